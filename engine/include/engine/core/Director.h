@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/RefPtr.h"
+
+namespace bb {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Owns the running scene and runs the frame. There is no scene stack: replaceScene
+// swaps the running scene at the start of the next frame and frees the old one.
+//
+// One frame (step):
+//   1. swap in a pending scene
+//   2. dispatch queued input events and main-thread tasks
+//   3. advance actions             (skipped while paused)
+//   4. scheduled update(dt) calls  (skipped while paused)
+//   5. run end-of-frame tasks (removal of what was marked)
+//   6. draw, when a renderer is attached
+class Director {
+public:
+    static Director* getInstance();
+    // Tears the singleton down (tests; the desktop app at exit). Frees the scene.
+    static void destroyInstance();
+
+    void runWithScene(const RefPtr<Scene>& scene);
+    void replaceScene(const RefPtr<Scene>& scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    // Ends the running scene and the loop at the next frame.
+    void end();
+    bool isEnding() const { return ending_; }
+
+    // Pause stops actions and updates but keeps input and drawing (pause dialogs work).
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Background / foreground: the platform loop stops calling step() at all.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+
+    void setAnimationInterval(float seconds) { interval_ = seconds; }
+    float getAnimationInterval() const { return interval_; }
+
+    // Design resolution (game coordinates) and the visible part of it.
+    void setDesignResolutionSize(Size s) { designSize_ = s; }
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+
+    // One whole frame, deterministic for a given dt.
+    void step(float dt);
+    uint64_t getTotalFrames() const { return frames_; }
+    float getDeltaTime() const { return lastDt_; }
+
+    // Thread-safe: fn runs on the main thread in step 2 of the next frame.
+    void performInMainThread(std::function<void()> fn);
+    // fn runs in step 5 of the current (or next) frame.
+    void runAtEndOfFrame(std::function<void()> fn);
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+
+    // The active renderer, or null when nothing is drawn (plain headless runs).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Called after the scene is drawn (screenshots, overlays of the platform layer).
+    void setAfterDrawHook(std::function<void(Renderer&)> hook) { afterDraw_ = std::move(hook); }
+
+private:
+    Director();
+    ~Director();
+    void swapScene();
+    void drawScene();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    RefPtr<Scene> running_, next_;
+    bool paused_ = false, animating_ = true, ending_ = false;
+    float interval_ = 1.0f / 60.0f;
+    float lastDt_ = 0;
+    uint64_t frames_ = 0;
+    Size designSize_{640, 1136};
+    Renderer* renderer_ = nullptr;
+    std::function<void(Renderer&)> afterDraw_;
+    std::mutex tasksMutex_;
+    std::vector<std::function<void()>> mainThreadTasks_;
+    std::vector<std::function<void()>> endOfFrameTasks_;
+};
+
+}  // namespace bb

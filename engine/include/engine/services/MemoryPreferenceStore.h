@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <variant>
+
+#include "engine/services/PreferenceStore.h"
+
+namespace bb {
+
+// A store that lives in memory only: the default before a real one is installed, and
+// the test double.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    bool getBool(std::string_view key, bool fallback) const override;
+    int getInt(std::string_view key, int fallback) const override;
+    std::string getString(std::string_view key, const std::string& fallback) const override;
+    void setBool(std::string_view key, bool value) override;
+    void setInt(std::string_view key, int value) override;
+    void setString(std::string_view key, const std::string& value) override;
+    bool hasKey(std::string_view key) const override;
+    void batch(const std::function<void()>& fn) override { fn(); }
+    std::vector<Entry> entries() const override;
+
+    size_t writeCount() const { return writes_; }
+
+private:
+    using Value = std::variant<bool, int, std::string>;
+    std::map<std::string, Value, std::less<>> values_;
+    size_t writes_ = 0;
+};
+
+}  // namespace bb

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace bb {
+
+class AudioEngine;
+class Clock;
+class PreferenceStore;
+class Rand48;
+class UniformSource;
+
+// Where the engine and the game find the platform services. app/ (or a test) installs
+// the implementations; the game never picks one itself. A service that was never
+// installed falls back to a harmless default (memory store, silence, system clock).
+class Services {
+public:
+    static PreferenceStore& preferences();
+    static AudioEngine& audio();
+    static Clock& clock();
+    static Rand48& rand48();
+    static UniformSource& uniform();
+
+    static void setPreferences(std::shared_ptr<PreferenceStore> s);
+    static void setAudio(std::shared_ptr<AudioEngine> s);
+    static void setClock(std::shared_ptr<Clock> s);
+    static void setUniform(std::shared_ptr<UniformSource> s);
+    // Drops every installed service and reseeds rand48 (between tests).
+    static void reset();
+};
+
+}  // namespace bb

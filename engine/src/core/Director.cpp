@@ -1,0 +1,111 @@
+#include "engine/core/Director.h"
+
+#include "engine/action/ActionManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace bb {
+namespace {
+Director*& instanceSlot() {
+    static Director* instance = nullptr;
+    return instance;
+}
+}  // namespace
+
+Director* Director::getInstance() {
+    Director*& d = instanceSlot();
+    if (!d) d = new Director();
+    return d;
+}
+
+void Director::destroyInstance() {
+    Director*& d = instanceSlot();
+    if (!d) return;
+    d->next_.reset();
+    if (d->running_) {
+        RefPtr<Scene> old = std::move(d->running_);
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    d->actionManager_->removeAllActions();
+    d->eventDispatcher_->removeAllEventListeners();
+    delete d;
+    d = nullptr;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+
+Director::~Director() = default;
+
+void Director::runWithScene(const RefPtr<Scene>& scene) { replaceScene(scene); }
+
+void Director::replaceScene(const RefPtr<Scene>& scene) {
+    if (!scene) return;
+    next_ = scene;
+}
+
+void Director::end() { ending_ = true; }
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+void Director::stopAnimation() { animating_ = false; }
+void Director::startAnimation() { animating_ = true; }
+
+void Director::swapScene() {
+    if (!next_) return;
+    RefPtr<Scene> incoming = std::move(next_);
+    if (running_) {
+        RefPtr<Scene> old = std::move(running_);
+        old->onExit();
+        old->cleanup();
+        // old is released here: the previous scene is freed before the new one enters.
+    }
+    running_ = std::move(incoming);
+    running_->onEnter();
+}
+
+void Director::performInMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(tasksMutex_);
+    mainThreadTasks_.push_back(std::move(fn));
+}
+
+void Director::runAtEndOfFrame(std::function<void()> fn) { endOfFrameTasks_.push_back(std::move(fn)); }
+
+void Director::step(float dt) {
+    lastDt_ = dt;
+    swapScene();
+
+    eventDispatcher_->dispatchPendingEvents();
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks.swap(mainThreadTasks_);
+    }
+    for (auto& t : tasks) t();
+
+    if (!paused_) {
+        actionManager_->update(dt);
+        scheduler_->update(dt);
+    }
+
+    // Tasks queued by these tasks wait for the next frame.
+    std::vector<std::function<void()>> endTasks;
+    endTasks.swap(endOfFrameTasks_);
+    for (auto& t : endTasks) t();
+
+    drawScene();
+    ++frames_;
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !running_) return;
+    running_->visit(*renderer_, Affine::identity());
+    if (afterDraw_) afterDraw_(*renderer_);
+}
+
+}  // namespace bb

@@ -1,0 +1,85 @@
+#include "engine/services/Services.h"
+
+#include <chrono>
+#include <random>
+
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Clock.h"
+#include "engine/services/MemoryPreferenceStore.h"
+#include "engine/services/Random.h"
+
+namespace bb {
+namespace {
+
+class SystemClock : public Clock {
+public:
+    int64_t now() const override {
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    }
+};
+
+class DeviceUniformSource : public UniformSource {
+public:
+    uint32_t next() override { return static_cast<uint32_t>(engine_()); }
+
+private:
+    std::mt19937 engine_{std::random_device{}()};
+};
+
+class SilentAudioEngine : public AudioEngine {
+public:
+    void playBackgroundMusic(const std::string&, bool) override { playing_ = true; }
+    void stopBackgroundMusic() override { playing_ = false; }
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return playing_; }
+    void setBackgroundMusicVolume(float v) override { music_ = v; }
+    float getBackgroundMusicVolume() const override { return music_; }
+    unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopAllEffects() override {}
+    void setEffectsVolume(float v) override { effects_ = v; }
+    float getEffectsVolume() const override { return effects_; }
+
+private:
+    bool playing_ = false;
+    float music_ = 1, effects_ = 1;
+};
+
+struct Registry {
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<AudioEngine> audio;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<UniformSource> uniform;
+    Rand48 rand48;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+template <class T, class Default>
+T& getOrDefault(std::shared_ptr<T>& slot) {
+    if (!slot) slot = std::make_shared<Default>();
+    return *slot;
+}
+
+}  // namespace
+
+PreferenceStore& Services::preferences() {
+    return getOrDefault<PreferenceStore, MemoryPreferenceStore>(registry().preferences);
+}
+AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEngine>(registry().audio); }
+Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
+UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
+Rand48& Services::rand48() { return registry().rand48; }
+
+void Services::setPreferences(std::shared_ptr<PreferenceStore> s) { registry().preferences = std::move(s); }
+void Services::setAudio(std::shared_ptr<AudioEngine> s) { registry().audio = std::move(s); }
+void Services::setClock(std::shared_ptr<Clock> s) { registry().clock = std::move(s); }
+void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform = std::move(s); }
+
+void Services::reset() { registry() = Registry{}; }
+
+}  // namespace bb

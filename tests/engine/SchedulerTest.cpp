@@ -194,9 +194,8 @@ TEST_F(SchedulerTest, NodeDestroyedWhileScheduledIsNeverCalledAgain) {
     b->schedule([&](float) { ++timerCalls; }, 0, "timer");
     WeakPtr<Node> watchB = b, watchC = c;
     // a frees b (scheduled after it) during the update; c removes and frees itself.
-    Node* rawB = b.get();
-    a->onUpdate = [rawB](Ticker&) {
-        if (rawB->getParent()) rawB->removeFromParent(false);
+    a->onUpdate = [watchB](Ticker&) {
+        if (Node* victim = watchB.get()) victim->removeFromParent(false);
     };
     c->onUpdate = [](Ticker& self) { self.removeFromParent(false); };
     a->scheduleUpdate();

@@ -13,9 +13,12 @@ namespace {
 // Summon cost per summon level; other levels keep whatever cost the character has.
 float summonCostFor(SummonType type) {
     switch (type) {
-        case SUMMON_LV1: return 30.0f;
-        case SUMMON_LV2: return 60.0f;
-        case SUMMON_LV3: return 90.0f;
+        case SUMMON_LV1:
+            return 30.0f;
+        case SUMMON_LV2:
+            return 60.0f;
+        case SUMMON_LV3:
+            return 90.0f;
     }
     return -1.0f;
 }
@@ -34,6 +37,17 @@ void replaceOrAppend(std::vector<RefPtr<T>>& list, RefPtr<T> item, int index, co
     }
 }
 
+// The statuses and timers are read by every rule without a check; an empty one would be a
+// crash waiting to happen, so the old value stays.
+template <class Slot>
+void replaceUnlessEmpty(Slot& slot, Slot value, const std::string& charaId, const char* what) {
+    if (!value) {
+        logWarn("RefChara %s: refused an empty %s", charaId.c_str(), what);
+        return;
+    }
+    slot = std::move(value);
+}
+
 }  // namespace
 
 RefChara::~RefChara() = default;
@@ -41,28 +55,15 @@ RefChara::~RefChara() = default;
 bool RefChara::init() { return true; }
 
 void RefChara::replaceStatus(RefPtr<RefStatus>& slot, RefPtr<RefStatus> status) {
-    // Every rule reads the five statuses; an empty one would be a crash waiting to happen.
-    if (!status) {
-        logWarn("RefChara %s: refused an empty status", charaId_.c_str());
-        return;
-    }
-    slot = std::move(status);
+    replaceUnlessEmpty(slot, std::move(status), charaId_, "status");
 }
 
 void RefChara::setTimerSummons(std::unique_ptr<GameTimer> timer) {
-    if (!timer) {
-        logWarn("RefChara %s: refused an empty summon cost timer", charaId_.c_str());
-        return;
-    }
-    timerSummons_ = std::move(timer);
+    replaceUnlessEmpty(timerSummons_, std::move(timer), charaId_, "summon cost timer");
 }
 
 void RefChara::setSummonPower(std::unique_ptr<GameTimer> timer) {
-    if (!timer) {
-        logWarn("RefChara %s: refused an empty summon gauge", charaId_.c_str());
-        return;
-    }
-    summonPower_ = std::move(timer);
+    replaceUnlessEmpty(summonPower_, std::move(timer), charaId_, "summon gauge");
 }
 
 RefPtr<RefStamp> RefChara::think(SC_Main*, GO_Chara*, float) {
@@ -115,7 +116,8 @@ bool RefChara::isPlayingStamp() const {
 }
 
 void RefChara::fullCare() {
-    for (RefStatus* status : {getHp(), getAtk(), getDef(), getSpd(), getMa()}) status->setValue(status->getMax());
+    for (RefStatus* status : {getHp(), getAtk(), getDef(), getSpd(), getMa()})
+        status->setValue(status->getMax());
     buffList_.clear();
     summonPower_->setTime(0.0f);
     // Auto stamps keep their charge: they run on their own path.

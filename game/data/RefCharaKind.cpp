@@ -30,7 +30,9 @@ std::string RefCharaBear::reActionMsg(ReactionType type) {
 }
 
 std::string RefCharaMadani::reActionMsg(ReactionType type) {
-    return lineFor({{REACTION_DAMAGE, "マダマダ〜"}, {REACTION_BIG_DAMAGE, "マダマダ〜"}, {REACTION_DEFEATED, "マダァ・・・"}},
+    return lineFor({{REACTION_DAMAGE, "マダマダ〜"},
+                    {REACTION_BIG_DAMAGE, "マダマダ〜"},
+                    {REACTION_DEFEATED, "マダァ・・・"}},
                    type);
 }
 
@@ -50,8 +52,9 @@ std::string RefCharaMadagascarIsrand::reActionMsg(ReactionType type) {
 }
 
 std::string RefCharaManjusaka::reActionMsg(ReactionType type) {
-    return lineFor({{REACTION_SUMMON, "惑いなさい、\n%s！"}, {REACTION_DEFEATED, "ま・・・\nまた会いましょう・・・"}},
-                   type);
+    return lineFor(
+        {{REACTION_SUMMON, "惑いなさい、\n%s！"}, {REACTION_DEFEATED, "ま・・・\nまた会いましょう・・・"}},
+        type);
 }
 
 }  // namespace bb

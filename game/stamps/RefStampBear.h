@@ -4,8 +4,8 @@
 
 namespace bb {
 
-// Stamps of the bear's own stamps (some are lent to Ma). Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// The bear's own stamps (three are lent to Ma). Each class holds its place in the catalogue; the
+// skill bodies are still empty, so playing one of these does nothing yet.
 
 // Hop, then a 400 dash at the opponent and back.
 class RefStampBearPunch : public RefStamp {

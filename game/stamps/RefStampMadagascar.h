@@ -4,8 +4,8 @@
 
 namespace bb {
 
-// Stamps of the island of madagascar and its four residents. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of the island of madagascar and its four residents. Each class holds its place in the catalogue; the
+// skill bodies are still empty, so playing one of these does nothing yet.
 
 // Defence up on itself.
 class RefStampMadagascarHoshiGameGuard : public RefStamp {

@@ -4,8 +4,8 @@
 
 namespace bb {
 
-// Stamps of manjusaka and its wandering soul. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of manjusaka and its wandering soul. Each class holds its place in the catalogue; the skill bodies
+// are still empty, so playing one of these does nothing yet.
 
 // Four curved lasers.
 class RefStampManjusakaLaser : public RefStamp {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/base/Log.h"
+#include "game/core/GameManager.h"
 #include "game/data/RefCharaKind.h"
 #include "game/stamps/RefStampBear.h"
 #include "game/stamps/RefStampLion.h"
@@ -725,11 +726,10 @@ const RankRow kRankTable[] = {
 const MaStampRow kLionCureRow{"malion", kCmd, makeStamp<RefStampLionCure>, "", "stamp_lion_premium.png",
                               3.0f};
 
-bool isLionUpgraded() { return false; }
-
-// Once the player is past the opening battles the lion comes back tougher and can heal.
+// Once the player is past the opening battles (the first mission's second stage) the lion
+// comes back tougher and can heal.
 void upgradeLion(RefChara& chara) {
-    if (!isLionUpgraded()) return;
+    if (!GameManager::getInstance()->isClearOpening()) return;
     chara.setHp(RefStatus::create(50));
     addMaStamp(chara, kLionCureRow);
 }

@@ -4,6 +4,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "game/core/GameManager.h"
+#include "game/data/MissionFactory.h"
 #include "game/data/RefCharaKind.h"
 #include "game/data/StampFactory.h"
 #include "game/stamps/RefStampBear.h"
@@ -744,4 +746,56 @@ TEST(CharaCatalogue, MadaniLevelIsReadBetweenTheFirstTwoDashes) {
     EXPECT_EQ(beyond->getDrop()->getMoney(), 5);
     EXPECT_FALSE(beyond->think(nullptr, nullptr, 0.016f));
     EXPECT_FALSE(beyond->thinkWithNakama(nullptr, nullptr, 0.016f));
+}
+
+// ---------------------------------------------------------------------------------------
+// The upgraded lion.
+
+namespace {
+
+// The lion reads the opening's clear flag through the game manager, with the real missions.
+class UpgradedLion : public testing::Test {
+protected:
+    void SetUp() override {
+        mission_ = MissionFactory::getInstance()->createMission("mission01");
+        GameManager::getInstance()->setMissionList({mission_});
+    }
+    void TearDown() override { GameManager::destroyInstance(); }
+
+    void clearStage(size_t index) {
+        GameManager::getInstance()->setStageClear(*mission_, *mission_->getStageList().at(index), true);
+    }
+
+    RefPtr<RefMission> mission_;
+};
+
+}  // namespace
+
+TEST_F(UpgradedLion, TougherAndHealingOnlyOnceTheOpeningIsCleared) {
+    auto before = factory().createChara("malion");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->getHp()->getMax(), 30);
+    EXPECT_EQ(before->getCmdStampList().size(), 3u);
+
+    clearStage(0);  // the first stage alone is not enough
+    EXPECT_EQ(factory().createChara("malion")->getCmdStampList().size(), 3u);
+
+    clearStage(1);
+    auto after = factory().createChara("malion");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->getHp()->getMax(), 50);
+    EXPECT_EQ(after->getHp()->getValue(), 50);
+    ASSERT_EQ(after->getCmdStampList().size(), 4u);
+    const RefStamp& cure = *after->getCmdStampList()[3];
+    EXPECT_EQ(typeid(cure), typeid(RefStampLionCure));
+    EXPECT_EQ(cure.getName(), "");
+    EXPECT_EQ(cure.getImgId(), "stamp_lion_premium.png");
+    EXPECT_FLOAT_EQ(cure.getTimer()->getLimitTimer(), 3.0f);
+    // Its first three stamps and its auto stamp are the same as before.
+    EXPECT_EQ(after->getCmdStampList()[2]->getStampId(), "jump");
+    ASSERT_EQ(after->getAutoStampList().size(), 1u);
+    EXPECT_EQ(typeid(*after->getAutoStampList()[0]), typeid(RefStampLionSea));
+    // Nothing else about the lion changes.
+    EXPECT_EQ(after->getAtk()->getMax(), 5);
+    EXPECT_EQ(before->getHp()->getMax(), 30);
 }

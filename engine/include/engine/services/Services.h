@@ -6,8 +6,10 @@ namespace bb {
 
 class AudioEngine;
 class Clock;
+class HostBridge;
 class PreferenceStore;
 class Rand48;
+class Settings;
 class UniformSource;
 
 // Where the engine and the game find the platform services. app/ (or a test) installs
@@ -20,11 +22,15 @@ public:
     static Clock& clock();
     static Rand48& rand48();
     static UniformSource& uniform();
+    static const Settings& settings();  // defaults: every optional feature off
+    static HostBridge& host();          // default: no browser or share, signatures computed
 
     static void setPreferences(std::shared_ptr<PreferenceStore> s);
     static void setAudio(std::shared_ptr<AudioEngine> s);
     static void setClock(std::shared_ptr<Clock> s);
     static void setUniform(std::shared_ptr<UniformSource> s);
+    static void setSettings(std::shared_ptr<const Settings> s);
+    static void setHost(std::shared_ptr<HostBridge> s);
     // Drops every installed service and reseeds rand48 (between tests).
     static void reset();
 };

@@ -459,12 +459,13 @@ TEST(TouchDispatch, InterceptingContainerGatesAndCanTakeTheTouch) {
     Recorder rec;
     rec.listen(box(scene, kFull).get(), "behind", {});
     auto container = box(scene, {0, 0, 300, 300});
-    // The child reaches past the container's area, as a scrolled item would.
-    auto child = box(container.get(), {0, 0, 300, 600});
+    // The child reaches past the container's top, as a scrolled item would.
+    auto child = box(container.get(), {0, 150, 300, 450});
     rec.listen(child.get(), "child", {});
 
     auto scroll = EventListenerTouchOneByOne::create();
     scroll->setInterceptDescendants(true);
+    scroll->setSwallowTouches(true);
     Node* c = container.get();
     scroll->onTouchBegan = [&rec, c](Touch* t) {
         rec.log.push_back("scroll:began");
@@ -477,18 +478,27 @@ TEST(TouchDispatch, InterceptingContainerGatesAndCanTakeTheTouch) {
     scroll->onTouchEnded = [&rec](Touch*) { rec.log.push_back("scroll:ended"); };
     dispatcher()->addEventListenerWithSceneGraphPriority(scroll, c);
 
-    // Outside the container the child's clipped part is not offered the touch.
-    tap({100, 500});
-    EXPECT_EQ(rec.str(), "scroll:began behind:began behind:ended");
-
-    rec.clear();
-    tap({100, 100});
-    EXPECT_EQ(rec.str(), "scroll:began child:began scroll:ended child:ended");
-
-    rec.clear();
-    drag({100, 100}, {100, 200}, 2);
-    EXPECT_EQ(rec.str(),
-              "scroll:began child:began scroll:moved child:cancelled scroll:moved scroll:ended");
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {"outside the container its children are not offered the touch", [] { tap({100, 500}); },
+         "scroll:began behind:began behind:ended"},
+        {"a tap on a child reaches both", [] { tap({100, 200}); },
+         "scroll:began child:began scroll:ended child:ended"},
+        {"the container swallows what its children refuse", [] { tap({100, 50}); },
+         "scroll:began child:began scroll:ended"},
+        {"a drag is taken from the child", [] { drag({100, 200}, {100, 300}, 2); },
+         "scroll:began child:began scroll:moved child:cancelled scroll:moved scroll:ended"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        rec.clear();
+        step.input();
+        EXPECT_EQ(rec.str(), step.expected);
+    }
     EXPECT_FALSE(dispatcher()->takeTouch(scroll.get()));  // no touch down now
 }
 

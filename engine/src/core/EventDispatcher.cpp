@@ -247,9 +247,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 designLocation, int t
         d.claimers.clear();
 
         std::vector<const Node*> refused;  // subtrees closed by intercepting listeners
+        const Node* swallowScope = nullptr;  // an intercepting claim swallows past its subtree
         for (const auto& l : d.ordered<EventListenerTouchOneByOne>()) {
-            if (!d.isLive(l.get())) continue;
             const Node* target = l->getTarget();
+            if (swallowScope && !(target && isDescendantOrSelf(target, swallowScope))) break;
+            if (!d.isLive(l.get())) continue;
             if (target && std::any_of(refused.begin(), refused.end(),
                                       [&](const Node* r) { return r != target && isDescendantOrSelf(target, r); }))
                 continue;
@@ -261,7 +263,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 designLocation, int t
             }
             if (!l->isRegistered()) continue;  // removed itself while claiming
             d.claimers.push_back(l);
-            if (l->isSwallowTouches()) break;
+            if (!l->isSwallowTouches()) continue;
+            if (!l->isInterceptDescendants() || !target) break;
+            swallowScope = target;
         }
         return;
     }

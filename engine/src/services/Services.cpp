@@ -4,9 +4,11 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostBridge.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Random.h"
 #include "engine/services/Settings.h"
@@ -65,6 +67,19 @@ public:
     }
 };
 
+// Every request fails, answered in the next frame like a real one.
+class OfflineHttpClient : public HttpClient {
+public:
+    void send(HttpRequest request, Completion done) override {
+        Director::getInstance()->performInMainThread([tag = std::move(request.tag), done = std::move(done)] {
+            HttpResponse r;
+            r.tag = tag;
+            r.error = "no network";
+            if (done) done(r);
+        });
+    }
+};
+
 struct Registry {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<AudioEngine> audio;
@@ -72,6 +87,7 @@ struct Registry {
     std::shared_ptr<UniformSource> uniform;
     std::shared_ptr<const Settings> settings;
     std::shared_ptr<HostBridge> host;
+    std::shared_ptr<HttpClient> http;
     Rand48 rand48;
 };
 
@@ -94,6 +110,7 @@ PreferenceStore& Services::preferences() {
 AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEngine>(registry().audio); }
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
+HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
 Rand48& Services::rand48() { return registry().rand48; }
 const Settings& Services::settings() { return getOrDefault<const Settings, Settings>(registry().settings); }
 HostBridge& Services::host() { return getOrDefault<HostBridge, AbsentHostBridge>(registry().host); }
@@ -104,6 +121,7 @@ void Services::setClock(std::shared_ptr<Clock> s) { registry().clock = std::move
 void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform = std::move(s); }
 void Services::setSettings(std::shared_ptr<const Settings> s) { registry().settings = std::move(s); }
 void Services::setHost(std::shared_ptr<HostBridge> s) { registry().host = std::move(s); }
+void Services::setHttp(std::shared_ptr<HttpClient> s) { registry().http = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }
 

@@ -68,9 +68,10 @@ public:
 
     // For scroll containers: the listener is offered a touch before the listeners of
     // its node's descendants, and a touch it refuses (onTouchBegan false) is not
-    // offered to them at all, so a clipped-away child cannot be hit. Claiming without
-    // swallowing lets the children see the touch too; EventDispatcher::takeTouch then
-    // takes it from them once the touch turns out to be a drag.
+    // offered to them at all, so a clipped-away child cannot be hit. A claimed touch
+    // still goes to the children; swallowing then stops it past the node's subtree.
+    // EventDispatcher::takeTouch takes the touch from the children once it turns out
+    // to be a drag.
     void setInterceptDescendants(bool i) { intercept_ = i; }
     bool isInterceptDescendants() const { return intercept_; }
 
@@ -100,7 +101,9 @@ public:
     std::function<void(const std::string& utf8)> onText;
 };
 
-// Mouse wheel, for list views on the desktop. dy > 0 scrolls content up.
+// Mouse wheel, for list views on the desktop. dy is in wheel notches; dy > 0 scrolls
+// content up (the wheel turned toward the user, as in a browser: later items come into
+// view).
 class EventListenerMouseWheel : public EventListener {
 public:
     static RefPtr<EventListenerMouseWheel> create() { return makeRef<EventListenerMouseWheel>(); }

@@ -2,14 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "engine/services/Clock.h"
 #include "engine/services/DesktopHostBridge.h"
+#include "engine/services/Paths.h"
 #include "engine/services/Services.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
@@ -24,6 +25,17 @@ using bb::test::ScratchDir;
 using bb::test::writeFile;
 
 namespace {
+
+// share-YYYYMMDD-HHMMSS.txt
+bool isShareTextName(const std::string& name) {
+    const std::string shape = "share-dddddddd-dddddd.txt";
+    if (name.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != shape[i])
+            return false;
+    }
+    return true;
+}
 
 class FixedClock : public Clock {
 public:
@@ -168,8 +180,8 @@ TEST_F(Share, SavesMessageAndPictureThenOpensTheComposePage) {
     DesktopHostBridge bridge({shares, "https://example.com/intent?text=", opener.program()});
 
     ASSERT_TRUE(bridge.shareWithPicture(message, picture));
-    EXPECT_TRUE(
-        std::regex_match(bridge.lastShareText(), std::regex(".*/data/shares/share-\\d{8}-\\d{6}\\.txt")))
+    EXPECT_EQ(Paths::parentOf(bridge.lastShareText()), shares);
+    EXPECT_TRUE(isShareTextName(std::filesystem::path(bridge.lastShareText()).filename()))
         << bridge.lastShareText();
     EXPECT_EQ(readFile(bridge.lastShareText()), message);
     EXPECT_EQ(bridge.lastSharePicture(),

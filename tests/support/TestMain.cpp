@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Director.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
@@ -22,6 +24,11 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Headless drivers unless the caller chose others. ctest's ENVIRONMENT list reaches the
+    // discovered tests split, so only its first entry arrives; this also covers running a
+    // test program by hand.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngine);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Director.h"
+#include "engine/services/AdPlugin.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HttpClient.h"
@@ -61,12 +62,23 @@ public:
     }
 };
 
+// No ad is ever available, so nothing is shown and no event comes.
+class NoAdPlugin : public AdPlugin {
+public:
+    void initialise() override {}
+    void cache(const std::string&) override {}
+    bool isAvailable(const std::string&) const override { return false; }
+    void show(const std::string&) override {}
+    void hide(const std::string&) override {}
+};
+
 struct Registry {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<AudioEngine> audio;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<UniformSource> uniform;
     std::shared_ptr<HttpClient> http;
+    std::shared_ptr<AdPlugin> ads;
     Rand48 rand48;
 };
 
@@ -90,6 +102,7 @@ AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEng
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
 HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
+AdPlugin& Services::ads() { return getOrDefault<AdPlugin, NoAdPlugin>(registry().ads); }
 Rand48& Services::rand48() { return registry().rand48; }
 
 void Services::setPreferences(std::shared_ptr<PreferenceStore> s) { registry().preferences = std::move(s); }
@@ -97,6 +110,7 @@ void Services::setAudio(std::shared_ptr<AudioEngine> s) { registry().audio = std
 void Services::setClock(std::shared_ptr<Clock> s) { registry().clock = std::move(s); }
 void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform = std::move(s); }
 void Services::setHttp(std::shared_ptr<HttpClient> s) { registry().http = std::move(s); }
+void Services::setAds(std::shared_ptr<AdPlugin> s) { registry().ads = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }
 

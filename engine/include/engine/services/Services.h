@@ -4,6 +4,7 @@
 
 namespace bb {
 
+class AdPlugin;
 class AudioEngine;
 class Clock;
 class HttpClient;
@@ -14,7 +15,7 @@ class UniformSource;
 // Where the engine and the game find the platform services. app/ (or a test) installs
 // the implementations; the game never picks one itself. A service that was never
 // installed falls back to a harmless default (memory store, silence, system clock, an
-// HTTP client that is always offline).
+// HTTP client that is always offline, an ad network without ads).
 class Services {
 public:
     static PreferenceStore& preferences();
@@ -23,12 +24,14 @@ public:
     static Rand48& rand48();
     static UniformSource& uniform();
     static HttpClient& http();
+    static AdPlugin& ads();
 
     static void setPreferences(std::shared_ptr<PreferenceStore> s);
     static void setAudio(std::shared_ptr<AudioEngine> s);
     static void setClock(std::shared_ptr<Clock> s);
     static void setUniform(std::shared_ptr<UniformSource> s);
     static void setHttp(std::shared_ptr<HttpClient> s);
+    static void setAds(std::shared_ptr<AdPlugin> s);
     // Drops every installed service and reseeds rand48 (between tests).
     static void reset();
 };

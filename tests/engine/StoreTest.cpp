@@ -12,23 +12,17 @@
 
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/SqlitePreferenceStore.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 using namespace bb;
 using bb::test::LogCapture;
+using bb::test::readFile;
 using bb::test::ScratchDir;
+using bb::test::writeFile;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void runSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;

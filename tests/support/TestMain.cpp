@@ -4,13 +4,19 @@
 
 #include "engine/core/Director.h"
 #include "engine/services/Services.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneRegistry.h"
+#include "game/core/SoundUtil.h"
 
 namespace {
 
-// Every test starts from a fresh director and default services.
+// Every test starts from a fresh director, default services and fresh game singletons.
 class FreshEngine : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         bb::Director::destroyInstance();
+        bb::GameManager::destroyInstance();
+        bb::SoundUtil::destroyInstance();
+        bb::SceneRegistry::clear();
         bb::Services::reset();
     }
 };

@@ -7,9 +7,11 @@ namespace bb {
 class AdPlugin;
 class AudioEngine;
 class Clock;
+class HostBridge;
 class HttpClient;
 class PreferenceStore;
 class Rand48;
+class Settings;
 class UniformSource;
 
 // Where the engine and the game find the platform services. app/ (or a test) installs
@@ -23,6 +25,8 @@ public:
     static Clock& clock();
     static Rand48& rand48();
     static UniformSource& uniform();
+    static const Settings& settings();  // defaults: every optional feature off
+    static HostBridge& host();          // default: no browser or share, signatures computed
     static HttpClient& http();
     static AdPlugin& ads();
 
@@ -30,6 +34,8 @@ public:
     static void setAudio(std::shared_ptr<AudioEngine> s);
     static void setClock(std::shared_ptr<Clock> s);
     static void setUniform(std::shared_ptr<UniformSource> s);
+    static void setSettings(std::shared_ptr<const Settings> s);
+    static void setHost(std::shared_ptr<HostBridge> s);
     static void setHttp(std::shared_ptr<HttpClient> s);
     static void setAds(std::shared_ptr<AdPlugin> s);
     // Drops every installed service and reseeds rand48 (between tests).

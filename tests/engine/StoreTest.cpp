@@ -217,15 +217,14 @@ TEST_F(SqliteStore, ZeroLengthFileBecomesAStoreInPlace) {
     EXPECT_EQ(SqlitePreferenceStore::open(path)->getInt("game_status_money", 0), 5);
 }
 
-std::string truncatedStore(const std::string& path) {
+// The bytes of a closed store of 300 keys, several pages long.
+std::string filledStore(const std::string& path) {
     {
         auto store = SqlitePreferenceStore::open(path);
         store->batch([&] {
             for (int i = 0; i < 300; ++i) store->setString("key_" + std::to_string(i), std::string(40, 'x'));
         });
     }
-    const auto size = std::filesystem::file_size(path);
-    std::filesystem::resize_file(path, size / 2);
     return readFile(path);
 }
 
@@ -245,11 +244,21 @@ TEST_F(SqliteStore, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
          }},
         {"damaged header",
          [](const std::string& p) {
-             std::string bytes = truncatedStore(p);
+             std::string bytes = filledStore(p);
              bytes.replace(0, 16, "SQLite format 2");
              writeFile(p, bytes);
          }},
-        {"truncated", [](const std::string& p) { truncatedStore(p); }},
+        {"truncated",
+         [](const std::string& p) {
+             const std::string bytes = filledStore(p);
+             writeFile(p, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"pages overwritten",
+         [](const std::string& p) {
+             std::string bytes = filledStore(p);
+             for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i);
+             writeFile(p, bytes);
+         }},
         {"foreign schema",
          [](const std::string& p) {
              runSql(p, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('alice');");

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/services/AdPlugin.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostBridge.h"
@@ -80,6 +81,16 @@ public:
     }
 };
 
+// No ad is ever available, so nothing is shown and no event comes.
+class NoAdPlugin : public AdPlugin {
+public:
+    void initialise() override {}
+    void cache(const std::string&) override {}
+    bool isAvailable(const std::string&) const override { return false; }
+    void show(const std::string&) override {}
+    void hide(const std::string&) override {}
+};
+
 struct Registry {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<AudioEngine> audio;
@@ -88,6 +99,7 @@ struct Registry {
     std::shared_ptr<const Settings> settings;
     std::shared_ptr<HostBridge> host;
     std::shared_ptr<HttpClient> http;
+    std::shared_ptr<AdPlugin> ads;
     Rand48 rand48;
 };
 
@@ -111,6 +123,7 @@ AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEng
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
 HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
+AdPlugin& Services::ads() { return getOrDefault<AdPlugin, NoAdPlugin>(registry().ads); }
 Rand48& Services::rand48() { return registry().rand48; }
 const Settings& Services::settings() { return getOrDefault<const Settings, Settings>(registry().settings); }
 HostBridge& Services::host() { return getOrDefault<HostBridge, AbsentHostBridge>(registry().host); }
@@ -122,6 +135,7 @@ void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform
 void Services::setSettings(std::shared_ptr<const Settings> s) { registry().settings = std::move(s); }
 void Services::setHost(std::shared_ptr<HostBridge> s) { registry().host = std::move(s); }
 void Services::setHttp(std::shared_ptr<HttpClient> s) { registry().http = std::move(s); }
+void Services::setAds(std::shared_ptr<AdPlugin> s) { registry().ads = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }
 

@@ -824,4 +824,10 @@ RefPtr<RefGacha> StampFactory::createGacha(StampGacha kind) {
     return gacha;
 }
 
+std::vector<std::string> StampFactory::charaIds() {
+    std::vector<std::string> ids;
+    for (const CharaRow& row : kCharaTable) ids.emplace_back(row.id);
+    return ids;
+}
+
 }  // namespace bb

@@ -1,6 +1,9 @@
 #include <cstdio>
 
-int main() {
+#include "SupportTools.h"
+
+int main(int argc, char** argv) {
+    if (auto code = bb::runSupportTool(argc, argv)) return *code;
     std::puts("BearBrawl");
     return 0;
 }

@@ -222,12 +222,11 @@ def magamo(ex="normal", mo=None, leek=True, wings_up=False, dive=False):
     s.append(shaded(E(176, 228, 102, 62), body, body2, dx=12, dy=10))
     s.append(shaded(E(220, 232, 52, 40), "#8a5a3c", dx=6, dy=5, sw=0))  # chestnut breast
     if wings_up:
-        for k in range(3):
-            s.append(g(shaded(E(0, 0, 52, 16), "#7d6c58", dx=4, dy=3, sw=4),
-                       "translate(%s %s) rotate(%s)" % (f(86 + k * 14), f(80 + k * 12), f(-60 + k * 12))))
-        s.append(g(shaded(E(0, 0, 86, 40), "#a8987f", dx=7, dy=5, sw=5), "translate(142 148) rotate(-52)"))
-        s.append(g(R(-60, -8, 90, 16, rx=8).el(fill="#3b5bd6", stroke=OUT, stroke_width=3),
-                   "translate(150 150) rotate(-52)"))
+        wing = P("M0 -30 Q70 -40 120 -10 Q132 0 120 10 L100 6 L108 18 L84 14 L88 26 L60 20 Q20 30 0 30 Z")
+        wg = shaded(wing, "#a8987f", "#847560", dx=7, dy=5, sw=5)
+        wg += path("M10 -8 Q60 -14 104 -2", sw=3, col="#847560")
+        wg += R(6, 6, 60, 14, rx=7).el(fill="#3b5bd6", stroke=OUT, stroke_width=3)
+        s.append(g(wg, "translate(150 206) rotate(-122)"))
     else:
         wing = P("M110 210 Q170 170 236 214 Q180 260 110 244 Z")
         s.append(shaded(wing, "#9d8b74", dx=6, dy=5, sw=5))
@@ -882,12 +881,20 @@ def painter(ex="happy", mo="smile", sleeping=False, goat=True):
     """The floating dream painter with palette and a goat companion."""
     s = []
     if goat:
-        gx, gy = 70, 90
-        s.append(shaded(E(gx, gy, 44, 36), "#c8e6f0", "#9cc4d4", dx=5, dy=4))
-        s.append(path("M%s %s q-10 -30 10 -40" % (f(gx - 16), f(gy - 28)), sw=6, col="#8a7a6a"))
-        s.append(path("M%s %s q10 -30 -6 -42" % (f(gx + 20), f(gy - 30)), sw=6, col="#8a7a6a"))
-        s.append(eyes2(gx - 6, gy - 4, gx + 20, gy - 6, 10, "closed" if sleeping else "happy"))
-        s.append(path("M%s %s q4 18 -4 26" % (f(gx + 4), f(gy + 30)), sw=4, col="#fff"))
+        gx, gy = 70, 86
+        for k in (-1, 1):  # curled horns, floppy ears
+            s.append(path("M%s %s q%s -40 %s -30 q%s 8 %s 20" % (f(gx + k * 12), f(gy - 26), f(k * 10), f(k * 34),
+                                                                f(k * 6), f(k * -4)), sw=9, col=OUT))
+            s.append(path("M%s %s q%s -40 %s -30 q%s 8 %s 20" % (f(gx + k * 12), f(gy - 26), f(k * 10), f(k * 34),
+                                                                f(k * 6), f(k * -4)), sw=5, col="#e8d8b0"))
+            s.append(g(shaded(E(0, 0, 22, 9), "#c8e6f0", "#9cc4d4", dx=2, dy=2, sw=4),
+                       "translate(%s %s) rotate(%s)" % (f(gx + k * 34), f(gy - 8), f(k * 20))))
+        s.append(shaded(P("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(gx - 26), f(gy - 20), f(gx), f(gy - 40), f(gx + 26), f(gy - 20), f(gx + 24), f(gy + 30), f(gx), f(gy + 36),
+            f(gx - 24), f(gy + 30), f(gx - 26), f(gy - 20))), "#c8e6f0", "#9cc4d4", dx=5, dy=4))
+        s.append(eyes2(gx - 10, gy - 6, gx + 12, gy - 8, 9, "closed" if sleeping else "happy"))
+        s.append(E(gx + 1, gy + 20, 8, 5).el(fill="#9c7a8a"))
+        s.append(P("M%s %s l8 0 l-4 20 Z" % (f(gx - 3), f(gy + 34))).el(fill="#fff", stroke=OUT, stroke_width=3))
     # floating body, tilted
     body = P("M150 300 Q120 230 160 180 Q210 150 250 190 Q280 240 300 280 Q240 270 200 290 Z")
     s.append(shaded(body, "#3b5bd6", "#2a44a8", dx=10, dy=8))
@@ -903,9 +910,9 @@ def painter(ex="happy", mo="smile", sleeping=False, goat=True):
     s.append(P("M276 118 q10 -20 14 -28 q4 12 -6 32 Z").el(fill="#e8283b", stroke=OUT, stroke_width=3))
     # head with beret and curly hair
     hx, hy = 196, 124
+    for k in range(6):  # curly hair behind the head
+        s.append(C(hx - 46 + k * 4, hy - 30 + k * 12, 16).el(fill="#5a3a2a", stroke=OUT, stroke_width=4))
     s.append(human_head(hx, hy, 56, "closed" if sleeping else ex, mo, skin="#bfe3c8"))
-    for k in range(5):
-        s.append(C(hx - 50 + k * 6, hy - 20 + k * 10, 11).el(fill="#5a3a2a", stroke=OUT, stroke_width=3))
     s.append(shaded(E(hx + 6, hy - 50, 62, 20, rot=-10), "#8a2a4a", dx=4, dy=3))
     s.append(C(hx + 10, hy - 70, 7).el(fill="#8a2a4a", stroke=OUT, stroke_width=3))
     return "".join(s)

@@ -1,6 +1,5 @@
 #include "game/stamps/RefStamp.h"
 
-#include "engine/action/CallFunc.h"
 #include "engine/base/Log.h"
 
 namespace bb {
@@ -39,11 +38,6 @@ void RefStamp::playCmdStamp(SC_Main*, GO_Chara*) {}
 bool RefStamp::doAutoStampPlay(SC_Main*, GO_Chara*) { return false; }
 
 void RefStamp::playAutoStamp(SC_Main*, GO_Chara*) {}
-
-RefPtr<FiniteTimeAction> RefStamp::playEndAction() {
-    RefPtr<RefStamp> self(this);
-    return CallFunc::create([self] { self->setPlaying(false); });
-}
 
 bool RefStamp::doCmdStampPlay() const { return timer_->isFull() && state_ == STAMP_READY; }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "game/battle/GameTimer.h"
 
@@ -69,9 +68,6 @@ public:
     // stamp never fires by itself.
     virtual bool doAutoStampPlay(SC_Main* main, GO_Chara* actor);
     virtual void playAutoStamp(SC_Main* main, GO_Chara* actor);
-
-    // The last step of every skill sequence: a call-back that ends the stamp's play.
-    RefPtr<FiniteTimeAction> playEndAction();
 
     virtual StampState getState() const { return state_; }
     virtual void setState(StampState state) { state_ = state; }

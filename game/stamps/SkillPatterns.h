@@ -26,11 +26,11 @@ enum class SkillPart {
 // A particle effect that a skill puts on its actor.
 struct SkillParticle {
     std::string file;
-    Vec2 at;
+    Vec2 at{};
     float scale = 1.0f;
     SkillPart on = SkillPart::Actor;
     int tag = Node::kInvalidTag;
-    Motion motion;  // its own steps, if any (grow, shrink, remove itself)
+    Motion motion{};  // its own steps, if any (grow, shrink, remove itself)
 };
 
 // The picture of a particle effect from its description file, removed when it has finished.

@@ -7,14 +7,7 @@
 
 using namespace bb;
 
-class ActionSequence : public RunningScene {
-protected:
-    // A call-back step that appends its mark to the journal.
-    RefPtr<CallFunc> mark(char c) {
-        return CallFunc::create([this, c] { journal_ += c; });
-    }
-    std::string journal_;
-};
+class ActionSequence : public JournalScene {};
 
 TEST_F(ActionSequence, CallBackAfterAWaitFiresOnTheFrameTheWaitEnds) {
     struct Case {

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <random>
 
+#include "engine/core/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Random.h"
+#include "engine/services/Screenshot.h"
 
 namespace bb {
 namespace {
@@ -46,11 +48,21 @@ private:
     float music_ = 1, effects_ = 1;
 };
 
+// Nothing draws, so nothing can be captured: report failure like a real capture would.
+class NoScreenshot : public Screenshot {
+public:
+    void capture(const std::string& fileName, Callback done) override {
+        if (!done) return;
+        Director::getInstance()->performInMainThread([done, fileName] { done(false, fileName); });
+    }
+};
+
 struct Registry {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<AudioEngine> audio;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<UniformSource> uniform;
+    std::shared_ptr<Screenshot> screenshot;
     Rand48 rand48;
 };
 
@@ -73,12 +85,15 @@ PreferenceStore& Services::preferences() {
 AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEngine>(registry().audio); }
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
+Screenshot& Services::screenshot() { return getOrDefault<Screenshot, NoScreenshot>(registry().screenshot); }
 Rand48& Services::rand48() { return registry().rand48; }
 
 void Services::setPreferences(std::shared_ptr<PreferenceStore> s) { registry().preferences = std::move(s); }
 void Services::setAudio(std::shared_ptr<AudioEngine> s) { registry().audio = std::move(s); }
 void Services::setClock(std::shared_ptr<Clock> s) { registry().clock = std::move(s); }
 void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform = std::move(s); }
+
+void Services::setScreenshot(std::shared_ptr<Screenshot> s) { registry().screenshot = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }
 

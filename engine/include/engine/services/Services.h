@@ -8,6 +8,7 @@ class AudioEngine;
 class Clock;
 class PreferenceStore;
 class Rand48;
+class Screenshot;
 class UniformSource;
 
 // Where the engine and the game find the platform services. app/ (or a test) installs
@@ -20,11 +21,13 @@ public:
     static Clock& clock();
     static Rand48& rand48();
     static UniformSource& uniform();
+    static Screenshot& screenshot();
 
     static void setPreferences(std::shared_ptr<PreferenceStore> s);
     static void setAudio(std::shared_ptr<AudioEngine> s);
     static void setClock(std::shared_ptr<Clock> s);
     static void setUniform(std::shared_ptr<UniformSource> s);
+    static void setScreenshot(std::shared_ptr<Screenshot> s);
     // Drops every installed service and reseeds rand48 (between tests).
     static void reset();
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Random.h"
 #include "engine/services/Screenshot.h"
@@ -48,6 +49,19 @@ private:
     float music_ = 1, effects_ = 1;
 };
 
+// Every request fails, answered in the next frame like a real one.
+class OfflineHttpClient : public HttpClient {
+public:
+    void send(HttpRequest request, Completion done) override {
+        Director::getInstance()->performInMainThread([tag = std::move(request.tag), done = std::move(done)] {
+            HttpResponse r;
+            r.tag = tag;
+            r.error = "no network";
+            if (done) done(r);
+        });
+    }
+};
+
 // Nothing draws, so nothing can be captured: report failure like a real capture would.
 class NoScreenshot : public Screenshot {
 public:
@@ -62,6 +76,7 @@ struct Registry {
     std::shared_ptr<AudioEngine> audio;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<UniformSource> uniform;
+    std::shared_ptr<HttpClient> http;
     std::shared_ptr<Screenshot> screenshot;
     Rand48 rand48;
 };
@@ -85,6 +100,7 @@ PreferenceStore& Services::preferences() {
 AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEngine>(registry().audio); }
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
+HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
 Screenshot& Services::screenshot() { return getOrDefault<Screenshot, NoScreenshot>(registry().screenshot); }
 Rand48& Services::rand48() { return registry().rand48; }
 
@@ -92,7 +108,7 @@ void Services::setPreferences(std::shared_ptr<PreferenceStore> s) { registry().p
 void Services::setAudio(std::shared_ptr<AudioEngine> s) { registry().audio = std::move(s); }
 void Services::setClock(std::shared_ptr<Clock> s) { registry().clock = std::move(s); }
 void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform = std::move(s); }
-
+void Services::setHttp(std::shared_ptr<HttpClient> s) { registry().http = std::move(s); }
 void Services::setScreenshot(std::shared_ptr<Screenshot> s) { registry().screenshot = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }

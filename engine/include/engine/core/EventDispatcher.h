@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace bb {
 
+class EventDispatcher;
 class Node;
 
 // One finger (or the left mouse button). Locations are design coordinates.
@@ -33,23 +35,45 @@ private:
     Vec2 location_, previous_, start_;
 };
 
+// Base of all listeners. A listener is registered in one place at a time; callbacks
+// must not own the listener's node (capture it raw or through WeakPtr), or the node
+// would keep itself alive.
 class EventListener : public Ref {
 public:
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
+    bool isRegistered() const { return registered_; }
+    // The node of a scene-graph listener; null for fixed-priority ones.
+    Node* getTarget() const { return target_; }
 
 protected:
     bool enabled_ = true;
+
+private:
+    friend class EventDispatcher;
+    bool registered_ = false;
+    Node* target_ = nullptr;
+    int fixedPriority_ = 0;
+    uint64_t arrival_ = 0;
 };
 
 // Single-touch listener. onTouchBegan claims the touch by returning true; only the
-// claiming listener sees moved/ended/cancelled. With swallow on, a claimed touch is
+// claiming listeners see moved/ended/cancelled. With swallow on, a claimed touch is
 // not offered to the listeners behind.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static RefPtr<EventListenerTouchOneByOne> create() { return makeRef<EventListenerTouchOneByOne>(); }
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
+
+    // For scroll containers: the listener is offered a touch before the listeners of
+    // its node's descendants, and a touch it refuses (onTouchBegan false) is not
+    // offered to them at all, so a clipped-away child cannot be hit. A claimed touch
+    // still goes to the children; swallowing then stops it past the node's subtree.
+    // EventDispatcher::takeTouch takes the touch from the children once it turns out
+    // to be a drag.
+    void setInterceptDescendants(bool i) { intercept_ = i; }
+    bool isInterceptDescendants() const { return intercept_; }
 
     std::function<bool(Touch*)> onTouchBegan;
     std::function<void(Touch*)> onTouchMoved;
@@ -58,9 +82,10 @@ public:
 
 private:
     bool swallow_ = false;
+    bool intercept_ = false;
 };
 
-// SDL key names ("Escape", "Space", "1", "F11"...).
+// SDL key names ("Escape", "Space", "1", "F11", "Backspace", "Return"...).
 class EventListenerKeyboard : public EventListener {
 public:
     static RefPtr<EventListenerKeyboard> create() { return makeRef<EventListenerKeyboard>(); }
@@ -68,7 +93,16 @@ public:
     std::function<void(const std::string& key)> onKeyReleased;
 };
 
-// Mouse wheel, for list views on the desktop. dy > 0 scrolls content up.
+// Typed text (UTF-8), as the platform's text input delivers it; separate from key
+// events so a keyboard layout or an input method decides what a key produces.
+class EventListenerTextInput : public EventListener {
+public:
+    static RefPtr<EventListenerTextInput> create() { return makeRef<EventListenerTextInput>(); }
+    std::function<void(const std::string& utf8)> onText;
+};
+
+// Mouse wheel, for list views on the desktop. dy is in wheel notches, positive when
+// the wheel turns away from the user (SDL's sign); lists then move toward their top.
 class EventListenerMouseWheel : public EventListener {
 public:
     static RefPtr<EventListenerMouseWheel> create() { return makeRef<EventListenerMouseWheel>(); }
@@ -78,10 +112,18 @@ public:
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Routes input to listeners. Scene-graph listeners are ordered front-most first (the
-// reverse of drawing order) and only fire while their node is running and visible up
-// the tree; fixed-priority listeners go by priority (lower first; negative before the
-// scene graph, positive after). Events are queued by the platform and dispatched at the
-// start of the frame.
+// reverse of drawing order) over the running scene, and only fire while their node is
+// running, not paused and visible up the tree; fixed-priority listeners go by priority
+// (lower first; negative before the scene graph, zero and positive after), ties in
+// order of registration. Events are queued by the platform and dispatched at the
+// start of the frame. Main thread only.
+//
+// One touch at a time: while a touch is down, touches with another id are ignored.
+// A claimed touch stays with its listeners until it ends, as long as each stays
+// registered and enabled and its node running and unpaused; one that drops out gets
+// no further callbacks for that touch.
+// Listeners may be added or removed from inside callbacks; a listener added during a
+// dispatch sees the next event, a removed one gets no further callbacks.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -96,21 +138,36 @@ public:
     void pauseEventListenersForTarget(Node* node);
     void resumeEventListenersForTarget(Node* node);
     void removeAllEventListeners();
+    size_t getListenerCount() const;
 
     // Queue input (platform backends, scripted input, tests).
-    void postTouch(TouchPhase phase, Vec2 designLocation);
+    void postTouch(TouchPhase phase, Vec2 designLocation, int touchId = 0);
     void postKey(const std::string& key, bool pressed);
+    void postText(const std::string& utf8);
     void postWheel(Vec2 designLocation, float dy);
     // Called by the Director at the start of a frame.
     void dispatchPendingEvents();
     // Immediate dispatch (tests): same routing as queued events.
-    void dispatchTouch(TouchPhase phase, Vec2 designLocation);
+    void dispatchTouch(TouchPhase phase, Vec2 designLocation, int touchId = 0);
     void dispatchKey(const std::string& key, bool pressed);
+    void dispatchText(const std::string& utf8);
     void dispatchWheel(Vec2 designLocation, float dy);
+
+    // The touch now down, or null.
+    Touch* getActiveTouch() const;
+    // Gives the active touch to `taker` alone: every other listener that claimed it gets
+    // onTouchCancelled and nothing more. False when taker does not hold the touch.
+    bool takeTouch(EventListenerTouchOneByOne* taker);
+
+    // Whether some widget is waiting for typed text; the platform starts or stops its
+    // text input (and an on-screen keyboard, where there is one) to match.
+    void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+    bool isTextInputWanted() const { return textInputWanted_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace bb

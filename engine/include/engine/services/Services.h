@@ -6,6 +6,7 @@ namespace bb {
 
 class AudioEngine;
 class Clock;
+class HttpClient;
 class PreferenceStore;
 class Rand48;
 class Screenshot;
@@ -13,7 +14,8 @@ class UniformSource;
 
 // Where the engine and the game find the platform services. app/ (or a test) installs
 // the implementations; the game never picks one itself. A service that was never
-// installed falls back to a harmless default (memory store, silence, system clock).
+// installed falls back to a harmless default (memory store, silence, system clock, an
+// HTTP client that is always offline).
 class Services {
 public:
     static PreferenceStore& preferences();
@@ -21,12 +23,14 @@ public:
     static Clock& clock();
     static Rand48& rand48();
     static UniformSource& uniform();
+    static HttpClient& http();
     static Screenshot& screenshot();
 
     static void setPreferences(std::shared_ptr<PreferenceStore> s);
     static void setAudio(std::shared_ptr<AudioEngine> s);
     static void setClock(std::shared_ptr<Clock> s);
     static void setUniform(std::shared_ptr<UniformSource> s);
+    static void setHttp(std::shared_ptr<HttpClient> s);
     static void setScreenshot(std::shared_ptr<Screenshot> s);
     // Drops every installed service and reseeds rand48 (between tests).
     static void reset();

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "game/battle/GameStatus.h"
+#include "game/data/RefMission.h"
+#include "game/data/RefStage.h"
+
+namespace bb {
+
+class Node;
+class PreferenceStore;
+
+// What the story player shows for the current stage.
+enum class MissionStatus : int {
+    Opening = 0,    // before the stage: its opening story, then the battle
+    Cleared = 1,    // the stage was just won: its ending story
+    Lost = 2,       // the stage was lost or abandoned: no story
+    StoryOnly = 3,  // a stand-alone story on a throw-away stage
+};
+
+// The game's state between scenes and the only user of the preference store. Every
+// saving operation writes and flushes at once; nothing is saved in bulk.
+class GameManager {
+public:
+    // Saved keys. Those with %s / %02d are filled with ids and slot numbers.
+    static constexpr const char* GAME_STATUS_MONEY = "game_status_money";
+    static constexpr const char* BGM_VOLUME_FLAG = "bgmVolumeFlag";
+    static constexpr const char* SE_VOLUME_FLAG = "seVolumeFlag";
+    static constexpr const char* CHARA_IMG_ID = "%s_img_id";
+    static constexpr const char* CHARA_MAX_HP = "%s_max_hp";
+    static constexpr const char* CHARA_MAX_ATK = "%s_max_atk";
+    static constexpr const char* CHARA_MAX_DEF = "%s_max_def";
+    static constexpr const char* CHARA_MAX_SPD = "%s_max_spd";
+    static constexpr const char* CHARA_MAX_MA = "%s_max_ma";
+    static constexpr const char* STAMP_ID = "%s_stamp_%02d";
+    static constexpr const char* NAKAMA_ID = "%s_nakama_%02d";
+    static constexpr const char* STAMP_NUM_ID = "stamp_%s_num";
+    static constexpr const char* ENEMY_NUM_ID = "enemy_%s_num";
+    static constexpr const char* ENEMY_SUMMON_NUM_ID = "enemy_summon_%s_num";
+    static constexpr const char* ENEMY_MEET_NUM_ID = "enemy_meet_%s_num";
+    static constexpr const char* MISSION_STAGE_CLEAR = "mission_%s_stage_%s_clear";
+    static constexpr const char* APP_SAVE_TIME = "saveAppTime";
+    static constexpr const char* APP_REWARD_TIME = "saveRewardTime";
+    static constexpr const char* TOPIC_SHOWED_ID = "topic_showed_%s_id";
+    static constexpr const char* SHOW_HELP_BEAR = "show_help_bear";
+    static constexpr const char* PASSCODE_ID = "passcode_%s";
+
+    static constexpr int kMoneyMax = 999999;
+    static constexpr int kStampNumMax = 9;
+
+    static GameManager* getInstance();
+    // Drops the instance so the next getInstance starts fresh (tests).
+    static void destroyInstance();
+
+    GameManager();
+    virtual ~GameManager();
+
+    // --- properties -------------------------------------------------------------
+    virtual GameStatus* getGameStatus() const { return gameStatus_.get(); }
+    virtual MissionList getMissionList() const { return missionList_; }
+    virtual void setMissionList(MissionList list) { missionList_ = std::move(list); }
+    virtual RefMission* getMission() const { return mission_.get(); }
+    virtual void setMission(RefPtr<RefMission> mission) { mission_ = std::move(mission); }
+    virtual RefStage* getStage() const { return stage_.get(); }
+    virtual void setStage(RefPtr<RefStage> stage) { stage_ = std::move(stage); }
+    virtual MissionStatus getMissionState() const { return missionState_; }
+    virtual void setMissionState(MissionStatus state) { missionState_ = state; }
+    virtual MissionList getEventList() const { return eventList_; }
+    virtual void setEventList(MissionList list) { eventList_ = std::move(list); }
+    // Memory only; addMoney also saves.
+    virtual int getMoney() const { return money_; }
+    virtual void setMoney(int money) { money_ = money; }
+    // Set by the title scene when it hands over to home; memory only.
+    virtual bool getFromTitle() const { return fromTitle_; }
+    virtual void setFromTitle(bool fromTitle) { fromTitle_ = fromTitle; }
+
+    // --- money and settings -------------------------------------------------------
+    void loadGameStatus();
+    void saveGameStatus();
+    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new amount.
+    void addMoney(int delta, Node* header = nullptr);
+    bool getBgmVolumeFlag() const;
+    void setBgmVolumeFlag(bool flag);
+    bool getSeVolumeFlag() const;
+    void setSeVolumeFlag(bool flag);
+
+    // --- progress ---------------------------------------------------------------
+    void setStageClear(const RefMission& mission, const RefStage& stage, bool clear);
+    bool isStageClear(const RefMission& mission, const RefStage& stage) const;
+    void saveAppTime();
+    int64_t getSaveAppTime() const;
+    void saveAdReward();
+    int64_t getAdRewardTime() const;
+    // Idle income: one unit per full ten seconds since savedTime, divided by divisor;
+    // 0 when the clock has not moved forward.
+    int calcMoneyOfSave(int64_t savedTime, int divisor) const;
+    void saveTopic(const std::string& topicId);
+    bool isShowedTopic(const std::string& topicId) const;
+    void saveShowedBearHelp();
+    bool isShowedBearHelp() const;
+    // True when entered equals expected exactly and was not redeemed before. An empty
+    // code never matches.
+    bool isAuthPasscode(const std::string& entered, const std::string& expected) const;
+    void usedAuthPasscode(const std::string& entered);
+
+    // --- where the player stands --------------------------------------------------
+    // True when the running scene's layer (its second child) is the home screen.
+    bool doRunningHome() const;
+    // The title once the opening is cleared, else the opening story of the first stage.
+    void goDefaultStart();
+    bool isClearOpening() const;
+    bool isGachaOpening() const;
+
+private:
+    PreferenceStore& store() const;
+    void saveInt(const std::string& key, int value);
+    void saveBool(const std::string& key, bool value);
+    int64_t now() const;
+    bool isStageClear(const std::string& missionId, const std::string& stageId) const;
+    // Replaces the running scene with a registered one; logs and stays when there is none.
+    void replaceScene(const std::string& name, Ref* arg = nullptr) const;
+
+    RefPtr<GameStatus> gameStatus_;
+    MissionList missionList_;
+    RefPtr<RefMission> mission_;
+    RefPtr<RefStage> stage_;
+    MissionStatus missionState_ = MissionStatus::Opening;
+    MissionList eventList_;
+    int money_ = 0;
+    bool fromTitle_ = false;
+};
+
+}  // namespace bb

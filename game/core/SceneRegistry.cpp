@@ -1,0 +1,29 @@
+#include "game/core/SceneRegistry.h"
+
+#include <map>
+
+#include "engine/scene/Scene.h"
+
+namespace bb {
+namespace {
+
+std::map<std::string, SceneRegistry::Factory, std::less<>>& factories() {
+    static std::map<std::string, SceneRegistry::Factory, std::less<>> map;
+    return map;
+}
+
+}  // namespace
+
+void SceneRegistry::add(const std::string& name, Factory factory) { factories()[name] = std::move(factory); }
+
+RefPtr<Scene> SceneRegistry::create(const std::string& name, Ref* arg) {
+    auto it = factories().find(name);
+    if (it == factories().end() || !it->second) return {};
+    return it->second(arg);
+}
+
+bool SceneRegistry::has(const std::string& name) { return factories().count(name) != 0; }
+
+void SceneRegistry::clear() { factories().clear(); }
+
+}  // namespace bb

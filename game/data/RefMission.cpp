@@ -1,0 +1,7 @@
+#include "game/data/RefMission.h"
+
+namespace bb {
+
+RefPtr<RefMission> RefMission::create() { return createWithInit<RefMission>(); }
+
+}  // namespace bb

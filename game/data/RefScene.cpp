@@ -1,0 +1,7 @@
+#include "game/data/RefScene.h"
+
+namespace bb {
+
+RefPtr<RefScene> RefScene::create() { return createWithInit<RefScene>(); }
+
+}  // namespace bb

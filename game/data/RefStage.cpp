@@ -1,0 +1,7 @@
+#include "game/data/RefStage.h"
+
+namespace bb {
+
+RefPtr<RefStage> RefStage::create() { return createWithInit<RefStage>(); }
+
+}  // namespace bb

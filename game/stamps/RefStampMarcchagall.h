@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/stamps/RefStamp.h"
+
+namespace bb {
+
+// Stamps of marcchagall and its three colours. Each class holds its place in the catalogue; the skill bodies
+// are still empty, so playing one of these does nothing yet.
+
+// Sleep blast.
+class RefStampMarcchagallDream : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Big heal.
+class RefStampMarcchagallLove : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Burst around itself.
+class RefStampMarcchagallMoon : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Three sheep.
+class RefStampMarcchagallSheep : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Blast; one time in two it absorbs.
+class RefStampMagentaBrust : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Blast that also ends its own poison.
+class RefStampMalachitegreenBrust : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Blast; one time in two it lowers defence.
+class RefStampMarigoldBrust : public RefStamp {
+public:
+    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+};
+
+// Changes the line view background once per battle.
+class RefStampMarcchagallChange : public RefStampOncePerBattle {
+public:
+    void playAutoStamp(SC_Main*, GO_Chara*) override {}
+};
+
+}  // namespace bb

@@ -1,0 +1,260 @@
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "GameManagerFixture.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/data/MissionFactory.h"
+
+using namespace bb;
+using bb::test::GameManagerTest;
+
+namespace {
+
+using Type = PreferenceStore::Entry::Type;
+
+const PreferenceStore::Entry* findEntry(const std::vector<PreferenceStore::Entry>& entries,
+                                        const std::string& key) {
+    for (const auto& e : entries) {
+        if (e.key == key) return &e;
+    }
+    return nullptr;
+}
+
+RefPtr<RefMission> missionWithId(const char* id) {
+    auto m = RefMission::create();
+    m->setId(id);
+    return m;
+}
+
+RefPtr<RefStage> stageWithId(const char* id) {
+    auto s = RefStage::create();
+    s->setId(id);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(GameManagerTest, MoneySaturatesAtZeroAndTheMaximumAndIsSaved) {
+    const struct {
+        int start, delta, expected;
+    } kCases[] = {
+        {300, -500, 0}, {999994, 10, 999999}, {0, 0, 0}, {100, 250, 350},
+        {5, INT_MIN, 0}, {999999, INT_MAX, 999999}, {0, 999999, 999999},
+    };
+    for (const auto& c : kCases) {
+        gm().setMoney(c.start);
+        gm().addMoney(c.delta);
+        EXPECT_EQ(gm().getMoney(), c.expected) << c.start << " + " << c.delta;
+        EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, -1), c.expected);
+    }
+    gm().setMoney(0);
+    gm().loadGameStatus();
+    EXPECT_EQ(gm().getMoney(), 999999);
+}
+
+TEST_F(GameManagerTest, SetMoneyStaysInMemory) {
+    gm().setMoney(1234);
+    EXPECT_FALSE(store->hasKey(GameManager::GAME_STATUS_MONEY));
+    gm().saveGameStatus();
+    EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, 0), 1234);
+}
+
+TEST_F(GameManagerTest, ProgressWritesItsExactKeysAndTypes) {
+    const auto m = missionWithId("mission03");
+    const auto s = stageWithId("stage04");
+    gm().setStageClear(*m, *s, true);
+    gm().saveTopic("t_2017_08");
+    gm().saveShowedBearHelp();
+    gm().usedAuthPasscode("KUMA2017");
+    gm().saveAppTime();
+    gm().saveAdReward();
+    gm().setBgmVolumeFlag(false);
+    gm().setSeVolumeFlag(true);
+    gm().addMoney(42);
+
+    const struct {
+        const char* key;
+        Type type;
+        std::string text;
+    } kExpected[] = {
+        {"mission_mission03_stage_stage04_clear", Type::Bool, "true"},
+        {"topic_showed_t_2017_08_id", Type::Bool, "true"},
+        {"show_help_bear", Type::Bool, "true"},
+        {"passcode_KUMA2017", Type::Bool, "true"},
+        {"saveAppTime", Type::Int, std::to_string(kNow)},
+        {"saveRewardTime", Type::Int, std::to_string(kNow)},
+        {"bgmVolumeFlag", Type::Bool, "false"},
+        {"seVolumeFlag", Type::Bool, "true"},
+        {"game_status_money", Type::Int, "42"},
+    };
+    const auto entries = store->entries();
+    EXPECT_EQ(entries.size(), std::size(kExpected));
+    for (const auto& e : kExpected) {
+        const auto* found = findEntry(entries, e.key);
+        ASSERT_NE(found, nullptr) << e.key;
+        EXPECT_EQ(found->type, e.type) << e.key;
+        EXPECT_EQ(found->text, e.text) << e.key;
+    }
+}
+
+TEST_F(GameManagerTest, ReadsGiveTheDefaultsOfAFreshInstall) {
+    const auto m = missionWithId("mission01");
+    const auto s = stageWithId("stage01");
+    EXPECT_TRUE(gm().getBgmVolumeFlag());
+    EXPECT_TRUE(gm().getSeVolumeFlag());
+    EXPECT_FALSE(gm().isStageClear(*m, *s));
+    EXPECT_FALSE(gm().isShowedTopic("any"));
+    EXPECT_FALSE(gm().isShowedBearHelp());
+    // A missing time counts as now, so no idle time has passed.
+    EXPECT_EQ(gm().getSaveAppTime(), kNow);
+    EXPECT_EQ(gm().getAdRewardTime(), kNow);
+    EXPECT_TRUE(store->entries().empty()) << "reading must not write";
+}
+
+TEST_F(GameManagerTest, StageClearIsKeyedByBothIds) {
+    const auto m1 = missionWithId("mission01"), m2 = missionWithId("mission02");
+    const auto s1 = stageWithId("stage01"), s2 = stageWithId("stage02");
+    gm().setStageClear(*m1, *s2, true);
+    EXPECT_TRUE(gm().isStageClear(*m1, *s2));
+    EXPECT_FALSE(gm().isStageClear(*m1, *s1));
+    EXPECT_FALSE(gm().isStageClear(*m2, *s2));
+    gm().setStageClear(*m1, *s2, false);
+    EXPECT_FALSE(gm().isStageClear(*m1, *s2));
+}
+
+TEST_F(GameManagerTest, IdleIncomeIsOneUnitPerFullTenSeconds) {
+    const struct {
+        int64_t ago;
+        int divisor;
+        int expected;
+    } kCases[] = {
+        {9, 1, 0}, {10, 1, 1}, {25, 1, 2}, {95, 1, 9}, {0, 1, 0}, {-5, 1, 0},
+        {100, 2, 5}, {35, 2, 1}, {100, 0, 0}, {100, -1, 0},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(gm().calcMoneyOfSave(kNow - c.ago, c.divisor), c.expected) << c.ago << " / " << c.divisor;
+    }
+}
+
+TEST_F(GameManagerTest, IdleIncomeCountsFromTheStoredSaveTime) {
+    gm().saveAppTime();
+    clock->set(kNow + 95);
+    EXPECT_EQ(gm().calcMoneyOfSave(gm().getSaveAppTime(), 1), 9);
+    // The device clock went back behind the save: nothing, never negative.
+    clock->set(kNow - 3600);
+    EXPECT_EQ(gm().calcMoneyOfSave(gm().getSaveAppTime(), 1), 0);
+}
+
+TEST_F(GameManagerTest, APresentCodeWorksOnceAndOnlyExactly) {
+    EXPECT_TRUE(gm().isAuthPasscode("BEAR77", "BEAR77"));
+    EXPECT_TRUE(gm().isAuthPasscode("BEAR77", "BEAR77")) << "asking does not redeem";
+    for (const auto& [entered, expected] : {std::pair{"bear77", "BEAR77"}, {"BEAR77 ", "BEAR77"},
+                                            {"BEAR7", "BEAR77"}, {"", ""}, {"", "BEAR77"}, {"BEAR77", ""}}) {
+        EXPECT_FALSE(gm().isAuthPasscode(entered, expected)) << "'" << entered << "' vs '" << expected << "'";
+    }
+    gm().usedAuthPasscode("BEAR77");
+    EXPECT_FALSE(gm().isAuthPasscode("BEAR77", "BEAR77"));
+    EXPECT_TRUE(gm().isAuthPasscode("OTHER1", "OTHER1"));
+}
+
+TEST_F(GameManagerTest, HomeIsRunningOnlyWhenTheSceneLayerIsNamedSC_Home) {
+    EXPECT_FALSE(gm().doRunningHome()) << "no scene yet";
+    const struct {
+        std::vector<std::string> layers;
+        bool expected;
+    } kCases[] = {
+        {{}, false}, {{"SC_Home"}, true}, {{"SC_Menu"}, false}, {{"SC_Menu", "SC_Home"}, false},
+        {{"SC_Home", "dialog"}, true},
+    };
+    for (const auto& c : kCases) {
+        auto scene = Scene::create();
+        for (const auto& name : c.layers) {
+            auto layer = Layer::create();
+            layer->setName(name);
+            scene->addChild(layer);
+        }
+        Director::getInstance()->replaceScene(scene);
+        Director::getInstance()->step(1.0f / 60);
+        EXPECT_EQ(gm().doRunningHome(), c.expected) << c.layers.size();
+    }
+}
+
+namespace {
+
+// Stands in for the scenes: records which one the manager opened.
+struct SceneSpy {
+    std::vector<std::string> opened;
+    void install() {
+        for (const char* name : {"SC_Title", "SC_Story"}) {
+            SceneRegistry::add(name, [this, name](Ref*) {
+                opened.push_back(name);
+                return Scene::create();
+            });
+        }
+    }
+};
+
+MissionList catalogueMissions() {
+    MissionList list;
+    for (const char* id : {"mission01", "mission02"}) list.push_back(MissionFactory::getInstance()->createMission(id));
+    return list;
+}
+
+}  // namespace
+
+TEST_F(GameManagerTest, FirstLaunchOpensTheOpeningStoryAndStartsBothClocks) {
+    SceneSpy spy;
+    spy.install();
+    gm().setMissionList(catalogueMissions());
+    gm().setMissionState(MissionStatus::Lost);
+
+    gm().goDefaultStart();
+
+    EXPECT_EQ(spy.opened, std::vector<std::string>{"SC_Story"});
+    ASSERT_NE(gm().getMission(), nullptr);
+    EXPECT_EQ(gm().getMission()->getId(), "mission01");
+    EXPECT_EQ(gm().getStage()->getId(), "stage01");
+    EXPECT_EQ(gm().getMissionState(), MissionStatus::Opening);
+    EXPECT_EQ(store->getInt(GameManager::APP_SAVE_TIME, 0), kNow);
+    EXPECT_EQ(store->getInt(GameManager::APP_REWARD_TIME, 0), kNow);
+}
+
+TEST_F(GameManagerTest, OnlyTheSecondOpeningStageLeadsToTheTitle) {
+    SceneSpy spy;
+    spy.install();
+    gm().setMissionList(catalogueMissions());
+    const auto first = gm().getMissionList().front();
+    const auto stages = first->getStageList();
+
+    gm().setStageClear(*first, *stages[0], true);
+    EXPECT_FALSE(gm().isClearOpening());
+    gm().goDefaultStart();
+
+    gm().setStageClear(*first, *stages[1], true);
+    EXPECT_TRUE(gm().isClearOpening());
+    clock->set(kNow + 500);
+    gm().goDefaultStart();
+
+    EXPECT_EQ(spy.opened, (std::vector<std::string>{"SC_Story", "SC_Title"}));
+    EXPECT_EQ(store->getInt(GameManager::APP_SAVE_TIME, 0), kNow) << "the title does not restart the clock";
+}
+
+TEST_F(GameManagerTest, WithNoSceneRegisteredTheRunningSceneStays) {
+    auto running = Scene::create();
+    Director::getInstance()->runWithScene(running);
+    Director::getInstance()->step(1.0f / 60);
+    gm().setMissionList(catalogueMissions());
+    gm().goDefaultStart();
+    Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), running.get());
+}
+
+TEST_F(GameManagerTest, GachaIntroductionIsItsOwnClearFlag) {
+    EXPECT_FALSE(gm().isGachaOpening());
+    gm().setStageClear(*missionWithId("mission_gacha_opening"), *stageWithId("01"), true);
+    EXPECT_TRUE(gm().isGachaOpening());
+    EXPECT_TRUE(store->getBool("mission_mission_gacha_opening_stage_01_clear", false));
+    EXPECT_FALSE(gm().isClearOpening()) << "no missions loaded";
+}

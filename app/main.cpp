@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "ShowcaseApp.h"
 
-int main() {
-    std::puts("BearBrawl");
-    return 0;
+int main(int argc, char** argv) {
+    bb::ShowcaseApp app;
+    return app.run(argc, argv);
 }

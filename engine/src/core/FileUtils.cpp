@@ -1,12 +1,12 @@
 #include "engine/core/FileUtils.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/services/Paths.h"
 
 namespace bb {
 namespace fs = std::filesystem;
@@ -29,13 +29,6 @@ bool isRegularFile(const fs::path& p) {
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
-}
-
-std::string defaultWritableDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / kAppDirName).string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / kAppDirName).string();
-    return (fs::temp_directory_path() / kAppDirName).string();
 }
 
 }  // namespace
@@ -95,10 +88,8 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    const std::string dir = writableOverride_.empty() ? defaultWritableDir() : writableOverride_;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) logWarn("cannot create writable directory %s: %s", dir.c_str(), ec.message().c_str());
+    const std::string dir = Paths::resolve(writableOverride_, {}).dataDir();
+    if (!Paths::makePrivateDirectory(dir)) logWarn("cannot create writable directory %s", dir.c_str());
     return withTrailingSlash(dir);
 }
 

@@ -64,6 +64,7 @@ int Application::run(const LaunchOptions& options) {
             return 1;
         }
         videoStarted_ = true;
+        SDL_StopTextInput();  // on only while a text field wants it
     }
     initGLContextAttrs();
     Director::getInstance()->setAnimationInterval(1.0f / 60.0f);
@@ -133,6 +134,7 @@ void Application::runWindowed() {
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     while (!quit_ && !director->isEnding()) {
+        syncTextInput();
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
         if (quit_) break;
@@ -161,7 +163,7 @@ void Application::handleEvent(const SDL_Event& e) {
         case SDL_APP_WILLENTERFOREGROUND: enterForeground(); break;
         case SDL_WINDOWEVENT: handleWindowEvent(e); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || activeFinger_ >= 0) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
             postTouchAt(TouchPhase::Began, {float(e.button.x), float(e.button.y)});
             break;
@@ -177,18 +179,14 @@ void Application::handleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            // One touch at a time: the first finger down owns it until it lifts.
-            const long long finger = static_cast<long long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN && (activeFinger_ >= 0 || mouseDown_)) break;
-            if (e.type != SDL_FINGERDOWN && finger != activeFinger_) break;
             int w = 0, h = 0;
             if (view_ && view_->getWindow()) SDL_GetWindowSize(view_->getWindow(), &w, &h);
             const Vec2 point{e.tfinger.x * float(w), e.tfinger.y * float(h)};
-            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
-            activeFinger_ = e.type == SDL_FINGERUP ? -1 : finger;
-            postTouchAt(phase, point);
+            // The dispatcher keeps to one touch at a time by id; ids above the mouse's own.
+            postTouchAt(phase, point, 1 + int(e.tfinger.fingerId & 0xffff));
             break;
         }
         case SDL_KEYDOWN:
@@ -196,12 +194,13 @@ void Application::handleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             dispatcher().postKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
+        case SDL_TEXTINPUT: dispatcher().postText(e.text.text); break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            const float wheel = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-            // Turning the wheel towards the user moves the content up, as in a browser.
-            if (view_) dispatcher().postWheel(view_->windowToDesign({float(x), float(y)}), -wheel);
+            // Notches, positive when the wheel turns away from the user.
+            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            if (view_) dispatcher().postWheel(view_->windowToDesign({float(x), float(y)}), notches);
             break;
         }
         default: break;
@@ -214,22 +213,30 @@ void Application::handleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A drag that leaves with the focus would otherwise never end.
-            if (mouseDown_ || activeFinger_ >= 0) {
+            // A mouse drag that leaves with the focus would otherwise never end.
+            if (mouseDown_) {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 postTouchAt(TouchPhase::Cancelled, {float(x), float(y)});
                 mouseDown_ = false;
-                activeFinger_ = -1;
             }
             break;
         default: break;
     }
 }
 
-void Application::postTouchAt(TouchPhase phase, Vec2 windowPoint) {
+void Application::postTouchAt(TouchPhase phase, Vec2 windowPoint, int touchId) {
     if (!view_) return;
-    dispatcher().postTouch(phase, view_->windowToDesign(windowPoint));
+    dispatcher().postTouch(phase, view_->windowToDesign(windowPoint), touchId);
+}
+
+void Application::syncTextInput() {
+    const bool wanted = dispatcher().isTextInputWanted();
+    if (wanted == bool(SDL_IsTextInputActive())) return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void Application::enterBackground() {

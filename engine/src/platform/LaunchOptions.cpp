@@ -38,7 +38,7 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--frames" || arg == "--screenshot" || arg == "--window" || arg == "--renderer" ||
-                   arg == "--data-dir") {
+                   arg == "--data-dir" || arg == "--config") {
             if (!hasValue) {
                 fail(arg + " needs a value");
                 continue;
@@ -49,6 +49,7 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
             if (arg == "--screenshot") o.screenshot = value;
             if (arg == "--renderer") o.renderer = value;
             if (arg == "--data-dir") o.dataDir = value;
+            if (arg == "--config") o.configFile = value;
         } else {
             logWarn("ignoring unknown argument %s", arg.c_str());
         }

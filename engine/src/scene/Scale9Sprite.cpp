@@ -28,6 +28,20 @@ Spans splitAxis(float texLength, float capStart, float capLength, float contentL
     return s;
 }
 
+// A stretched patch samples from half a texel inside its edges, so filtering does not
+// blend in the neighbouring patch's border colour.
+Rect insetStretched(Rect r, bool stretchX, bool stretchY) {
+    if (stretchX && r.size.width > 1) {
+        r.origin.x += 0.5f;
+        r.size.width -= 1;
+    }
+    if (stretchY && r.size.height > 1) {
+        r.origin.y += 0.5f;
+        r.size.height -= 1;
+    }
+    return r;
+}
+
 }  // namespace
 
 RefPtr<Scale9Sprite> Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
@@ -70,7 +84,7 @@ void Scale9Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     for (int row = 0; row < 3; ++row) {
         float texX = 0, outX = 0;
         for (int col = 0; col < 3; ++col) {
-            const Rect pixels(texX, texY, xs.tex[col], ys.tex[row]);
+            const Rect pixels = insetStretched(Rect(texX, texY, xs.tex[col], ys.tex[row]), col == 1, row == 1);
             const Rect local(outX, outTop - ys.out[row], xs.out[col], ys.out[row]);
             Vertex quad[4];
             if (local.size.width > 0 && local.size.height > 0 &&

@@ -31,8 +31,8 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // Directory for saves, screenshots and shares, with a trailing '/', created on demand:
-    // $XDG_DATA_HOME/bearbrawl, else ~/.local/share/bearbrawl, unless overridden.
+    // Directory for saves, screenshots and shares (Paths::dataDir, or the override), with a
+    // trailing '/', created on demand.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
     // Resolves a file name against the writable directory (absolute names stay as they are).

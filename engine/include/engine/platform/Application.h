@@ -59,7 +59,8 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void enterBackground();
     void enterForeground();
-    void postTouchAt(TouchPhase phase, Vec2 windowPoint);
+    void postTouchAt(TouchPhase phase, Vec2 windowPoint, int touchId = 0);
+    void syncTextInput();
     // Asks for the frame about to be drawn to be written to the screenshot file.
     void requestFinalScreenshot();
     void shutdown();
@@ -72,7 +73,6 @@ private:
     bool background_ = false;
     bool videoStarted_ = false;
     bool mouseDown_ = false;
-    long long activeFinger_ = -1;
     bool screenshotWritten_ = false;
 };
 

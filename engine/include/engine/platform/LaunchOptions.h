@@ -13,6 +13,7 @@ namespace bb {
 //   --window WxH          window size in points (headless: output pixels)
 //   --renderer NAME       SDL render driver (opengl, opengles2, software)
 //   --data-dir DIR        where saves and screenshots go
+//   --config FILE         the settings file
 struct LaunchOptions {
     bool headless = false;
     int frames = 0;  // 0: run until quit
@@ -20,6 +21,7 @@ struct LaunchOptions {
     Size window;
     std::string renderer;
     std::string dataDir;
+    std::string configFile;
     bool valid = true;  // false when an argument was malformed
     std::string error;
 

@@ -31,14 +31,14 @@ Image ShowcaseArt::bearFace(int size) {
     return img;
 }
 
-Image ShowcaseArt::star(int size) {
+Image ShowcaseArt::flower(int size) {
     Image img(size, size);
     const float c = float(size) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
             const float a = std::atan2(dy, dx), r = std::sqrt(dx * dx + dy * dy);
-            const float edge = c * (0.55f + 0.45f * std::cos(5 * a)) ;
+            const float edge = c * (0.55f + 0.45f * std::cos(5 * a));
             if (r <= edge) img.setPixel(x, y, {255, 220, 60, 255});
         }
     return img;

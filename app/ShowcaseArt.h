@@ -8,7 +8,7 @@ namespace bb {
 class ShowcaseArt {
 public:
     static Image bearFace(int size);
-    static Image star(int size);
+    static Image flower(int size);
     static Image stripes(int size);
     static Image roundMask(int size);
     // A rounded panel with a dark border, for nine-slice stretching.

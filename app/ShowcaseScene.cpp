@@ -23,6 +23,14 @@ RefPtr<Texture> art(const char* key, Image (*draw)(int), int size) {
     return cache->addImage(draw(size), key);
 }
 
+Label* addText(Node* parent, const std::string& text, float size, Color4B color, Vec2 at, int z = 0) {
+    auto label = Label::createWithTTF(text, kGameFont, size);
+    label->setTextColor(color);
+    label->setPosition(at);
+    parent->addChild(label, z);
+    return label.get();
+}
+
 }  // namespace
 
 RefPtr<Scene> ShowcaseScene::createScene() {
@@ -39,7 +47,7 @@ bool ShowcaseScene::init() {
     buildBackground();
     buildTitle();
     buildClippedPicture();
-    buildStars();
+    buildFlowers();
     buildBear();
     buildPanel();
     buildDamageNumber();
@@ -64,17 +72,10 @@ void ShowcaseScene::buildBackground() {
 }
 
 void ShowcaseScene::buildTitle() {
-    auto title = Label::createWithTTF("ブルノのたたかい", kGameFont, 64);
-    title->setTextColor({255, 255, 255, 255});
+    Label* title = addText(this, "ブルノのたたかい", 64, {255, 255, 255, 255}, {320, 1010});
     title->enableOutline({110, 60, 20, 255}, 4);
     title->enableShadow({0, 0, 0, 110}, Size(3, -4));
-    title->setPosition(320, 1010);
-    addChild(title);
-
-    auto subtitle = Label::createWithTTF("エンジン ショーケース", kGameFont, 30);
-    subtitle->setTextColor({60, 60, 90, 255});
-    subtitle->setPosition(320, 930);
-    addChild(subtitle);
+    addText(this, "エンジン ショーケース", 30, {60, 60, 90, 255}, {320, 930});
 }
 
 void ShowcaseScene::buildBear() {
@@ -84,18 +85,18 @@ void ShowcaseScene::buildBear() {
     addChild(bear, 5);
 }
 
-void ShowcaseScene::buildStars() {
+void ShowcaseScene::buildFlowers() {
     auto ring = Node::create();
     ring->setPosition(kBearHome);
-    const RefPtr<Texture> star = art("showcase_star", ShowcaseArt::star, 48);
+    const RefPtr<Texture> flower = art("showcase_flower", ShowcaseArt::flower, 48);
     for (int i = 0; i < 8; ++i) {
-        auto s = Sprite::createWithTexture(star);
+        auto s = Sprite::createWithTexture(flower);
         const float a = float(i) * kPi / 4;
         s->setPosition(200 * std::cos(a), 200 * std::sin(a));
         s->setScale(i % 2 ? 0.7f : 1.0f);
         ring->addChild(s);
     }
-    starRing_ = ring.get();
+    flowerRing_ = ring.get();
     addChild(ring, 4);
 }
 
@@ -108,31 +109,21 @@ void ShowcaseScene::buildClippedPicture() {
     clip->addChild(Sprite::createWithTexture(art("showcase_stripes", ShowcaseArt::stripes, 200)));
     addChild(clip);
 
-    auto caption = Label::createWithTTF("クリップ", kGameFont, 22);
-    caption->setTextColor({40, 40, 40, 255});
-    caption->setPosition(110, 720);
-    addChild(caption);
+    addText(this, "クリップ", 22, {40, 40, 40, 255}, {110, 720});
 }
 
 void ShowcaseScene::buildPanel() {
-    auto panel = Scale9Sprite::createWithTexture(art("showcase_panel", [](int s) { return ShowcaseArt::panel(s, 6); }, 48),
-                                                 Rect(12, 12, 24, 24));
+    auto panelArt = [](int size) { return ShowcaseArt::panel(size, 6); };
+    auto panel = Scale9Sprite::createWithTexture(art("showcase_panel", panelArt, 48), Rect(12, 12, 24, 24));
     panel->setContentSize({560, 190});
     panel->setPosition(320, 150);
     addChild(panel, 6);
 
-    auto text = Label::createWithTTF("クマをクリックしてね！ スタンプがたまったら、タップでこうげき。", kGameFont, 30);
+    Label* text = addText(panel.get(), "クマをクリックしてね！ スタンプがたまったら、タップでこうげき。", 30,
+                          {70, 45, 30, 255}, {280, 115});
     text->setMaxLineWidth(500);
     text->setHorizontalAlignment(TextHAlignment::Center);
-    text->setTextColor({70, 45, 30, 255});
-    text->setPosition(280, 115);
-    panel->addChild(text);
-
-    auto clicks = Label::createWithTTF("クリック: 0", kGameFont, 26);
-    clicks->setTextColor({200, 80, 40, 255});
-    clicks->setPosition(280, 35);
-    clicks_ = clicks.get();
-    panel->addChild(clicks);
+    clicks_ = addText(panel.get(), "クリック: 0", 26, {200, 80, 40, 255}, {280, 35});
 }
 
 void ShowcaseScene::buildDamageNumber() {
@@ -141,7 +132,7 @@ void ShowcaseScene::buildDamageNumber() {
     damage->enableOutline({255, 255, 255, 255}, 3);
     damage->setPosition(470, 700);
     damage_ = damage.get();
-    addChild(damage, 8);
+    addChild(damage, 8);  // the damage numbers' own face
 }
 
 void ShowcaseScene::listenForClicks() {
@@ -163,8 +154,8 @@ void ShowcaseScene::onBearClicked() {
 
 void ShowcaseScene::update(float dt) {
     time_ += dt;
-    starRing_->setRotation(time_ * 40);
-    for (const auto& s : starRing_->getChildren()) s->setRotation(-time_ * 120);
+    flowerRing_->setRotation(time_ * 40);
+    for (const auto& s : flowerRing_->getChildren()) s->setRotation(-time_ * 120);
 
     // Idle bobbing, and a hop with a squash when clicked.
     float hop = 0, squash = 1;

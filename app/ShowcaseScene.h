@@ -20,7 +20,7 @@ private:
     void buildBackground();
     void buildTitle();
     void buildBear();
-    void buildStars();
+    void buildFlowers();
     void buildClippedPicture();
     void buildPanel();
     void buildDamageNumber();
@@ -28,7 +28,7 @@ private:
     void onBearClicked();
 
     Sprite* bear_ = nullptr;
-    Node* starRing_ = nullptr;
+    Node* flowerRing_ = nullptr;
     Label* damage_ = nullptr;
     Label* clicks_ = nullptr;
     float time_ = 0;

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,9 +7,11 @@
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Image.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/SdlView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -136,4 +139,87 @@ TEST(Application, FailedLaunchOrBadArgumentsGiveAnErrorCode) {
 
     ProbeApp unwritable;
     EXPECT_NE(runWith(unwritable, {"--headless", "--frames", "2", "--screenshot", "/nonexistent/dir/x.png"}), 0);
+}
+
+namespace {
+
+// Drives a windowed run from inside its frames: SDL events as a user would make them.
+class ScriptedApp : public Application {
+public:
+    ScriptedApp() : Application("Scripted") {}
+    bool applicationDidFinishLaunching() override {
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        layer->schedule([this](float) { onFrame(); }, 0, "script");
+        scene->addChild(layer);
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch* t) {
+            touches.push_back(t->getLocation());
+            return true;
+        };
+        listener->onTouchEnded = [this](Touch* t) { touches.push_back(t->getLocation()); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](const std::string& key) { keysPressed.push_back(key); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        events.push_back("background");
+        animatingInBackground = Director::getInstance()->isAnimating();
+        pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    }
+    void applicationWillEnterForeground() override { events.push_back("foreground"); }
+
+    void onFrame() {
+        ++frame;
+        if (frame == 1) pushMouse(SDL_MOUSEBUTTONDOWN, 160, 142);  // a quarter down the 320 x 568 window
+        if (frame == 2) pushMouse(SDL_MOUSEBUTTONUP, 80, 426);
+        if (frame == 3) pushKey(SDLK_ESCAPE);
+        if (frame == 4) pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    }
+    void pushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = getView()->getWindowId();
+        SDL_PushEvent(&e);
+    }
+    void pushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    void pushWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = getView()->getWindowId();
+        SDL_PushEvent(&e);
+    }
+
+    int frame = 0;
+    std::vector<Vec2> touches;
+    std::vector<std::string> keysPressed, events;
+    bool animatingInBackground = true;
+};
+
+}  // namespace
+
+TEST(Application, WindowEventsBecomeTouchesKeysAndLifeCycleCalls) {
+    ScriptedApp app;
+    const char* args[] = {"app", "--frames", "8", "--window", "320x568"};
+    ASSERT_EQ(app.run(int(std::size(args)), args), 0);
+    ASSERT_EQ(app.touches.size(), 2u);
+    // Window points map to design coordinates, y up.
+    EXPECT_TRUE(app.touches[0].fuzzyEquals({320, 852}, 3)) << app.touches[0].x << "," << app.touches[0].y;
+    EXPECT_TRUE(app.touches[1].fuzzyEquals({160, 284}, 3)) << app.touches[1].x << "," << app.touches[1].y;
+    EXPECT_EQ(app.keysPressed, std::vector<std::string>{"Escape"});
+    EXPECT_EQ(app.events, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_FALSE(app.animatingInBackground);
+    EXPECT_EQ(app.frame, 8);
 }

@@ -24,13 +24,20 @@ int driverIndex(const std::string& name) {
     return -1;
 }
 
-// Video is reference counted: every view that starts it quits it once.
-bool startVideo(const char* forcedDriver) {
-    if (forcedDriver && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
+// Video and the GL driver stay loaded for the rest of the process once a view has used
+// them: reloading costs a noticeable pause per view, and unloading Mesa's driver strands
+// memory it still owns.
+bool retainVideo(const char* forcedDriver) {
+    static bool retained = false;
+    if (retained) return true;
+    if (forcedDriver && !SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logWarn("cannot start video: %s", SDL_GetError());
         return false;
     }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) logInfo("no GL library: %s", SDL_GetError());
+    retained = true;
     return true;
 }
 
@@ -47,9 +54,8 @@ Size SdlView::defaultWindowSize(Size design) {
 }
 
 std::unique_ptr<SdlView> SdlView::createWindow(const std::string& title, Size points, const std::string& driver) {
-    if (!startVideo(nullptr)) return nullptr;
+    if (!retainVideo(nullptr)) return nullptr;
     std::unique_ptr<SdlView> view(new SdlView());
-    view->ownsVideo_ = true;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (driver == "software" ? 0 : SDL_WINDOW_OPENGL);
     view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      int(points.width), int(points.height), flags);
@@ -65,8 +71,7 @@ std::unique_ptr<SdlView> SdlView::createOffscreen(Size pixels, const std::string
     std::unique_ptr<SdlView> view(new SdlView());
     view->offscreen_ = true;
     const int w = std::max(1, int(pixels.width)), h = std::max(1, int(pixels.height));
-    if (driver != "software" && startVideo("offscreen")) {
-        view->ownsVideo_ = true;
+    if (driver != "software" && retainVideo("offscreen")) {
         view->window_ = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (view->window_ && view->initRenderer(driver.empty() ? std::string() : driver)) {
             view->renderer_->setSyncEachFrame(true);
@@ -112,7 +117,6 @@ SdlView::~SdlView() {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 uint32_t SdlView::getWindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }

@@ -17,23 +17,43 @@ namespace bb {
 namespace {
 
 // Fonts stay open for the life of the process: opening one costs milliseconds.
+class FontCache {
+public:
+    ~FontCache() {
+        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        if (started_) TTF_Quit();
+    }
+
+    TTF_Font* open(const std::string& path, int pointSize) {
+        if (path.empty()) return nullptr;
+        const auto key = std::make_pair(path, pointSize);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        if (!start()) return nullptr;
+        TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+        if (!font) {
+            if (reported_.insert(path).second) logWarn("cannot open font %s: %s", path.c_str(), TTF_GetError());
+            return nullptr;
+        }
+        fonts_[key] = font;
+        return font;
+    }
+
+private:
+    bool start() {
+        if (started_) return true;
+        started_ = TTF_Init() == 0;
+        if (!started_ && reported_.insert("").second) logError("cannot start the font library: %s", TTF_GetError());
+        return started_;
+    }
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string> reported_;
+    bool started_ = false;
+};
+
 TTF_Font* openFont(const std::string& path, int pointSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    static std::set<std::string> reported;
-    if (path.empty()) return nullptr;
-    const auto key = std::make_pair(path, pointSize);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (reported.insert("").second) logError("cannot start the font library: %s", TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
-    if (!font) {
-        if (reported.insert(path).second) logWarn("cannot open font %s: %s", path.c_str(), TTF_GetError());
-        return nullptr;
-    }
-    fonts[key] = font;
-    return font;
+    static FontCache cache;
+    return cache.open(path, pointSize);
 }
 
 TTF_Font* fontFor(const TextStyle& style) {

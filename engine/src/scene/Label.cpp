@@ -81,17 +81,15 @@ void Label::setFontFile(const std::string& fontFile) {
     relayout();
 }
 
-void Label::setFontSize(float size) {
-    if (size == style_.fontSize) return;
-    style_.fontSize = size;
+template <class T>
+void Label::changeStyle(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     relayout();
 }
 
-void Label::setTextColor(Color4B color) {
-    if (color == style_.color) return;
-    style_.color = color;
-    relayout();
-}
+void Label::setFontSize(float size) { changeStyle(style_.fontSize, size); }
+void Label::setTextColor(Color4B color) { changeStyle(style_.color, color); }
 
 void Label::enableOutline(Color4B color, int width) {
     style_.outlineColor = color;
@@ -113,29 +111,10 @@ void Label::disableEffect() {
     relayout();
 }
 
-void Label::setHorizontalAlignment(TextHAlignment a) {
-    if (a == style_.hAlign) return;
-    style_.hAlign = a;
-    relayout();
-}
-
-void Label::setVerticalAlignment(TextVAlignment a) {
-    if (a == style_.vAlign) return;
-    style_.vAlign = a;
-    relayout();
-}
-
-void Label::setMaxLineWidth(float width) {
-    if (width == style_.maxLineWidth) return;
-    style_.maxLineWidth = width;
-    relayout();
-}
-
-void Label::setDimensions(float width, float height) {
-    if (Size(width, height) == style_.dimensions) return;
-    style_.dimensions = Size(width, height);
-    relayout();
-}
+void Label::setHorizontalAlignment(TextHAlignment a) { changeStyle(style_.hAlign, a); }
+void Label::setVerticalAlignment(TextVAlignment a) { changeStyle(style_.vAlign, a); }
+void Label::setMaxLineWidth(float width) { changeStyle(style_.maxLineWidth, width); }
+void Label::setDimensions(float width, float height) { changeStyle(style_.dimensions, Size(width, height)); }
 
 Texture* Label::getTexture() {
     if (textureDirty_) {

@@ -47,7 +47,6 @@ private:
     struct SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool offscreen_ = false;
-    bool ownsVideo_ = false;
 };
 
 }  // namespace bb

@@ -61,6 +61,8 @@ public:
 
 private:
     void relayout();
+    template <class T>
+    void changeStyle(T& field, const T& value);
 
     std::string text_;
     std::string fontFile_;

@@ -1,6 +1,8 @@
 #include "ShowcaseApp.h"
+#include "SupportTools.h"
 
 int main(int argc, char** argv) {
+    if (auto code = bb::runSupportTool(argc, argv)) return *code;
     bb::ShowcaseApp app;
     return app.run(argc, argv);
 }

@@ -1,14 +1,21 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/PreferenceStore.h"
+#include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/core/SceneRegistry.h"
+#include "game/core/SoundUtil.h"
+#include "game/data/MissionFactory.h"
+#include "game/data/RefCharaKind.h"
+#include "game/data/StampFactory.h"
 
 namespace bb {
 namespace {
@@ -22,6 +29,50 @@ std::unique_ptr<GameManager>& instanceSlot() {
 constexpr const char* kGachaOpeningMission = "mission_gacha_opening";
 constexpr const char* kGachaOpeningStage = "01";
 constexpr const char* kHomeLayerName = "SC_Home";
+
+const char* const kMissionIds[] = {"mission01", "mission02", "mission03", "mission04", "mission05"};
+const char* const kEventIds[] = {"event01"};
+// The Lv10 Madani stands second; it is built from the levelled-Madani prefix below.
+const char* const kEnemyIds[] = {
+    "madani", "", "malion", "magamo", "mash", "magicmash", "mandrake", "marimo", "madahoshigame",
+    "madazaru", "madalizard", "madamenfukurou", "madagascar", "mamushigusa", "mamushi", "matatabi",
+    "mantikan", "mayoerutamashi", "manjusaka", "maskingtape", "mannenhitsu", "mars", "malachitegreen",
+    "marigold", "magenta", "marcchagall",
+};
+constexpr int kLevelledMadaniSlot = 1;
+constexpr const char* kLevelledMadaniLevel = "10";
+const char* const kBearStampIds[] = {
+    "stamp_kuma_kee", "stamp_kuma_sha", "stamp_kuma_punch", "stamp_kuma_guard", "stamp_kuma_hiranihirani",
+    "stamp_kuma_magokoro", "stamp_kuma_manta", "stamp_kuma_stamp", "stamp_kuma_rolling", "stamp_kuma_shower",
+    "stamp_kuma_salmon_missile", "stamp_kuma_shikuzan", "stamp_kuma_tetsuzanko", "stamp_kuma_shockwave",
+    "stamp_kuma_coffee", "stamp_kuma_fire",
+};
+
+struct DefaultBear {
+    const char* name = "ブルノ";
+    const char* img = "chara_kuma.png";
+    int hp = 30, atk = 1, def = 1, spd = 1, ma = 1;
+    const char* stamps[2] = {"stamp_kuma_kee", "stamp_kuma_punch"};
+};
+
+// The five statuses in saved order, with their keys.
+struct StatusSlot {
+    const char* key;
+    RefStatus* (RefChara::*get)() const;
+    void (RefChara::*set)(RefPtr<RefStatus>);
+};
+const StatusSlot kStatusSlots[] = {
+    {GameManager::CHARA_MAX_HP, &RefChara::getHp, &RefChara::setHp},
+    {GameManager::CHARA_MAX_ATK, &RefChara::getAtk, &RefChara::setAtk},
+    {GameManager::CHARA_MAX_DEF, &RefChara::getDef, &RefChara::setDef},
+    {GameManager::CHARA_MAX_SPD, &RefChara::getSpd, &RefChara::setSpd},
+    {GameManager::CHARA_MAX_MA, &RefChara::getMa, &RefChara::setMa},
+};
+
+std::string charaKey(const char* format, const std::string& id) { return formatString(format, id.c_str()); }
+std::string slotKey(const char* format, const std::string& id, int slot) {
+    return formatString(format, id.c_str(), slot);
+}
 
 // Saturating add. The sum is taken in 64 bits so no delta can wrap around.
 int clampedAdd(int value, int delta, int low, int high) {
@@ -55,6 +106,185 @@ void GameManager::saveBool(const std::string& key, bool value) {
 }
 
 int64_t GameManager::now() const { return Services::clock().now(); }
+
+// --- load --------------------------------------------------------------------------
+
+void GameManager::load() {
+    Services::rand48().seed(now());
+    gameStatus_ = GameStatus::create();
+    loadGameStatus();
+    SoundUtil::getInstance()->setBgmVolumeFlag(getBgmVolumeFlag());
+    SoundUtil::getInstance()->setSeVolumeFlag(getSeVolumeFlag());
+    buildCatalogue();
+    setRefPlayerChara(loadChara(kBearId));
+    if (playerChara_->getImgId().empty()) startNewGame();
+}
+
+void GameManager::buildCatalogue() {
+    MissionFactory& missions = *MissionFactory::getInstance();
+    MissionList missionList, eventList;
+    for (const char* id : kMissionIds) missionList.push_back(missions.createMission(id));
+    for (const char* id : kEventIds) eventList.push_back(missions.createMission(id));
+    // Before the enemies: the catalogue's malion asks whether the opening is cleared.
+    setMissionList(std::move(missionList));
+    setEventList(std::move(eventList));
+
+    StampFactory& factory = *StampFactory::getInstance();
+    CharaList enemies;
+    for (size_t i = 0; i < std::size(kEnemyIds); ++i) {
+        const std::string id = i == kLevelledMadaniSlot ? std::string(kMadaniDiffPrefix) + kLevelledMadaniLevel
+                                                         : std::string(kEnemyIds[i]);
+        if (auto chara = factory.createChara(id)) {
+            enemies.push_back(std::move(chara));
+        } else {
+            logError("load: the character catalogue has no %s", id.c_str());
+        }
+    }
+    setEnemyList(std::move(enemies));
+
+    StampList stamps;
+    for (const char* id : kBearStampIds) {
+        if (auto stamp = factory.createStamp(id)) {
+            stamps.push_back(std::move(stamp));
+        } else {
+            logError("load: the stamp catalogue has no %s", id);
+        }
+    }
+    setStampList(std::move(stamps));
+}
+
+RefPtr<RefChara> GameManager::createDefaultBear() {
+    const DefaultBear d;
+    auto bear = RefCharaBear::create();
+    bear->setCharaId(kBearId);
+    bear->setName(d.name);
+    bear->setDetail("");
+    bear->setImgId(d.img);
+    bear->setHp(RefStatus::create(d.hp));
+    bear->setAtk(RefStatus::create(d.atk));
+    bear->setDef(RefStatus::create(d.def));
+    bear->setSpd(RefStatus::create(d.spd));
+    bear->setMa(RefStatus::create(d.ma));
+    for (const char* id : d.stamps) {
+        if (auto stamp = StampFactory::getInstance()->createStamp(id)) bear->addCmdStamp(std::move(stamp));
+    }
+    return bear;
+}
+
+// No saved bear: everything a new game starts with, written in one batch so a kill
+// leaves either the old (empty) save, which starts a new game again, or the whole new one.
+void GameManager::startNewGame() {
+    setRefPlayerChara(createDefaultBear());
+    store().batch([this] {
+        for (const auto& stamp : stampList_) clearStampNum(*stamp);
+        for (const auto& stamp : playerChara_->getCmdStampList()) addStampNum(*stamp, 1);
+        saveChara(*playerChara_);
+    });
+}
+
+// --- characters and stamps ---------------------------------------------------------
+
+void GameManager::saveChara(RefChara& chara) {
+    const std::string id = chara.getCharaId();
+    store().batch([&] {
+        PreferenceStore& s = store();
+        s.setString(charaKey(CHARA_IMG_ID, id), chara.getImgId());
+        for (const auto& slot : kStatusSlots) {
+            const RefStatus* status = (chara.*slot.get)();
+            s.setInt(charaKey(slot.key, id), status ? status->getMax() : 0);
+        }
+        // The list only ever grows (a slot is replaced or appended), so no stale slot is left.
+        const StampList& stamps = chara.getCmdStampList();
+        for (size_t i = 0; i < stamps.size(); ++i) {
+            s.setString(slotKey(STAMP_ID, id, static_cast<int>(i)), stamps[i]->getStampId());
+        }
+        const CharaList& allies = chara.getNakamaCharaList();
+        for (int i = 0; i < kCharaSlots; ++i) {
+            const bool has = static_cast<size_t>(i) < allies.size();
+            s.setString(slotKey(NAKAMA_ID, id, i), has ? allies[i]->getCharaId() : "");
+        }
+    });
+    store().flush();
+    logInfo("saveChara %s", id.c_str());
+}
+
+RefPtr<RefChara> GameManager::loadChara(const std::string& id) {
+    const PreferenceStore& s = store();
+    auto chara = RefCharaBear::create();
+    chara->setCharaId(id);
+    chara->setImgId(s.getString(charaKey(CHARA_IMG_ID, id), ""));
+    for (const auto& slot : kStatusSlots) {
+        ((*chara).*slot.set)(RefStatus::create(s.getInt(charaKey(slot.key, id), 0)));
+    }
+    StampFactory& factory = *StampFactory::getInstance();
+    for (int i = 0; i < kCharaSlots; ++i) {
+        const std::string stampId = s.getString(slotKey(STAMP_ID, id, i), "");
+        if (stampId.empty()) continue;
+        if (auto stamp = factory.createStamp(stampId)) {
+            chara->addCmdStamp(std::move(stamp));
+        } else {
+            logWarn("loadChara %s: unknown stamp %s in slot %d skipped", id.c_str(), stampId.c_str(), i);
+        }
+    }
+    for (int i = 0; i < kCharaSlots; ++i) {
+        const std::string allyId = s.getString(slotKey(NAKAMA_ID, id, i), "");
+        if (allyId.empty()) continue;
+        if (auto ally = factory.createChara(allyId)) {
+            chara->getNakamaCharaList().push_back(std::move(ally));
+        } else {
+            logWarn("loadChara %s: unknown ally %s in slot %d skipped", id.c_str(), allyId.c_str(), i);
+        }
+    }
+    logInfo("loadChara %s", id.c_str());
+    return chara;
+}
+
+void GameManager::saveKuma() {
+    if (playerChara_) saveChara(*playerChara_);
+}
+
+int GameManager::isGetStamp(const RefStamp& stamp) const { return loadCounter(STAMP_NUM_ID, stamp.getStampId()); }
+
+void GameManager::addStampNum(const RefStamp& stamp, int delta) {
+    saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), clampedAdd(isGetStamp(stamp), delta, 0, kStampNumMax));
+}
+
+void GameManager::clearStampNum(const RefStamp& stamp) { saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), 0); }
+
+int GameManager::loadCounter(const char* format, const std::string& id) const {
+    return store().getInt(charaKey(format, id), 0);
+}
+
+// The Ma counters have no bound of their own; only the integer's range stops them.
+void GameManager::addCounter(const char* format, const std::string& id, int delta) {
+    saveInt(charaKey(format, id), clampedAdd(loadCounter(format, id), delta, INT_MIN, INT_MAX));
+}
+
+int GameManager::getEnemyInfo(const RefChara& chara) const { return loadCounter(ENEMY_NUM_ID, chara.getCharaId()); }
+void GameManager::addEnemyInfo(const RefChara& chara, int delta) {
+    addCounter(ENEMY_NUM_ID, chara.getCharaId(), delta);
+}
+int GameManager::getEnemySummonCnt(const RefChara& chara) const {
+    return loadCounter(ENEMY_SUMMON_NUM_ID, chara.getCharaId());
+}
+void GameManager::addEnemySummonCnt(const RefChara& chara, int delta) {
+    addCounter(ENEMY_SUMMON_NUM_ID, chara.getCharaId(), delta);
+}
+int GameManager::getEnemyMeetCnt(const RefChara& chara) const {
+    return loadCounter(ENEMY_MEET_NUM_ID, chara.getCharaId());
+}
+void GameManager::addEnemyMeetCnt(const RefChara& chara, int delta) {
+    addCounter(ENEMY_MEET_NUM_ID, chara.getCharaId(), delta);
+}
+
+void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
+    if (!gacha) {
+        logError("goGachaScene: no gacha");
+        return;
+    }
+    addMoney(-gacha->getCostMonety(), header);
+    replaceScene("SC_Gacha", gacha);
+}
 
 // --- money and settings ----------------------------------------------------------
 

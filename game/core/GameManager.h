@@ -6,8 +6,11 @@
 
 #include "engine/base/RefPtr.h"
 #include "game/battle/GameStatus.h"
+#include "game/data/RefChara.h"
+#include "game/data/RefGacha.h"
 #include "game/data/RefMission.h"
 #include "game/data/RefStage.h"
+#include "game/stamps/RefStamp.h"
 
 namespace bb {
 
@@ -51,6 +54,9 @@ public:
 
     static constexpr int kMoneyMax = 999999;
     static constexpr int kStampNumMax = 9;
+    // Command-stamp and ally slots kept in a character record.
+    static constexpr int kCharaSlots = 4;
+    static constexpr const char* kBearId = "chara_kuma";
 
     static GameManager* getInstance();
     // Drops the instance so the next getInstance starts fresh (tests).
@@ -69,14 +75,46 @@ public:
     virtual void setStage(RefPtr<RefStage> stage) { stage_ = std::move(stage); }
     virtual MissionStatus getMissionState() const { return missionState_; }
     virtual void setMissionState(MissionStatus state) { missionState_ = state; }
+    virtual CharaList getEnemyList() const { return enemyList_; }
+    virtual void setEnemyList(CharaList list) { enemyList_ = std::move(list); }
+    virtual StampList getStampList() const { return stampList_; }
+    virtual void setStampList(StampList list) { stampList_ = std::move(list); }
     virtual MissionList getEventList() const { return eventList_; }
     virtual void setEventList(MissionList list) { eventList_ = std::move(list); }
+    virtual RefChara* getRefPlayerChara() const { return playerChara_.get(); }
+    virtual void setRefPlayerChara(RefPtr<RefChara> chara) { playerChara_ = std::move(chara); }
     // Memory only; addMoney also saves.
     virtual int getMoney() const { return money_; }
     virtual void setMoney(int money) { money_ = money; }
     // Set by the title scene when it hands over to home; memory only.
     virtual bool getFromTitle() const { return fromTitle_; }
     virtual void setFromTitle(bool fromTitle) { fromTitle_ = fromTitle; }
+
+    // Builds the catalogue lists and the player's bear from the save (a new game when
+    // there is none). Called once at launch.
+    void load();
+    // The bear of a new game, not yet saved.
+    static RefPtr<RefChara> createDefaultBear();
+
+    // --- characters and stamps ------------------------------------------------------
+    // Writes the whole record in one store batch, so a kill never leaves half of it.
+    void saveChara(RefChara& chara);
+    // A bear record from the save; slots naming unknown stamps or allies are skipped.
+    RefPtr<RefChara> loadChara(const std::string& id);
+    void saveKuma();
+    // Copies owned (0 = not owned).
+    int isGetStamp(const RefStamp& stamp) const;
+    // owned := clamp(owned + delta, 0, 9), saved.
+    void addStampNum(const RefStamp& stamp, int delta);
+    void clearStampNum(const RefStamp& stamp);
+    int getEnemyInfo(const RefChara& chara) const;
+    void addEnemyInfo(const RefChara& chara, int delta);
+    int getEnemySummonCnt(const RefChara& chara) const;
+    void addEnemySummonCnt(const RefChara& chara, int delta);
+    int getEnemyMeetCnt(const RefChara& chara) const;
+    void addEnemyMeetCnt(const RefChara& chara, int delta);
+    // Charges the draw and opens the gacha scene for it.
+    void goGachaScene(Node* header, RefGacha* gacha);
 
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();
@@ -121,6 +159,10 @@ private:
     void saveBool(const std::string& key, bool value);
     int64_t now() const;
     bool isStageClear(const std::string& missionId, const std::string& stageId) const;
+    int loadCounter(const char* format, const std::string& id) const;
+    void addCounter(const char* format, const std::string& id, int delta);
+    void buildCatalogue();
+    void startNewGame();
     // Replaces the running scene with a registered one; logs and stays when there is none.
     void replaceScene(const std::string& name, Ref* arg = nullptr) const;
 
@@ -129,7 +171,10 @@ private:
     RefPtr<RefMission> mission_;
     RefPtr<RefStage> stage_;
     MissionStatus missionState_ = MissionStatus::Opening;
+    CharaList enemyList_;
+    StampList stampList_;
     MissionList eventList_;
+    RefPtr<RefChara> playerChara_;
     int money_ = 0;
     bool fromTitle_ = false;
 };

@@ -104,7 +104,7 @@ struct MaStampRow {
 constexpr StampKind kCmd = StampKind::Cmd;
 constexpr StampKind kAuto = StampKind::Auto;
 
-// The drain is the one stamp text every madani shares.
+// What a levelled madani's drain says, and what it does as an ally.
 constexpr char kDrainDetail[] = "相手のHPを吸収する";
 
 const MaStampRow kMaStampTable[] = {
@@ -114,7 +114,7 @@ const MaStampRow kMaStampTable[] = {
     {"malion", kCmd, makeStamp<RefStampBearManta>, "", "stamp_lion_toberu.png", 4.0f, "", "jump"},
     {"malion", kAuto, makeStamp<RefStampLionSea>, "まーまーまーまー", "stamp_lion_mouiken.png", 1.0f},
     {"madani", kCmd, makeStamp<RefStampMadaniDrain>, "ブラッドドレイン", "chara_madani.png", 1.0f,
-     kDrainDetail},
+     "相手にくっついて\nHPを吸収する。\nなかなか離れない。"},
     {"madani", kCmd, makeStamp<RefStampMadaniJump>, "ピョィ！", "stamp_madani_jump.png", 2.0f},
     {"mappo", kCmd, makeStamp<RefStampMappoAttack>, "とりしまり", "chara_mappo.png", 5.0f},
     {"madmappo", kCmd, makeStamp<RefStampMadMappoAttack>, "とりしまり", "stamp_madmappo.png", 3.0f},
@@ -822,6 +822,12 @@ RefPtr<RefGacha> StampFactory::createGacha(StampGacha kind) {
     }
     logWarn("createGacha: no gacha of kind %d", static_cast<int>(kind));
     return gacha;
+}
+
+std::vector<std::string> StampFactory::charaIds() {
+    std::vector<std::string> ids;
+    for (const CharaRow& row : kCharaTable) ids.emplace_back(row.id);
+    return ids;
 }
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "game/data/RefChara.h"
@@ -46,6 +47,9 @@ public:
     std::string getRankString(const RefStamp* stamp) const;
     // A kind that is not offered gives a record with empty texts and zero weights.
     RefPtr<RefGacha> createGacha(StampGacha kind);
+
+    // The ids of the character table, in table order (support tools and tests).
+    static std::vector<std::string> charaIds();
 
 private:
     StampFactory() = default;

@@ -12,23 +12,17 @@
 
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/SqlitePreferenceStore.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 using namespace bb;
 using bb::test::LogCapture;
+using bb::test::readFile;
 using bb::test::ScratchDir;
+using bb::test::writeFile;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void runSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
@@ -223,15 +217,14 @@ TEST_F(SqliteStore, ZeroLengthFileBecomesAStoreInPlace) {
     EXPECT_EQ(SqlitePreferenceStore::open(path)->getInt("game_status_money", 0), 5);
 }
 
-std::string truncatedStore(const std::string& path) {
+// The bytes of a closed store of 300 keys, several pages long.
+std::string filledStore(const std::string& path) {
     {
         auto store = SqlitePreferenceStore::open(path);
         store->batch([&] {
             for (int i = 0; i < 300; ++i) store->setString("key_" + std::to_string(i), std::string(40, 'x'));
         });
     }
-    const auto size = std::filesystem::file_size(path);
-    std::filesystem::resize_file(path, size / 2);
     return readFile(path);
 }
 
@@ -251,11 +244,21 @@ TEST_F(SqliteStore, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
          }},
         {"damaged header",
          [](const std::string& p) {
-             std::string bytes = truncatedStore(p);
+             std::string bytes = filledStore(p);
              bytes.replace(0, 16, "SQLite format 2");
              writeFile(p, bytes);
          }},
-        {"truncated", [](const std::string& p) { truncatedStore(p); }},
+        {"truncated",
+         [](const std::string& p) {
+             const std::string bytes = filledStore(p);
+             writeFile(p, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"pages overwritten",
+         [](const std::string& p) {
+             std::string bytes = filledStore(p);
+             for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i);
+             writeFile(p, bytes);
+         }},
         {"foreign schema",
          [](const std::string& p) {
              runSql(p, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('alice');");

@@ -199,13 +199,13 @@ TEST_F(ListViewTest, WithoutBounceTheListStopsAtItsEnds) {
 }
 
 TEST_F(ListViewTest, MouseWheelScrollsOnlyOverTheView) {
-    dispatcher()->dispatchWheel({300, 300}, -1);  // toward the user: further down
+    dispatcher()->dispatchWheel({300, 300}, 1);  // content up: further down the list
     EXPECT_EQ(list->getScrollOffset(), ListView::kWheelStep);
-    dispatcher()->dispatchWheel({300, 50}, -1);  // below the view
+    dispatcher()->dispatchWheel({300, 50}, 1);  // below the view
     EXPECT_EQ(list->getScrollOffset(), ListView::kWheelStep);
-    dispatcher()->dispatchWheel({300, 300}, 5);
+    dispatcher()->dispatchWheel({300, 300}, -5);
     EXPECT_EQ(list->getScrollOffset(), 0);
-    dispatcher()->dispatchWheel({300, 300}, -100);
+    dispatcher()->dispatchWheel({300, 300}, 100);
     EXPECT_EQ(list->getScrollOffset(), 600);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -483,6 +484,16 @@ void expectStatus(const RefStatus* status, int max, const char* what) {
     EXPECT_EQ(status->getValue(), max);
 }
 
+// Descriptions are two or three short lines; the rest have none.
+void expectDescription(const std::string& text, bool wanted) {
+    if (!wanted) {
+        EXPECT_EQ(text, "");
+        return;
+    }
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    EXPECT_TRUE(lines == 2 || lines == 3) << text;
+}
+
 void expectStamp(const RefStamp& stamp, const ExpectedStamp& e) {
     SCOPED_TRACE(e.img);
     EXPECT_EQ(typeid(stamp), *e.type) << typeid(stamp).name();
@@ -491,7 +502,7 @@ void expectStamp(const RefStamp& stamp, const ExpectedStamp& e) {
     EXPECT_FLOAT_EQ(stamp.getTimer()->getLimitTimer(), e.charge);
     EXPECT_EQ(stamp.getTimer()->getTime(), 0.0f);
     EXPECT_EQ(stamp.getStampId(), e.stampId);
-    EXPECT_EQ(stamp.getDetail().empty(), !e.hasDetail);
+    expectDescription(stamp.getDetail(), e.hasDetail);
     EXPECT_EQ(stamp.getRank(), 0);
     EXPECT_EQ(stamp.getMoney(), 0);
     EXPECT_EQ(stamp.getState(), STAMP_READY);
@@ -508,7 +519,7 @@ TEST(CharaCatalogue, EveryCharacterMatchesItsRow) {
         EXPECT_EQ(chara->getCharaId(), e.id);
         EXPECT_EQ(chara->getName(), e.name);
         EXPECT_EQ(chara->getImgId(), e.img);
-        EXPECT_EQ(chara->getDetail().empty(), !e.hasDetail);
+        expectDescription(chara->getDetail(), e.hasDetail);
         expectStatus(chara->getHp(), e.stats[0], "hp");
         expectStatus(chara->getAtk(), e.stats[1], "atk");
         expectStatus(chara->getDef(), e.stats[2], "def");
@@ -717,7 +728,7 @@ TEST(CharaCatalogue, TenthMadaniJoinsAfterOneDefeat) {
     EXPECT_FALSE(madani->getDetail().empty());
     EXPECT_NE(madani->getDetail(), "血を吸う小さい虫。");
     EXPECT_FALSE(madani->getCmdStampList()[0]->getDetail().empty());  // its poison drain is described
-    // The drain always carries the same text, whatever the level.
+    // A levelled drain keeps its one-line text.
     EXPECT_EQ(madani->getCmdStampList()[1]->getDetail(), "相手のHPを吸収する");
 }
 

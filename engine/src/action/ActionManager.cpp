@@ -133,16 +133,16 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Impl::Element* e = impl_->find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(),
-                                             [](const RefPtr<Action>& a) { return bool(a); }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
     Impl::Element* e = impl_->find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [tag](const RefPtr<Action>& a) {
-        return a && a->getTag() == tag;
-    }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(),
+                      [tag](const RefPtr<Action>& a) { return a && a->getTag() == tag; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -160,7 +160,7 @@ void ActionManager::update(float dt) {
     for (const auto& e : snapshot) {
         if (e->removed || e->paused) continue;
         const size_t count = e->actions.size();
-        for (size_t i = 0; i < count && !e->removed; ++i) {
+        for (size_t i = 0; i < count && !e->removed && !e->paused; ++i) {
             RefPtr<Action> a = e->actions[i];  // hold it: step may remove it
             if (!a) continue;
             a->step(dt);

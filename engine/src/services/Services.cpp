@@ -3,13 +3,17 @@
 #include <chrono>
 #include <random>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/services/AdPlugin.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
+#include "engine/services/HostBridge.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Random.h"
 #include "engine/services/Screenshot.h"
+#include "engine/services/Settings.h"
 
 namespace bb {
 namespace {
@@ -49,6 +53,22 @@ private:
     float music_ = 1, effects_ = 1;
 };
 
+// No host app: nothing to open or share with; signing needs none.
+class AbsentHostBridge : public HostBridge {
+public:
+    bool openUrl(const std::string&) override {
+        logInfo("host: opening web pages is not available");
+        return false;
+    }
+    bool shareWithPicture(const std::string&, const std::string&) override {
+        logInfo("host: sharing is not available");
+        return false;
+    }
+    std::string signature(const std::string& text, const std::string& key) override {
+        return hmacSha256Base64(text, key);
+    }
+};
+
 // Every request fails, answered in the next frame like a real one.
 class OfflineHttpClient : public HttpClient {
 public:
@@ -60,6 +80,16 @@ public:
             if (done) done(r);
         });
     }
+};
+
+// No ad is ever available, so nothing is shown and no event comes.
+class NoAdPlugin : public AdPlugin {
+public:
+    void initialise() override {}
+    void cache(const std::string&) override {}
+    bool isAvailable(const std::string&) const override { return false; }
+    void show(const std::string&) override {}
+    void hide(const std::string&) override {}
 };
 
 // Nothing draws, so nothing can be captured: report failure like a real capture would.
@@ -76,7 +106,10 @@ struct Registry {
     std::shared_ptr<AudioEngine> audio;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<UniformSource> uniform;
+    std::shared_ptr<const Settings> settings;
+    std::shared_ptr<HostBridge> host;
     std::shared_ptr<HttpClient> http;
+    std::shared_ptr<AdPlugin> ads;
     std::shared_ptr<Screenshot> screenshot;
     Rand48 rand48;
 };
@@ -101,14 +134,20 @@ AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEng
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
 HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
+AdPlugin& Services::ads() { return getOrDefault<AdPlugin, NoAdPlugin>(registry().ads); }
 Screenshot& Services::screenshot() { return getOrDefault<Screenshot, NoScreenshot>(registry().screenshot); }
 Rand48& Services::rand48() { return registry().rand48; }
+const Settings& Services::settings() { return getOrDefault<const Settings, Settings>(registry().settings); }
+HostBridge& Services::host() { return getOrDefault<HostBridge, AbsentHostBridge>(registry().host); }
 
 void Services::setPreferences(std::shared_ptr<PreferenceStore> s) { registry().preferences = std::move(s); }
 void Services::setAudio(std::shared_ptr<AudioEngine> s) { registry().audio = std::move(s); }
 void Services::setClock(std::shared_ptr<Clock> s) { registry().clock = std::move(s); }
 void Services::setUniform(std::shared_ptr<UniformSource> s) { registry().uniform = std::move(s); }
+void Services::setSettings(std::shared_ptr<const Settings> s) { registry().settings = std::move(s); }
+void Services::setHost(std::shared_ptr<HostBridge> s) { registry().host = std::move(s); }
 void Services::setHttp(std::shared_ptr<HttpClient> s) { registry().http = std::move(s); }
+void Services::setAds(std::shared_ptr<AdPlugin> s) { registry().ads = std::move(s); }
 void Services::setScreenshot(std::shared_ptr<Screenshot> s) { registry().screenshot = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }

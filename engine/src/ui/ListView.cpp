@@ -294,8 +294,7 @@ void ListView::onTouchCancelled(Touch*) {
 void ListView::onWheel(Vec2 location, float dy) {
     if (!viewContains(location)) return;
     velocity_ = 0;
-    // Wheel away from the user moves toward the top.
-    setOffset(std::clamp(offset_ - dy * kWheelStep, 0.0f, getMaxScrollOffset()));
+    setOffset(std::clamp(offset_ + dy * kWheelStep, 0.0f, getMaxScrollOffset()));
 }
 
 }  // namespace bb

@@ -101,8 +101,9 @@ public:
     std::function<void(const std::string& utf8)> onText;
 };
 
-// Mouse wheel, for list views on the desktop. dy is in wheel notches, positive when
-// the wheel turns away from the user (SDL's sign); lists then move toward their top.
+// Mouse wheel, for list views on the desktop. dy is in wheel notches; dy > 0 scrolls
+// content up (the wheel turned toward the user, as in a browser: later items come into
+// view).
 class EventListenerMouseWheel : public EventListener {
 public:
     static RefPtr<EventListenerMouseWheel> create() { return makeRef<EventListenerMouseWheel>(); }

@@ -1,0 +1,96 @@
+#include "SupportTools.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/services/MemoryPreferenceStore.h"
+#include "engine/services/Paths.h"
+#include "engine/services/Services.h"
+#include "engine/services/SqlitePreferenceStore.h"
+#include "game/core/CatalogueDump.h"
+#include "game/core/GameManager.h"
+
+namespace bb {
+namespace {
+
+enum class Tool { None, Catalogue, Save };
+
+struct Request {
+    Tool tool = Tool::None;
+    std::string dataDir;
+    std::string error;
+};
+
+Request parse(int argc, char** argv) {
+    Request r;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--dump-catalogue") {
+            r.tool = Tool::Catalogue;
+        } else if (arg == "--dump-save") {
+            r.tool = Tool::Save;
+        } else if (arg == "--data-dir") {
+            if (i + 1 >= argc) {
+                r.error = "--data-dir needs a directory";
+                return r;
+            }
+            r.dataDir = argv[++i];
+        } else if (arg.rfind("--data-dir=", 0) == 0) {
+            r.dataDir = arg.substr(std::string("--data-dir=").size());
+        }
+    }
+    return r;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// A copy of the save in memory, so loading the game for a dump never writes to disk. A
+// missing save reads as an empty one and is not created.
+std::shared_ptr<MemoryPreferenceStore> readSave(const std::string& file) {
+    auto copy = std::make_shared<MemoryPreferenceStore>();
+    if (!fileExists(file)) return copy;
+    const auto store = SqlitePreferenceStore::open(file);
+    for (const auto& e : store->entries()) {
+        switch (e.type) {
+            case PreferenceStore::Entry::Type::Bool: copy->setBool(e.key, e.text == "true"); break;
+            case PreferenceStore::Entry::Type::Int:
+                copy->setInt(e.key, static_cast<int>(std::strtol(e.text.c_str(), nullptr, 10)));
+                break;
+            case PreferenceStore::Entry::Type::String: copy->setString(e.key, e.text); break;
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
+std::optional<int> runSupportTool(int argc, char** argv) {
+    const Request request = parse(argc, argv);
+    if (!request.error.empty()) {
+        std::fprintf(stderr, "bearbrawl: %s\n", request.error.c_str());
+        return 2;
+    }
+    if (request.tool == Tool::None) return std::nullopt;
+
+    const Paths paths = Paths::resolve(request.dataDir, "");
+    const auto save = readSave(paths.preferencesFile());
+    std::string json;
+    if (request.tool == Tool::Save) {
+        json = CatalogueDump::saveJson(*save);
+    } else {
+        Services::setPreferences(save);
+        GameManager::getInstance()->load();
+        json = CatalogueDump::catalogueJson();
+    }
+    std::fputs(json.c_str(), stdout);
+    return 0;
+}
+
+}  // namespace bb

@@ -1,0 +1,169 @@
+#include "engine/services/SdlAudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace bb {
+namespace {
+
+constexpr int kEffectChannels = 16;
+
+// NaN and out-of-range values become the nearest sane one.
+float clampUnit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
+
+int mixerVolume(float unit) { return static_cast<int>(std::lround(clampUnit(unit) * MIX_MAX_VOLUME)); }
+
+std::string assetPath(const std::string& name) { return std::string(BB_SOURCE_ASSET_DIR) + "/" + name; }
+
+}  // namespace
+
+struct SdlAudioEngine::Impl {
+    Resolver resolve;
+    bool device = false;
+    float musicVolume = 1, effectsVolume = 1;
+    std::map<std::string, Mix_Music*> music;  // kept loaded: switching back needs no reload
+    std::map<std::string, Mix_Chunk*> chunks;
+    std::set<std::string> unloadable;  // logged once, then skipped quietly
+    float channelGain[kEffectChannels] = {};
+
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logWarn("audio: no audio device (%s); the game stays silent", SDL_GetError());
+            return false;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            logWarn("audio: cannot open the audio device (%s); the game stays silent", Mix_GetError());
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_AllocateChannels(kEffectChannels);
+        return true;
+    }
+
+    void close() {
+        if (!device) return;
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& [name, m] : music) Mix_FreeMusic(m);
+        for (auto& [name, c] : chunks) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Loads through the cache; a name that failed once is not tried (or logged) again.
+    template <class T>
+    T* load(std::map<std::string, T*>& cache, const std::string& name, T* (*loader)(const char*)) {
+        if (!device) return nullptr;
+        if (const auto it = cache.find(name); it != cache.end()) return it->second;
+        if (unloadable.count(name)) return nullptr;
+        T* loaded = loader(resolve(name).c_str());
+        if (!loaded) {
+            logWarn("audio: cannot play %s (%s)", name.c_str(), Mix_GetError());
+            unloadable.insert(name);
+            return nullptr;
+        }
+        cache.emplace(name, loaded);
+        return loaded;
+    }
+    Mix_Music* musicFor(const std::string& name) { return load(music, name, &Mix_LoadMUS); }
+    Mix_Chunk* chunkFor(const std::string& name) { return load(chunks, name, &loadChunk); }
+    static Mix_Chunk* loadChunk(const char* path) { return Mix_LoadWAV(path); }
+
+    void applyChannelVolume(int channel) {
+        Mix_Volume(channel, mixerVolume(channelGain[channel] * effectsVolume));
+    }
+};
+
+SdlAudioEngine::SdlAudioEngine(Resolver resolve) : impl_(std::make_unique<Impl>()) {
+    impl_->resolve = resolve ? std::move(resolve) : Resolver(&assetPath);
+    impl_->device = impl_->open();
+}
+
+SdlAudioEngine::~SdlAudioEngine() { impl_->close(); }
+
+bool SdlAudioEngine::hasDevice() const { return impl_->device; }
+
+void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    if (!impl_->device) return;
+    Mix_HaltMusic();
+    Mix_Music* m = impl_->musicFor(file);
+    if (!m) return;
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+        logWarn("audio: cannot start %s (%s)", file.c_str(), Mix_GetError());
+        return;
+    }
+    Mix_VolumeMusic(mixerVolume(impl_->musicVolume));
+}
+
+void SdlAudioEngine::stopBackgroundMusic() {
+    if (impl_->device) Mix_HaltMusic();
+}
+
+void SdlAudioEngine::pauseBackgroundMusic() {
+    if (impl_->device) Mix_PauseMusic();
+}
+
+void SdlAudioEngine::resumeBackgroundMusic() {
+    if (impl_->device) Mix_ResumeMusic();
+}
+
+bool SdlAudioEngine::isBackgroundMusicPlaying() const {
+    return impl_->device && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
+    impl_->musicVolume = clampUnit(volume);
+    if (impl_->device) Mix_VolumeMusic(mixerVolume(impl_->musicVolume));
+}
+
+float SdlAudioEngine::getBackgroundMusicVolume() const { return impl_->musicVolume; }
+
+unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    (void)pitch;  // see the class comment
+    Mix_Chunk* chunk = impl_->chunkFor(file);
+    if (!chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kEffectChannels) {
+        if (channel >= 0) Mix_HaltChannel(channel);
+        logDebug("audio: no free channel for %s", file.c_str());
+        return 0;
+    }
+    const Panning p = panningFor(pan);
+    Mix_SetPanning(channel, p.left, p.right);  // 255/255 also clears what an earlier effect set
+    impl_->channelGain[channel] = clampUnit(gain);
+    impl_->applyChannelVolume(channel);
+    return static_cast<unsigned>(channel) + 1;
+}
+
+void SdlAudioEngine::stopAllEffects() {
+    if (impl_->device) Mix_HaltChannel(-1);
+}
+
+void SdlAudioEngine::setEffectsVolume(float volume) {
+    impl_->effectsVolume = clampUnit(volume);
+    if (!impl_->device) return;
+    for (int channel = 0; channel < kEffectChannels; ++channel) impl_->applyChannelVolume(channel);
+}
+
+float SdlAudioEngine::getEffectsVolume() const { return impl_->effectsVolume; }
+
+void SdlAudioEngine::preloadEffect(const std::string& file) { impl_->chunkFor(file); }
+
+SdlAudioEngine::Panning SdlAudioEngine::panningFor(float pan) {
+    const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    auto gain = [](float side) { return static_cast<uint8_t>(std::lround(255 * std::min(1.0f, side))); };
+    return {gain(1 - p), gain(1 + p)};
+}
+
+}  // namespace bb

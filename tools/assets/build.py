@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""Rebuild every picture in assets/ from the sources in assets-src/ and tools/assets/.
+
+    python3 tools/assets/build.py            # everything, plus docs/contact-sheet.png
+    python3 tools/assets/build.py st_02_*    # only matching names (no contact sheet)
+    python3 tools/assets/build.py --check    # rebuild into a temp dir and compare with assets/
+
+The manifest (assets-src/manifest.tsv) lists every name with its size; each name has a recipe that
+returns an SVG document, rendered with rsvg-convert and then written with Pillow: PNGs palette-reduced
+where that keeps them clean, .jpg names as JPEG. Output is byte-for-byte repeatable (fixed seeds, no
+time stamps or text chunks in the files).
+"""
+import concurrent.futures
+import fnmatch
+import hashlib
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+MANIFEST = os.path.join(ROOT, "assets-src", "manifest.tsv")
+OUT_DIR = os.path.join(ROOT, "assets")
+SVG_DIR = os.path.join(ROOT, "build", "asset-svg")
+SHEET = os.path.join(ROOT, "docs", "contact-sheet.png")
+
+try:
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:  # a Python without Pillow (e.g. a pyenv shim): hand over to Debian's
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
+sys.path.insert(0, HERE)
+import svg  # noqa: E402
+import pictures  # noqa: E402
+import scenery  # noqa: E402
+import stamps  # noqa: E402
+import stories  # noqa: E402
+
+# Pictures whose smooth gradients would band when reduced to 256 colours stay full colour.
+FULL_COLOUR = {"title_bg.png", "bg_marc.png", "bg_akanko_base.png", "bg_higanbana_sky.png", "bg_mizu_sky.png",
+               "bg_highway_sky.png", "bg_mada_sky.png", "bg_gyoen.png"}
+JPEG_QUALITY = 88
+
+
+def read_manifest(path=MANIFEST):
+    rows = []
+    for ln, raw in enumerate(open(path, encoding="utf-8"), 1):
+        if not raw.strip() or raw.startswith("#"):
+            continue
+        cols = raw.rstrip("\n").split("\t")
+        if len(cols) != 4:
+            raise SystemExit("%s:%d: expected 4 tab-separated columns" % (path, ln))
+        name, size, kind, desc = cols
+        w, h = (int(v) for v in size.split("x"))
+        rows.append((name, w, h, kind, desc))
+    return rows
+
+
+def all_recipes():
+    r = {}
+    for mod in (pictures, stamps, scenery, stories):
+        part = mod.recipes()
+        dup = set(part) & set(r)
+        if dup:
+            raise SystemExit("recipe defined twice: %s" % ", ".join(sorted(dup)))
+        r.update(part)
+    return r
+
+
+def render_svg(svg_text, w, h):
+    p = subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-f", "png"], input=svg_text.encode(),
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    if p.returncode != 0:
+        raise RuntimeError(p.stderr.decode(errors="replace"))
+    return Image.open(io.BytesIO(p.stdout)).convert("RGBA")
+
+
+def encode(name, img):
+    buf = io.BytesIO()
+    if name.endswith(".jpg"):
+        bg = Image.new("RGB", img.size, (0, 0, 0))
+        bg.paste(img, mask=img.split()[3])
+        bg.save(buf, "JPEG", quality=JPEG_QUALITY, optimize=True, progressive=False)
+    elif name in FULL_COLOUR:
+        img.save(buf, "PNG", optimize=True)
+    else:
+        q = img.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+        q.save(buf, "PNG", optimize=True)
+    return buf.getvalue()
+
+
+def build_one(name, w, h, svg_text, out_dir, keep_svg):
+    if keep_svg:
+        os.makedirs(SVG_DIR, exist_ok=True)
+        with open(os.path.join(SVG_DIR, name + ".svg"), "w", encoding="utf-8") as fp:
+            fp.write(svg_text)
+    img = render_svg(svg_text, w, h)
+    data = encode(name, img)
+    with open(os.path.join(out_dir, name), "wb") as fp:
+        fp.write(data)
+    return name, len(data)
+
+
+def contact_sheet(rows, src_dir, path=SHEET, cell=170, thumb=150, cols=12):
+    font = ImageFont.truetype("/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf", 11)
+    n = len(rows)
+    rows_n = (n + cols - 1) // cols
+    sheet = Image.new("RGB", (cols * cell, rows_n * (cell + 16)), (250, 246, 236))
+    d = ImageDraw.Draw(sheet)
+    checker = Image.new("RGB", (thumb, thumb), (255, 255, 255))
+    cd = ImageDraw.Draw(checker)
+    for y in range(0, thumb, 10):
+        for x in range(0, thumb, 10):
+            if (x // 10 + y // 10) % 2:
+                cd.rectangle([x, y, x + 9, y + 9], fill=(222, 222, 230))
+    for i, (name, w, h, kind, desc) in enumerate(rows):
+        cx, cy = (i % cols) * cell, (i // cols) * (cell + 16)
+        img = Image.open(os.path.join(src_dir, name)).convert("RGBA")
+        img.thumbnail((thumb, thumb), Image.LANCZOS)
+        sheet.paste(checker, (cx + 10, cy + 6))
+        ox, oy = cx + 10 + (thumb - img.width) // 2, cy + 6 + (thumb - img.height) // 2
+        sheet.paste(img, (ox, oy), img)
+        label = name if len(name) <= 26 else name[:25] + "…"
+        d.text((cx + 8, cy + thumb + 10), label, fill=(45, 27, 20), font=font)
+        d.text((cx + 8, cy + thumb + 23), "%dx%d %s" % (w, h, kind), fill=(120, 110, 100), font=font)
+    sheet = sheet.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    sheet.save(path, "PNG", optimize=True)
+
+
+def main(argv):
+    check = "--check" in argv
+    pats = [a for a in argv if not a.startswith("--")]
+    rows = read_manifest()
+    recipes = all_recipes()
+    names = [r[0] for r in rows]
+    missing = [n for n in names if n not in recipes]
+    extra = sorted(set(recipes) - set(names))
+    if missing or extra:
+        raise SystemExit("manifest and recipes differ; no recipe: %s; not in manifest: %s" % (missing, extra))
+    todo = [r for r in rows if not pats or any(fnmatch.fnmatch(r[0], p) for p in pats)]
+    out_dir = tempfile.mkdtemp(prefix="bb-assets-") if check else OUT_DIR
+    os.makedirs(out_dir, exist_ok=True)
+    jobs = []
+    for (name, w, h, kind, desc) in todo:
+        svg.reset_ids()
+        jobs.append((name, w, h, recipes[name]()))
+    total = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        futs = [pool.submit(build_one, n, w, h, s, out_dir, not check) for (n, w, h, s) in jobs]
+        for fu in futs:
+            total += fu.result()[1]
+    print("built %d pictures, %.1f MB" % (len(jobs), total / 1e6))
+    if check:
+        bad = []
+        for (name, *_rest) in todo:
+            a = open(os.path.join(out_dir, name), "rb").read()
+            try:
+                b = open(os.path.join(OUT_DIR, name), "rb").read()
+            except FileNotFoundError:
+                b = b""
+            if hashlib.sha256(a).digest() != hashlib.sha256(b).digest():
+                bad.append(name)
+        shutil.rmtree(out_dir, ignore_errors=True)
+        if bad:
+            print("differs from assets/ (rebuild with tools/assets/build.py): %s" % ", ".join(bad))
+            return 1
+        print("assets/ is up to date")
+        return 0
+    if not pats:
+        contact_sheet(rows, OUT_DIR)
+        print("contact sheet: %s" % os.path.relpath(SHEET, ROOT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <vector>
 
@@ -170,4 +171,13 @@ TEST(MissionFactory, EachCallBuildsIndependentRecords) {
     EXPECT_NE(a->getStageList()[0].get(), b->getStageList()[0].get());
     a->getStageList()[0]->setTimeLimit(1);
     EXPECT_EQ(b->getStageList()[0]->getTimeLimit(), 180);
+}
+
+TEST(MissionFactory, EveryStageIconIsAnAsset) {
+    for (const auto& shape : kShapes) {
+        for (const auto& stage : mission(shape.id)->getStageList()) {
+            const std::string path = std::string(BB_SOURCE_ASSET_DIR) + "/" + stage->getIconId();
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << shape.id << " " << stage->getIconId();
+        }
+    }
 }

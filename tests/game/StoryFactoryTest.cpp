@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -220,4 +221,13 @@ TEST(StoryFactory, CreateSceneWithoutEffectLeavesItEmpty) {
     EXPECT_EQ(plain->getSe(), "s.mp3");
     EXPECT_EQ(plain->getEffect(), "");
     EXPECT_EQ(f->createScene("t", "i.jpg", "", "", "overin")->getEffect(), "overin");
+}
+
+TEST(StoryFactory, EveryPictureIsAnAsset) {
+    for (const auto& id : StoryFactory::storyIds()) {
+        for (const auto& scene : story(id)->getSceneList()) {
+            const std::string path = std::string(BB_SOURCE_ASSET_DIR) + "/" + scene->getImg();
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << id << ": " << scene->getImg();
+        }
+    }
 }

@@ -89,12 +89,18 @@ def bear(arm_back=-20, arm_front=12, leg_back=8, leg_front=-8, eyes="normal", mo
     if legs:
         s.append(_limb(bx + 40, by + 44, leg_front, 26, 42))
     s.append(front_props)
+    # a raised front arm goes behind the head so it never hides the face
+    front_arm = _limb(bx + 58, by - 30, arm_front, 62, 36, fist=fist_front)
+    raised = arm_front >= 110
+    if raised:
+        s.append(front_arm)
     hx, hy = 198 + head_dx, 118 + head_dy
     hd = head(hx, hy, eyes, mouth_kind, look, brows, blush_on, sweat, tears, tongue=tongue)
     if head_rot:
         hd = g(hd, "rotate(%s %s %s)" % (f(head_rot), f(hx), f(hy + 60)))
     s.append(hd)
-    s.append(_limb(bx + 58, by - 30, arm_front, 62, 36, fist=fist_front))
+    if not raised:
+        s.append(front_arm)
     s.append(hand_props)
     t = []
     if dx or dy:

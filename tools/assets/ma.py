@@ -221,11 +221,17 @@ def magamo(ex="normal", mo=None, leek=True, wings_up=False, dive=False):
     # body
     s.append(shaded(E(176, 228, 102, 62), body, body2, dx=12, dy=10))
     s.append(shaded(E(220, 232, 52, 40), "#8a5a3c", dx=6, dy=5, sw=0))  # chestnut breast
-    wing = P("M110 210 Q170 170 236 214 Q180 260 110 244 Z") if not wings_up else \
-        P("M120 200 Q120 90 70 70 Q150 90 210 200 Z")
-    s.append(shaded(wing, "#9d8b74", dx=6, dy=5, sw=5))
-    s.append(path("M130 226 q40 -20 80 -6", sw=4))
-    s.append(R(130, 214, 40, 12, rx=6).el(fill="#3b5bd6", stroke=OUT, stroke_width=3))
+    if wings_up:
+        wing = P("M0 -30 Q70 -40 120 -10 Q132 0 120 10 L100 6 L108 18 L84 14 L88 26 L60 20 Q20 30 0 30 Z")
+        wg = shaded(wing, "#a8987f", "#847560", dx=7, dy=5, sw=5)
+        wg += path("M10 -8 Q60 -14 104 -2", sw=3, col="#847560")
+        wg += R(6, 6, 60, 14, rx=7).el(fill="#3b5bd6", stroke=OUT, stroke_width=3)
+        s.append(g(wg, "translate(150 206) rotate(-122)"))
+    else:
+        wing = P("M110 210 Q170 170 236 214 Q180 260 110 244 Z")
+        s.append(shaded(wing, "#9d8b74", dx=6, dy=5, sw=5))
+        s.append(path("M130 226 q40 -20 80 -6", sw=4))
+        s.append(R(130, 214, 40, 12, rx=6).el(fill="#3b5bd6", stroke=OUT, stroke_width=3))
     # neck ring and green head
     s.append(shaded(E(246, 158, 36, 46), "#2f9a5a", "#1f6e40", dx=5, dy=4))
     s.append(E(250, 196, 34, 8).el(fill="#fff", stroke=OUT, stroke_width=3.5))
@@ -456,27 +462,54 @@ def lemur(ex="normal", mo="smile", arms_up=False, flower=False):
     return "".join(s)
 
 
+MADA_OUTLINE = [(0.62, 0.02), (0.70, 0.08), (0.72, 0.20), (0.78, 0.30), (0.74, 0.42), (0.70, 0.58),
+                (0.64, 0.74), (0.56, 0.88), (0.46, 0.98), (0.36, 0.96), (0.30, 0.86), (0.28, 0.72),
+                (0.24, 0.60), (0.28, 0.48), (0.36, 0.38), (0.42, 0.26), (0.50, 0.16), (0.56, 0.06)]
+
+
+def island_path(x0, y0, w, h, tilt=0.0):
+    """The island's outline (long, east coast straight, pointed south), as a smooth path."""
+    pts = [(x0 + u * w + (v - 0.5) * tilt * w, y0 + v * h) for (u, v) in MADA_OUTLINE]
+    d = ""
+    n = len(pts)
+    for i in range(n):
+        p0, p1 = pts[i], pts[(i + 1) % n]
+        mx, my = (p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2
+        if i == 0:
+            pl = pts[-1]
+            d += "M%s %s" % (f((pl[0] + p0[0]) / 2), f((pl[1] + p0[1]) / 2))
+        d += " Q%s %s %s %s" % (f(p0[0]), f(p0[1]), f(mx), f(my))
+    return P(d + " Z")
+
+
 def madagascar(ex="normal", mo="smile", storm=False):
+    """The exhibition model of the island: a relief map standing on a sea plate on a plinth."""
     s = []
-    # plinth
-    s.append(shaded(P("M40 250 L330 250 L310 310 L60 310 Z"), "#8b5a2b", "#6b4420", dx=8, dy=6))
-    s.append(shaded(R(30, 232, 310, 26, rx=6), "#a56c36", dx=5, dy=4))
-    s.append(R(130, 270, 110, 26, rx=4).el(fill="#e9d28a", stroke=OUT, stroke_width=3.5))
-    s.append(text("MADAGASCAR", 185, 290, 16, OUT, weight=800, outline=None))
-    # sea plate
-    s.append(shaded(E(185, 226, 150, 26), "#59b8e8", "#3a8fc0", dx=6, dy=4))
-    # the island (long, tilted), mountains, a baobab
-    isle = P("M214 40 Q250 52 244 96 Q256 150 226 196 Q206 232 168 226 Q134 216 142 176 "
-             "Q150 150 146 120 Q146 80 176 62 Q194 40 214 40 Z")
-    s.append(shaded(isle, "#6cc35a", "#4a9a3c", dx=10, dy=8))
-    s.append(P("M160 160 Q180 120 200 160 Z").el(fill="#a88a5a", stroke=OUT, stroke_width=3))
-    s.append(P("M190 110 Q206 80 222 112 Z").el(fill="#a88a5a", stroke=OUT, stroke_width=3))
-    s.append(line([(230, 70), (232, 40)], sw=5, col="#7a5030"))
-    s.append(E(232, 38, 14, 7).el(fill="#3f9f4f", stroke=OUT, stroke_width=3))
-    s.append(eyes2(176, 128, 214, 124, 15, ex))
+    # plinth with a name plate
+    s.append(shaded(P("M50 262 L320 262 L304 312 L66 312 Z"), "#8b5a2b", "#6b4420", dx=8, dy=6))
+    s.append(shaded(R(36, 246, 298, 22, rx=6), "#a56c36", dx=5, dy=4))
+    s.append(R(125, 278, 120, 26, rx=4).el(fill="#e9d28a", stroke=OUT, stroke_width=3.5))
+    s.append(text("MADAGASCAR", 185, 298, 16, OUT, weight=800, outline=None))
+    # sea plate, seen at an angle
+    s.append(shaded(E(185, 238, 150, 28), "#59b8e8", "#3a8fc0", dx=6, dy=4))
+    s.append(E(185, 236, 120, 16).el(fill="none", stroke="#dff4ff", stroke_width=3, opacity=0.7))
+    # the island standing up like a relief model, a little tilted
+    isle = island_path(20, 8, 330, 236, tilt=0.22)
+    s.append(shaded(isle, "#6cc35a", "#4a9a3c", dx=12, dy=10))
+    # central highlands along the spine, rivers, little baobabs on the west coast
+    s.append(P("M214 26 Q236 50 226 96 Q214 74 206 52 Z").el(fill="#a8c86a", stroke=OUT, stroke_width=3))
+    for (x, y) in ((214, 48), (224, 72)):
+        s.append(P("M%s %s l10 -16 l10 16 Z" % (f(x - 10), f(y))).el(fill="#b08a5a", stroke=OUT, stroke_width=3))
+    s.append(path("M112 170 q14 8 30 2", sw=3, col="#3a8fc0"))
+    s.append(path("M130 206 q12 6 24 0", sw=3, col="#3a8fc0"))
+    for (x, y) in ((104, 150), (120, 196), (150, 222)):
+        s.append(line([(x, y), (x, y - 18)], sw=5, col="#7a5030"))
+        s.append(E(x, y - 20, 10, 5).el(fill="#3f9f4f", stroke=OUT, stroke_width=2.5))
+    s.append(eyes2(170, 124, 216, 118, 18, ex))
     if mo:
-        s.append(mouth(198, 160, 22, mo, sw=3.5))
-    s.append(blush(162, 150, 8))
+        s.append(mouth(196, 158, 26, mo, sw=4))
+    s.append(blush(150, 148, 10))
+    s.append(blush(236, 140, 9))
     if storm:
         s.append(g(typhoon(), "translate(230 10) scale(0.45)", opacity=0.85))
     return "".join(s)
@@ -503,26 +536,27 @@ def typhoon():
 
 # ------------------------------------------------------------------------------------ flower chapter
 def mamushigusa(ex="normal", mo="grin"):
+    """A cobra lily: a mottled stalk, a big leaf and a striped hood that hooks over a pale opening."""
     s = []
-    # mottled stalk
-    s.append(shaded(R(160, 170, 44, 140, rx=18), "#8fa66a", "#6b8048", dx=6, dy=4))
-    for (x, y) in ((170, 200), (190, 236), (168, 270), (192, 292)):
-        s.append(E(x, y, 9, 6).el(fill="#6b4a6e", opacity=0.8))
-    # big leaf
-    s.append(shaded(P("M190 250 Q290 210 350 240 Q300 290 190 262 Z"), "#4fb35a", "#2f8a3e", dx=5, dy=4))
-    s.append(path("M200 256 Q280 240 340 242", sw=3, col="#2f8a3e"))
-    # hooded spathe, striped, curling forward like a cobra hood
-    hood = P("M100 210 Q80 80 180 40 Q290 20 300 120 Q304 170 250 170 Q262 120 220 110 "
-             "Q170 110 170 180 Q150 220 100 210 Z")
-    s.append(shaded(hood, "#7a3f8a", "#56286a", dx=10, dy=8))
+    s.append(shaded(R(146, 180, 40, 130, rx=16), "#9fb07a", "#7a8a56", dx=6, dy=4))
+    for (x, y) in ((156, 204), (174, 236), (154, 266), (176, 292)):
+        s.append(E(x, y, 9, 6).el(fill="#6b4a6e", opacity=0.85))
+    s.append(shaded(P("M172 262 Q280 214 352 246 Q300 300 172 276 Z"), "#4fb35a", "#2f8a3e", dx=5, dy=4))
+    s.append(path("M182 268 Q276 246 342 248", sw=3, col="#2f8a3e"))
+    # pale lining under the hood, where the face is
+    s.append(shaded(P("M190 200 Q180 120 232 104 Q282 100 290 150 Q270 200 190 200 Z"), "#f2e4f6", "#dcc4e6",
+                    dx=5, dy=4, sw=4))
+    # the hood: up from the stalk, over the top, hooking down in front with a pointed tip
+    hood = P("M136 200 Q118 110 150 66 Q190 16 252 24 Q318 36 318 104 Q318 150 300 176 L292 132 "
+             "Q290 86 250 76 Q200 70 192 120 Q188 160 196 200 Z")
+    s.append(shaded(hood, "#7a3f8a", "#56286a", dx=8, dy=7))
     for k in range(6):
-        s.append(path("M%s %s Q%s %s %s %s" % (f(112 + k * 10), f(200 - k * 10), f(150 + k * 12), f(70 + k * 4),
-                                             f(230 + k * 6), f(60 + k * 12)), sw=3.5, col="#f0e0ff", opacity=0.85))
-    # face inside the opening
-    s.append(shaded(E(212, 150, 40, 34), "#f2ead0", dx=4, dy=3, sw=4))
-    s.append(eyes2(200, 146, 228, 144, 12, ex))
+        t = k / 5.0
+        s.append(path("M%s %s Q%s %s %s %s" % (f(146 + t * 36), f(192 - t * 2), f(150 + t * 30), f(60 + t * 22),
+                                             f(250 + t * 12), f(36 + t * 34)), sw=4, col="#f4e6ff", opacity=0.85))
+    s.append(eyes2(224, 146, 256, 142, 13, ex, (0.4, 0.1)))
     if mo:
-        s.append(mouth(216, 166, 18, mo, sw=3.5))
+        s.append(mouth(242, 172, 22, mo, sw=3.5))
     return "".join(s)
 
 
@@ -694,27 +728,44 @@ def girl(ex="closed", mo="smile", after=False, flower=True):
 
 # ------------------------------------------------------------------------------------- art chapter
 def tape(ex="normal", mo="smile", strip=True):
+    """A roll of masking tape standing on its edge, seen face-on, its strip trailing forward."""
     s = []
+    cx, cy, ro, ri = 170, 168, 128, 58
+    pink, pink2 = "#ffc9d9", "#f29ab8"
     if strip:
-        s.append(shaded(P("M236 250 Q300 270 360 230 L366 256 Q300 296 236 280 Z"), "#ffd2e0", "#f0a8c0",
-                        dx=3, dy=3, sw=4))
+        st = P("M%s %s L352 250 L362 292 L%s %s Z" % (f(cx + 40), f(cy + ro - 4), f(cx - 10), f(cy + ro + 4)))
+        s.append(shaded(st, pink, pink2, dx=3, dy=3, sw=4))
         for k in range(4):
-            s.append(line([(260 + k * 24, 270 - k * 6), (264 + k * 24, 284 - k * 8)], sw=6, col="#8fd3ff",
-                          opacity=0.9))
-    # the roll: outer side band, then top face with hole
-    s.append(shaded(R(40, 130, 290, 110, rx=20), "#ffd2e0", "#f0a8c0", dx=8, dy=6))
-    s.append(shaded(E(185, 240, 145, 52), "#f7b6cc", dx=6, dy=4))
-    s.append(shaded(E(185, 130, 145, 52), "#ffe6ee", "#f7c6d6", dx=6, dy=4))
-    s.append(shaded(E(185, 130, 72, 24), "#c9a77a", "#a8865a", dx=3, dy=2, sw=4))
-    s.append(E(185, 132, 56, 16).el(fill="#fff6e0", stroke=OUT, stroke_width=3))
-    for k in range(6):
-        x = 70 + k * 48
-        s.append(line([(x, 176), (x + 14, 276)], sw=9, col="#8fd3ff", opacity=0.85))
-    s.append(eyes2(150, 200, 210, 198, 20, ex))
-    if mo:
-        s.append(mouth(180, 234, 26, mo))
-    s.append(blush(120, 226, 11))
-    s.append(blush(244, 222, 10))
+            x = cx + 40 + k * 38
+            s.append(line([(x, cy + ro - 2 - k * 10), (x + 10, cy + ro + 14 - k * 8)], sw=7, col="#8fd3ff", opacity=0.9))
+        s.append(line([(350, 250), (362, 292)], sw=3, col=pink2))
+    # side depth of the roll (a slightly offset darker ring)
+    def ring_at(x, y):
+        r = P("M%s %s a%s %s 0 1 0 %s 0 a%s %s 0 1 0 %s 0 Z M%s %s a%s %s 0 1 1 %s 0 a%s %s 0 1 1 %s 0 Z" % (
+            f(x - ro), f(y), f(ro), f(ro), f(2 * ro), f(ro), f(ro), f(-2 * ro),
+            f(x - ri), f(y), f(ri), f(ri), f(2 * ri), f(ri), f(ri), f(-2 * ri)))
+        r.attrs["fill-rule"] = "evenodd"
+        return r
+    s.append(ring_at(cx + 12, cy + 6).el(fill=pink2, stroke=OUT, stroke_width=6))
+    ring = P("M%s %s a%s %s 0 1 0 %s 0 a%s %s 0 1 0 %s 0 Z M%s %s a%s %s 0 1 1 %s 0 a%s %s 0 1 1 %s 0 Z" % (
+        f(cx - ro), f(cy), f(ro), f(ro), f(2 * ro), f(ro), f(ro), f(-2 * ro),
+        f(cx - ri), f(cy), f(ri), f(ri), f(2 * ri), f(ri), f(ri), f(-2 * ri)))
+    ring.attrs["fill-rule"] = "evenodd"
+    s.append(shaded(ring, pink, pink2, dx=8, dy=6))
+    # pattern stripes on the tape face, then the cardboard core
+    for k in range(12):
+        a = math.radians(k * 30)
+        s.append(line([(cx + math.cos(a) * (ri + 12), cy + math.sin(a) * (ri + 12)),
+                       (cx + math.cos(a + 0.25) * (ro - 12), cy + math.sin(a + 0.25) * (ro - 12))],
+                      sw=9, col="#8fd3ff", opacity=0.85))
+    s.append(C(cx, cy, ri).el(fill="none", stroke="#c9a77a", stroke_width=14))
+    s.append(C(cx, cy, ri + 7).el(fill="none", stroke=OUT, stroke_width=4))
+    s.append(C(cx, cy, ri - 7).el(fill="none", stroke=OUT, stroke_width=4))
+    # the face sits on the upper part of the ring
+    s.append(g(eyes2(cx - 34, cy - 78, cx + 34, cy - 80, 19, ex) +
+               (mouth(cx, cy - 50, 24, mo, sw=4) if mo else "") +
+               blush(cx - 66, cy - 56, 11) + blush(cx + 66, cy - 58, 10)))
+    s.append(E(cx - 80, cy - 60, 16, 30, rot=30).el(fill="#fff", opacity=0.35))
     return "".join(s)
 
 
@@ -775,17 +826,21 @@ def mars(ex="angry", mo="grin", fire=False):
 
 def paint_blob(col, ex="normal", mo="smile", seed=3, drip=True):
     s = []
-    b = blob_path(185, 190, 104, 9, 0.28, seed=seed)
+    if drip:
+        s.append(shaded(blob_path(190, 284, 130, 10, 0.18, seed=seed + 9).__class__("path", d=blob_path(
+            190, 284, 130, 10, 0.18, seed=seed + 9).attrs["d"], transform="translate(190 284) scale(1 0.22) "
+            "translate(-190 -284)"), col, darken(col, 0.72), dx=4, dy=2, sw=5))
+    b = blob_path(185, 180, 104, 9, 0.28, seed=seed)
     s.append(shaded(b, col, darken(col, 0.72), dx=14, dy=12))
     if drip:
-        for (x, ln) in ((120, 54), (176, 80), (236, 46)):
-            s.append(shaded(P("M%s 260 q-12 %s 0 %s q12 %s 0 -%s Z" % (f(x), f(ln * 0.6), f(ln), f(-ln * 0.4), f(ln))),
-                            col, dx=2, dy=2, sw=4))
-    s.append(E(138, 132, 30, 16, rot=-30).el(fill="#fff", opacity=0.55))
-    s.append(C(118, 156, 7).el(fill="#fff", opacity=0.6))
-    s.append(eyes2(170, 180, 226, 176, 22, ex))
+        for (x, y, ln) in ((112, 226, 40), (250, 236, 30)):
+            s.append(P("M%s %s q-10 %s 0 %s q10 %s 0 %s Z" % (f(x), f(y), f(ln * 0.7), f(ln), f(-ln * 0.3), f(-ln)))
+                     .el(fill=lighten(col, 0.35), opacity=0.8))
+    s.append(E(138, 122, 30, 16, rot=-30).el(fill="#fff", opacity=0.55))
+    s.append(C(118, 146, 7).el(fill="#fff", opacity=0.6))
+    s.append(eyes2(170, 170, 226, 166, 22, ex))
     if mo:
-        s.append(mouth(200, 218, 32, mo))
+        s.append(mouth(200, 208, 32, mo))
     return "".join(s)
 
 
@@ -826,12 +881,20 @@ def painter(ex="happy", mo="smile", sleeping=False, goat=True):
     """The floating dream painter with palette and a goat companion."""
     s = []
     if goat:
-        gx, gy = 70, 90
-        s.append(shaded(E(gx, gy, 44, 36), "#c8e6f0", "#9cc4d4", dx=5, dy=4))
-        s.append(path("M%s %s q-10 -30 10 -40" % (f(gx - 16), f(gy - 28)), sw=6, col="#8a7a6a"))
-        s.append(path("M%s %s q10 -30 -6 -42" % (f(gx + 20), f(gy - 30)), sw=6, col="#8a7a6a"))
-        s.append(eyes2(gx - 6, gy - 4, gx + 20, gy - 6, 10, "closed" if sleeping else "happy"))
-        s.append(path("M%s %s q4 18 -4 26" % (f(gx + 4), f(gy + 30)), sw=4, col="#fff"))
+        gx, gy = 70, 86
+        for k in (-1, 1):  # curled horns, floppy ears
+            s.append(path("M%s %s q%s -40 %s -30 q%s 8 %s 20" % (f(gx + k * 12), f(gy - 26), f(k * 10), f(k * 34),
+                                                                f(k * 6), f(k * -4)), sw=9, col=OUT))
+            s.append(path("M%s %s q%s -40 %s -30 q%s 8 %s 20" % (f(gx + k * 12), f(gy - 26), f(k * 10), f(k * 34),
+                                                                f(k * 6), f(k * -4)), sw=5, col="#e8d8b0"))
+            s.append(g(shaded(E(0, 0, 22, 9), "#c8e6f0", "#9cc4d4", dx=2, dy=2, sw=4),
+                       "translate(%s %s) rotate(%s)" % (f(gx + k * 34), f(gy - 8), f(k * 20))))
+        s.append(shaded(P("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(gx - 26), f(gy - 20), f(gx), f(gy - 40), f(gx + 26), f(gy - 20), f(gx + 24), f(gy + 30), f(gx), f(gy + 36),
+            f(gx - 24), f(gy + 30), f(gx - 26), f(gy - 20))), "#c8e6f0", "#9cc4d4", dx=5, dy=4))
+        s.append(eyes2(gx - 10, gy - 6, gx + 12, gy - 8, 9, "closed" if sleeping else "happy"))
+        s.append(E(gx + 1, gy + 20, 8, 5).el(fill="#9c7a8a"))
+        s.append(P("M%s %s l8 0 l-4 20 Z" % (f(gx - 3), f(gy + 34))).el(fill="#fff", stroke=OUT, stroke_width=3))
     # floating body, tilted
     body = P("M150 300 Q120 230 160 180 Q210 150 250 190 Q280 240 300 280 Q240 270 200 290 Z")
     s.append(shaded(body, "#3b5bd6", "#2a44a8", dx=10, dy=8))
@@ -847,9 +910,9 @@ def painter(ex="happy", mo="smile", sleeping=False, goat=True):
     s.append(P("M276 118 q10 -20 14 -28 q4 12 -6 32 Z").el(fill="#e8283b", stroke=OUT, stroke_width=3))
     # head with beret and curly hair
     hx, hy = 196, 124
+    for k in range(6):  # curly hair behind the head
+        s.append(C(hx - 46 + k * 4, hy - 30 + k * 12, 16).el(fill="#5a3a2a", stroke=OUT, stroke_width=4))
     s.append(human_head(hx, hy, 56, "closed" if sleeping else ex, mo, skin="#bfe3c8"))
-    for k in range(5):
-        s.append(C(hx - 50 + k * 6, hy - 20 + k * 10, 11).el(fill="#5a3a2a", stroke=OUT, stroke_width=3))
     s.append(shaded(E(hx + 6, hy - 50, 62, 20, rot=-10), "#8a2a4a", dx=4, dy=3))
     s.append(C(hx + 10, hy - 70, 7).el(fill="#8a2a4a", stroke=OUT, stroke_width=3))
     return "".join(s)

@@ -52,7 +52,7 @@ def chara_recipes():
         "chara_marcchagall.png": lambda: sprite(ma.painter()),
         "chara_malion.png": lambda: sprite(ma.malion()),
         "bisukuat_normal.png": lambda: svg_doc(400, 500, ma.imp()),
-        "gacha_girl.png": lambda: svg_doc(380, 720, ma.shop_girl()),
+        "gacha_girl.png": lambda: svg_doc(320, 600, g(ma.shop_girl(), "scale(0.8333)")),
         "gacha_kuma.png": lambda: svg_doc(400, 400, ma.capsule_bear(face=False)),
         "gacha_face.png": lambda: svg_doc(200, 160, ma.capsule_face()),
     }
@@ -64,11 +64,7 @@ def effect_recipes():
             P("M0 34 Q200 10 380 30 Q420 50 380 70 Q200 92 0 66 Z").el(fill="#ff6f86", stroke=OUT, stroke_width=6),
             path("M20 50 Q200 44 380 50", sw=4, col="#d84a64"),
             E(300, 40, 40, 8).el(fill="#fff", opacity=0.4)]),
-        "ef_wave.png": lambda: svg_doc(260, 160, g(
-            P("M10 150 Q30 40 120 50 Q180 56 200 10 Q250 90 250 150 Z").el(fill="#8fd3ff", stroke=OUT, stroke_width=6,
-                                                                          stroke_linejoin="round") +
-            path("M40 120 Q60 70 130 74", sw=8, col="#fff") +
-            "".join(C(30 + k * 50, 148, 12).el(fill="#c9a36a", stroke=OUT, stroke_width=4) for k in range(5)))),
+        "ef_wave.png": lambda: svg_doc(260, 160, __import__("stamps").wave_fx(130, 80, 1.0)),
         "ef_salmon.png": lambda: svg_doc(280, 140, __import__("stamps").salmon(150, 70, 0.85)),
         "ef_sonic.png": lambda: svg_doc(200, 200, __import__("stamps").slash(100, 100, 1.0)),
         "ef_typhoon.png": lambda: svg_doc(260, 260, ma.typhoon()),
@@ -219,7 +215,7 @@ def tree_trunk():
 def tree_leaves(front):
     rnd = Rand(3 if front else 5)
     s = []
-    clumps = ((80, 430, 70), (420, 400, 80), (250, 340, 90), (160, 520, 60), (360, 540, 60)) if front else \
+    clumps = ((10, 360, 50), (310, 300, 56), (440, 430, 70), (340, 560, 46), (40, 560, 40)) if front else \
         ((250, 420, 200), (120, 480, 130), (390, 470, 140), (250, 290, 150))
     for (x, y, r) in clumps:
         col = "#4cbf5a" if front else "#3f9f4f"
@@ -242,10 +238,11 @@ def title_recipes():
         "title_kuma.png": lambda: svg_doc(360, 360, place(B.bear(arm_front=120, arm_back=-140, fist_front=True,
                                                                  eyes="angry", brows="angry", mouth_kind="shout"),
                                                           180, 180, 0.95)),
-        "title_tx_kuma.png": lambda: svg_doc(400, 160, text("クマ", 200, 130, 130, "#a8683a", halo="#fff", rot=-6)),
+        "title_tx_kuma.png": lambda: svg_doc(400, 160, text("クマ", 200, 128, 120, "#fff", ow=10, halo="#e8483b", hw=18,
+                                                              rot=-6)),
         "title_tx_vs.png": lambda: svg_doc(240, 160, text("VS", 120, 125, 120, "#ffd23f", halo="#e8183b", rot=-8)),
-        "title_ma_btn2.png": lambda: ui.button(300, 140, "#e8183b", "TAP START", 44)[:-6] +
-        sparkle(270, 30, 14, "#fff36b", sw=3) + "</svg>",
+        "title_ma_btn2.png": lambda: ui.button(260, 120, "#e8183b", "TAP START", 40)[:-6] +
+        sparkle(234, 26, 13, "#fff36b", sw=3) + "</svg>",
     }
 
 

@@ -109,11 +109,18 @@ def slash(x, y, s=1.0, col="#8fd3ff"):
 
 
 def wave_fx(x, y, s=1.0):
-    d = "M-120 40 Q-80 -60 0 -40 Q60 -30 80 -90 Q120 0 120 40 Z"
-    out = shaded(P(d), "#8fd3ff", "#59b8e8", dx=8, dy=6)
-    out += path("M-90 20 Q-50 -40 10 -24", sw=6, col="#fff")
-    for k in range(4):
-        out += C(-100 + k * 60, 46, 10).el(fill="#c9a36a", stroke=OUT, stroke_width=3)
+    """A ground shock wave rolling right: a curling crest of energy, foam, flying pebbles, a crack."""
+    out = [line([(-126, 64), (126, 64)], sw=5)]
+    out.append(path("M-120 64 l30 -6 l14 8 l30 -10", sw=4, col="#8a5a30"))
+    crest = P("M-124 64 Q-110 10 -40 4 Q30 0 60 -40 Q80 -70 112 -66 Q84 -50 90 -20 Q100 20 124 64 Z")
+    out.append(shaded(crest, "#8fd3ff", "#59b8e8", dx=8, dy=6))
+    out.append(P("M60 -40 Q80 -70 112 -66 Q92 -56 94 -36 Q74 -44 60 -40 Z").el(fill="#fff", stroke=OUT,
+                                                                             stroke_width=4))
+    out.append(path("M-100 44 Q-70 20 -20 22 Q30 20 56 -10", sw=7, col="#fff"))
+    out.append(path("M-60 58 Q-20 44 30 44", sw=5, col="#fff", opacity=0.8))
+    for (px, py, r) in ((-80, -24, 9), (-30, -34, 7), (20, -60, 8), (118, -10, 7)):
+        out.append(P("M%s %s l%s %s l%s %s l%s %s Z" % (f(px - r), f(py), f(r), f(-r), f(r), f(r * 1.2), f(-r * 1.4),
+                                                       f(r * 0.4))).el(fill="#c9a36a", stroke=OUT, stroke_width=3))
     return g(out, "translate(%s %s) scale(%s)" % (f(x), f(y), f(s)))
 
 
@@ -132,7 +139,7 @@ def bear_stamps():
                                       brows="angry", mouth_kind="shout")
                    + speed_lines(318, 120, 360, 120, 4, 70) + burst(330, 122, 34, 18, 10, "#fff36b", sw=4),
                    "こいつめっ！", "#ff5a3c")
-    S["stamp_kuma_kee.png"] = ("#c9f0ff", bear_at(185, 128, 0.74, arm_front=150, arm_back=-150, leg_front=-40,
+    S["stamp_kuma_kee.png"] = ("#c9f0ff", bear_at(185, 128, 0.74, arm_front=128, arm_back=-150, leg_front=-40,
                                                  leg_back=40, eyes="tight", mouth_kind="shout")
                                + line([(100, 262), (270, 262)], sw=5, col="#59b8e8")
                                + speed_lines(80, 220, 80, 260, 3, 40), "けぇええええ", "#3b8fe8")
@@ -164,16 +171,16 @@ def bear_stamps():
     S["v2_11.png"] = ("#c9f0ff", bear_at(185, 146, 0.74, arm_front=100, arm_back=-100, eyes="happy",
                                         mouth_kind="open", back_props=wings, legs=True)
                       + path("M40 250 q40 -20 80 0 t80 0 t80 0 t80 0", sw=5, col="#59b8e8"), "クマンタ", "#3b8fe8")
-    S["stamp_kuma_stamp.png"] = ("#fff1b8", bear_at(185, 120, 0.72, rot=180, arm_front=100, arm_back=-100,
-                                                   eyes="tight", mouth_kind="shout")
-                                 + speed_lines(120, 20, 120, 60, 3, 120, sw=5)
-                                 + line([(60, 250), (310, 250)], sw=6) + burst(185, 252, 60, 30, 12, "#ffd23f", sw=4),
+    S["stamp_kuma_stamp.png"] = ("#fff1b8", burst(185, 226, 92, 50, 14, "#ffd23f", sw=4)
+                                 + speed_lines(110, 20, 110, 70, 3, 40, sw=5) + speed_lines(262, 20, 262, 70, 3, 40, sw=5)
+                                 + bear_at(185, 112, 0.7, arm_front=128, arm_back=-150, leg_front=70, leg_back=60,
+                                           eyes="tight", mouth_kind="shout"),
                                  "スタンプクマさん", "#ff7a1c")
     S["23.png"] = ("#ffe1c8", place(B.ball(), 185, 140, 0.82) + speed_lines(20, 110, 70, 110, 4, 80),
                    "ローリングま", "#ff7a1c")
-    S["27.png"] = ("#d8f6ff", bear_at(120, 130, 0.66, arm_front=150, arm_back=-150, eyes="angry", brows="angry",
+    S["27.png"] = ("#d8f6ff", bear_at(120, 130, 0.66, arm_front=128, arm_back=-150, eyes="angry", brows="angry",
                                       mouth_kind="shout")
-                   + wave_fx(270, 190, 0.85), "ショックウェーブ", "#3b8fe8")
+                   + wave_fx(262, 184, 0.86), "ショックウェーブ", "#3b8fe8")
     shades = (R(-56, -6, 50, 20, rx=8).el(fill=OUT) + R(6, -8, 50, 20, rx=8).el(fill=OUT) +
               line([(-6, 0), (6, -2)], sw=4))
     S["stamp_coffee_break.png"] = ("#efe2d0", bear_at(170, 140, 0.78, arm_front=70, arm_back=-20, eyes="closed",
@@ -182,23 +189,24 @@ def bear_stamps():
                                    + g(shades, "translate(%s %s) scale(0.78)" % (f(170 + (186 - 185) * 0.78),
                                                                                 f(140 + (100 - 160) * 0.78)))
                                    + cup(270, 160, 1.0), "エグゼグティブ\ncoffee", "#6b3f22")
-    S["stamp_kuma_missile.png"] = ("#ffe9c2", bear_at(150, 144, 0.76, arm_front=110, arm_back=60, eyes="angry",
-                                                     brows="angry", mouth_kind="grin")
-                                   + salmon(230, 86, 0.72, -20), "サーモンミサイル", "#ff5a3c")
+    S["stamp_kuma_missile.png"] = ("#ffe9c2", salmon(236, 86, 0.72, -38)
+                                   + bear_at(140, 150, 0.74, arm_front=126, arm_back=-40, fist_front=True, eyes="angry",
+                                             brows="angry", mouth_kind="grin")
+                                   + speed_lines(300, 20, 350, 0, 3, 30), "サーモンミサイル", "#ff5a3c")
     S["stamp_kuma_fire.png"] = ("#ffe0b8", flame(70, 250, 0.9) + flame(300, 250, 0.9)
-                                + bear_at(185, 140, 0.74, rot=-8, arm_front=150, arm_back=-120, leg_front=-30,
+                                + bear_at(185, 140, 0.74, rot=-8, arm_front=126, arm_back=-130, leg_front=-30,
                                           eyes="happy", mouth_kind="open", sweat=True)
                                 + flame(110, 110, 0.5) + flame(270, 96, 0.5), "森のファイアーダンス", "#e8483b")
-    S["stamp_kuma_shower.png"] = ("#d8f6ff", bear_at(165, 150, 0.74, arm_front=150, arm_back=-140, eyes="closed",
+    S["stamp_kuma_shower.png"] = ("#d8f6ff", bear_at(165, 150, 0.74, arm_front=124, arm_back=-140, eyes="closed",
                                                     mouth_kind="smile")
                                   + shower_head(180, 20) + C(80, 220, 16).el(fill="#fff", stroke=OUT, stroke_width=3)
                                   + C(60, 180, 10).el(fill="#fff", stroke=OUT, stroke_width=3)
                                   + C(300, 230, 12).el(fill="#fff", stroke=OUT, stroke_width=3),
                                   "森のシャワータイム", "#3b8fe8")
-    S["stamp_kuma_hp.png"] = ("#ffe1ec", bear_at(170, 140, 0.78, arm_front=150, arm_back=-30, eyes="happy",
-                                                mouth_kind="open") + heart(290, 90, 40) + heart(70, 80, 24),
+    S["stamp_kuma_hp.png"] = ("#ffe1ec", bear_at(170, 140, 0.78, arm_front=126, arm_back=-30, eyes="happy",
+                                                mouth_kind="open") + heart(300, 80, 36) + heart(70, 80, 24),
                               "HP UP!", "#ff5a8a")
-    S["stamp_kuma_atk.png"] = ("#ffd9a0", bear_at(170, 140, 0.78, arm_front=160, arm_back=-40, fist_front=True,
+    S["stamp_kuma_atk.png"] = ("#ffd9a0", bear_at(170, 140, 0.78, arm_front=100, arm_back=-40, fist_front=True,
                                                  eyes="angry", brows="angry", mouth_kind="grin")
                                + burst(286, 66, 34, 18, 10, "#fff36b", sw=4), "ATK UP!", "#ff5a3c")
     aura = "".join(C(185, 150, r).el(fill="none", stroke="#b38cff", stroke_width=6, opacity=0.6)
@@ -207,7 +215,7 @@ def bear_stamps():
                                                         eyes="closed", brows="calm", mouth_kind="smile")
                               + sparkle(70, 70, 16) + sparkle(300, 80, 18) + sparkle(310, 200, 10),
                               "MA UP!", "#8a5cd6")
-    S["stamp_win.png"] = ("#fff1b8", bear_at(185, 140, 0.78, arm_front=150, arm_back=-150, eyes="happy",
+    S["stamp_win.png"] = ("#fff1b8", bear_at(185, 140, 0.78, arm_front=128, arm_back=-150, eyes="happy",
                                              mouth_kind="open") + star(60, 70, 26, 11) + star(310, 60, 22, 9)
                           + star(320, 200, 16, 7), "WIN!", "#ff7a1c")
     S["stamp_lose.png"] = ("#dfe4ec", bear_at(185, 146, 0.78, arm_front=5, arm_back=-5, eyes="sad",
@@ -242,7 +250,7 @@ def ma_stamps():
                                   + g(ma.negi(), "translate(210 40) rotate(-20) scale(0.62)")
                                   + speed_lines(320, 60, 360, 50, 3, 30), "ネギミサイル", "#3fa33f")
     S["stamp_magicmash_sleep.png"] = ("#f6e1ff", place(ma.mushroom(ex="happy", mo="open", magic=True, spores=True),
-                                                       185, 150, 0.82), "トリップ\nしようよ！", "#c2409a")
+                                                       185, 128, 0.76), "トリップ\nしようよ！", "#c2409a")
     sun = C(320, 60, 34).el(fill="#ffd23f", stroke=OUT, stroke_width=5) + "".join(
         line([(320 + math.cos(a) * 44, 60 + math.sin(a) * 44), (320 + math.cos(a) * 58, 60 + math.sin(a) * 58)],
              sw=5, col="#ff9a1c") for a in [k * 0.785 for k in range(8)])

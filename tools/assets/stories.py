@@ -71,7 +71,6 @@ def night_road(lights=True):
 
 def riverside(sky_top="#6ac4f4", sky_bottom="#dff4ff"):
     s = [grad_bg(sky_top, sky_bottom)]
-    s.append(ST.card("#ffffff", "dots")[0:0])
     for (x, y, r) in ((80, 80, 30), (120, 70, 40), (170, 84, 28), (430, 120, 30), (470, 110, 38)):
         s.append(C(x, y, r).el(fill="#fff", opacity=0.85))
     s.append(hills(300, "#7fbf8a", ((10, 2, 0),), outline=False))
@@ -294,7 +293,7 @@ def scenes():
                                            P("M100 150 L300 60 L500 150 Z").el(fill="#d8c8ae", stroke=OUT, stroke_width=6)] +
                                           [R(150 + k * 80, 200, 30, 240).el(fill="#fff", stroke=OUT, stroke_width=4) for k in range(4)] +
                                           [R(200, 160, 200, 90, rx=10).el(fill="#ffd23f", stroke=OUT, stroke_width=5),
-                                           text("マダガスカル展", 300, 216, 30, OUT, outline=None),
+                                           text("マダガスカル展", 300, 218, 30, OUT, outline=None, max_w=180),
                                            bear(120, 470, 0.6, eyes="star", mouth_kind="open")])
     sc["st_03_op_02.jpg"] = lambda: frame([museum_hall(), cast(ma.madagascar(), 300, 330, 1.1),
                                            P("M100 140 L500 140 L520 420 L80 420 Z").el(fill="#dff4ff", opacity=0.3, stroke="#fff",
@@ -322,7 +321,7 @@ def scenes():
                                            cast(ma.girl(ex="normal", mo="flat"), 300, 360, 1.1)] +
                                           [cast(ma.soul(), x, y, 0.35) for (x, y) in ((100, 150), (500, 130), (90, 350), (520, 330))])
     sc["st_04_op_05.jpg"] = lambda: frame([R(0, 0, S, S).el(fill="#1a1020"),
-                                           place(ma.human_head(185, 160, 62, "glow", None, blush_on=False), 300, 320, 3.4)],
+                                           place(ma.girl(ex="glow", mo="flat", flower=False), 300, 330, 3.6, cx=186, cy=110)],
                                           vignette=True)
     sc["st_04_op_06.jpg"] = lambda: frame([grad_bg("#1a1030", "#8a2a3a"), C(300, 230, 150).el(fill="#fff3c8"),
                                            g(cast(ma.girl(after=True, mo="grin"), 300, 330, 1.5), None)

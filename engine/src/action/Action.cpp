@@ -1,18 +1,23 @@
 #include "engine/action/Action.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace bb {
 
 void Action::startWithTarget(Node* target) {
     originalTarget_ = target_ = target;
+    ++runId_;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+    ++runId_;
+}
+
+RefPtr<FiniteTimeAction> FiniteTimeAction::cloneFinite() const { return refCast<FiniteTimeAction>(clone()); }
 
 bool ActionInterval::initWithDuration(float d) {
-    // A zero duration would divide by zero; it behaves as "finish on the first step".
+    // A zero (or negative) duration behaves as "finish on the first step".
     duration_ = std::max(d, 0.0f);
     elapsed_ = 0;
     return true;
@@ -25,8 +30,7 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    const float t = duration_ > std::numeric_limits<float>::epsilon() ? elapsed_ / duration_ : 1.0f;
-    if (duration_ <= std::numeric_limits<float>::epsilon()) elapsed_ = duration_;
+    const float t = isDone() ? 1.0f : static_cast<float>(elapsed_ / duration_);
     update(std::clamp(t, 0.0f, 1.0f));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace bb {
@@ -66,6 +67,12 @@ ActionManager::~ActionManager() = default;
 
 void ActionManager::addAction(const RefPtr<Action>& action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->getTarget()) {
+        // One action object cannot drive two runs: the second would steal its state and
+        // leave the first stepping an action whose target may be gone. Clone it instead.
+        logWarn("runAction: the action is already running; run a clone to run it twice");
+        return;
+    }
     Impl::Element* e = impl_->find(target);
     if (!e) {
         auto fresh = std::make_shared<Impl::Element>();
@@ -133,16 +140,16 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Impl::Element* e = impl_->find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(),
-                                             [](const RefPtr<Action>& a) { return bool(a); }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
     Impl::Element* e = impl_->find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [tag](const RefPtr<Action>& a) {
-        return a && a->getTag() == tag;
-    }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(),
+                      [tag](const RefPtr<Action>& a) { return a && a->getTag() == tag; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -160,7 +167,7 @@ void ActionManager::update(float dt) {
     for (const auto& e : snapshot) {
         if (e->removed || e->paused) continue;
         const size_t count = e->actions.size();
-        for (size_t i = 0; i < count && !e->removed; ++i) {
+        for (size_t i = 0; i < count && !e->removed && !e->paused; ++i) {
             RefPtr<Action> a = e->actions[i];  // hold it: step may remove it
             if (!a) continue;
             a->step(dt);

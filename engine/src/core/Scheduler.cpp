@@ -11,6 +11,9 @@ namespace bb {
 // Entries are flagged dead instead of erased while an update runs, so a call-back can
 // unschedule itself or others safely; dead entries are swept after the update.
 struct Scheduler::Impl {
+    // Times this close count as equal, like in actions: six frames of 1/60 s make 0.1 s.
+    static constexpr double kTimeEpsilon = 1e-5;
+
     struct UpdateEntry {
         Node* target;
         bool paused;
@@ -20,10 +23,10 @@ struct Scheduler::Impl {
         Node* target;
         std::string key;
         Callback fn;
-        float interval;
+        float interval;        // 0: every frame
         unsigned repeatsLeft;  // extra calls after the next one
         float delay;
-        float elapsed = 0;
+        double elapsed = 0;  // since the last call (or the start of the delay)
         bool paused;
         bool dead = false;
         bool waitingForDelay;
@@ -33,30 +36,37 @@ struct Scheduler::Impl {
     bool updating = false;
 
     void sweep() {
-        updates.erase(std::remove_if(updates.begin(), updates.end(), [](auto& u) { return u->dead; }), updates.end());
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](auto& t) { return t->dead; }), timers.end());
+        updates.erase(std::remove_if(updates.begin(), updates.end(), [](auto& u) { return u->dead; }),
+                      updates.end());
+        timers.erase(std::remove_if(timers.begin(), timers.end(), [](auto& t) { return t->dead; }),
+                     timers.end());
     }
+    static bool active(const Timer& t) { return !t.dead && !t.paused; }
+    // Time over an interval is carried into the next one, so a timer keeps its rate
+    // whatever the frame times; a long frame makes up for every interval it covered.
     void runTimer(Timer& t, float dt) {
         t.elapsed += dt;
         if (t.waitingForDelay) {
-            if (t.elapsed < t.delay) return;
+            if (t.elapsed < t.delay - kTimeEpsilon) return;
             t.waitingForDelay = false;
-            const float over = t.elapsed - t.delay;
-            t.elapsed = over;
-            fire(t, t.delay + over);
+            t.elapsed = std::max(0.0, t.elapsed - t.delay);
+            fire(t, t.delay);
+            if (t.interval <= 0) t.elapsed = 0;
+        } else if (t.interval <= 0) {
+            t.elapsed = 0;
+            fire(t, dt);
             return;
         }
-        if (t.elapsed < t.interval) return;
-        const float since = t.elapsed;
-        t.elapsed = 0;
-        fire(t, since);
+        while (t.interval > 0 && active(t) && t.elapsed >= t.interval - kTimeEpsilon) {
+            t.elapsed = std::max(0.0, t.elapsed - t.interval);
+            fire(t, t.interval);
+        }
     }
     void fire(Timer& t, float since) {
-        Callback fn = t.fn;  // copy: the call-back may unschedule (and free) its own entry
         const bool last = t.repeatsLeft == 0;
         if (!last && t.repeatsLeft != kRepeatForever) --t.repeatsLeft;
         if (last) t.dead = true;
-        fn(since);
+        t.fn(since);  // update() holds the entry, so unscheduling from inside is safe
     }
 };
 
@@ -85,7 +95,8 @@ void Scheduler::schedule(Callback fn, Node* target, float interval, unsigned rep
     t->target = target;
     t->key = key;
     t->fn = std::move(fn);
-    t->interval = std::max(interval, 0.0f);
+    // Intervals shorter than the time tolerance would spin: they mean every frame.
+    t->interval = interval > Impl::kTimeEpsilon ? interval : 0.0f;
     t->repeatsLeft = repeat;
     t->delay = std::max(delay, 0.0f);
     t->paused = paused;

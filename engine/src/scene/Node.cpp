@@ -237,7 +237,7 @@ void Node::cleanup() {
 
 Action* Node::runAction(const RefPtr<Action>& action) {
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !running_);
+    Director::getInstance()->getActionManager()->addAction(action, this, !running_ || paused_);
     return action.get();
 }
 
@@ -259,16 +259,19 @@ size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 
 // --- scheduling -----------------------------------------------------------------------
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this, !running_); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, !running_ || paused_);
+}
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(std::move(fn), this, interval, Scheduler::kRepeatForever,
-                                                      0.0f, !running_, key);
+                                                      0.0f, !running_ || paused_, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(std::move(fn), this, 0.0f, 0, delay, !running_, key);
+    Director::getInstance()->getScheduler()->schedule(std::move(fn), this, 0.0f, 0, delay,
+                                                      !running_ || paused_, key);
 }
 
 void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
@@ -276,6 +279,7 @@ void Node::unschedule(const std::string& key) { Director::getInstance()->getSche
 void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
 void Node::pause() {
+    paused_ = true;
     Director* d = Director::getInstance();
     d->getScheduler()->pauseTarget(this);
     d->getActionManager()->pauseTarget(this);
@@ -283,6 +287,7 @@ void Node::pause() {
 }
 
 void Node::resume() {
+    paused_ = false;
     Director* d = Director::getInstance();
     d->getScheduler()->resumeTarget(this);
     d->getActionManager()->resumeTarget(this);

@@ -21,7 +21,13 @@ public:
 
     void scheduleUpdate(Node* target, bool paused);
     void unscheduleUpdate(Node* target);
-    // repeat: how many extra times after the first call; kRepeatForever for endless.
+    // A keyed timer: the first call comes after delay (or after one interval when there
+    // is no delay), then one every interval; interval 0 means every frame. repeat: how
+    // many extra calls after the first; kRepeatForever for endless. Leftover time is
+    // carried, so the rate does not drift with frame times, and a long frame makes the
+    // calls it covered. fn gets the nominal time since its previous call: the interval,
+    // the delay for a first delayed call, or the frame time for every-frame timers.
+    // Scheduling a key again replaces its timer; a timer may unschedule itself.
     static constexpr unsigned kRepeatForever = 0xffffffffu;
     void schedule(Callback fn, Node* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);

@@ -175,6 +175,7 @@ protected:
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     bool running_ = false;
+    bool paused_ = false;  // actions and calls added while paused start paused
     RefPtr<Ref> userObject_;
 
 private:

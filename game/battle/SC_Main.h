@@ -1,0 +1,239 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/action/Action.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/GameTimer.h"
+#include "game/data/RefChara.h"
+#include "game/stamps/RefBuff.h"
+#include "game/stamps/RefStamp.h"
+
+namespace bb {
+
+class Button;
+class GameObject;
+class GO_Chara;
+class Label;
+class LayerManager;
+class Sprite;
+class StampLineView;
+
+// The battle scene: the bear against the Ma of the current stage, one battle after another.
+// Its members are spread over several sources by topic:
+//   SC_Main.cpp          building, the battle loop, body clash and projectile hits, lock
+//   SC_MainEntrance.cpp  each Ma's entrance, the boss scripts
+//   SC_MainDamage.cpp    damage, cure, the floating numbers and the side / geometry queries
+//   SC_MainResult.cpp    clear, over, screenshot and the result dialog
+//   SC_MainStampUi.cpp   the stamp panel, charging, presses and auto stamps
+//   SC_MainSummon.cpp    allies: gauges, the summon button, entrances, knock-outs, exits
+//   SC_MainBuff.cpp      applying buffs and their per-frame ticks
+class SC_Main : public Layer {
+public:
+    // Battle layers inside the layer manager, by tag, in drawing order.
+    static constexpr int kLayerChara = 10;
+    static constexpr int kLayerNakama = 50;
+    static constexpr int kLayerProjectile = 100;
+    static constexpr int kLayer200 = 200;
+    static constexpr int kLayerUi = 1000;
+    static constexpr int kLayerTop = 100000;
+    // Node names of the two allies on layer 50.
+    static constexpr const char* kNakamaPlayer = "nakamaPlayer";
+    static constexpr const char* kNakamaEnemy = "nakamaEnemy";
+
+    // How a stage's play came to an end, for the simulator and tests; the game itself reads
+    // the mission state.
+    enum class Outcome { None, Clear, GameOver, TimeOut };
+
+    // Running tallies of one scene, kept for the simulator and the desktop log.
+    struct Stats {
+        int battlesWon = 0;
+        int damageDealt = 0;  // shown damage dealt to the enemy side's fighters
+        int damageTaken = 0;  // shown damage dealt to the bear
+        int moneyEarned = 0;
+        std::map<std::string, int> stampsPlayed;  // the bear's launches by stamp id
+    };
+
+    // A new scene holding a new battle; the text is not used.
+    static RefPtr<Scene> createScene(const std::string& unused = "");
+    // Registers createScene as "SC_Main" in the scene registry.
+    static void registerScene();
+    static RefPtr<SC_Main> create();
+
+    SC_Main();
+    ~SC_Main() override;
+    bool init() override;
+
+    // --- properties -----------------------------------------------------------------
+    virtual RefChara* getRefPlayerChara() const { return refPlayerChara_.get(); }
+    virtual void setRefPlayerChara(RefChara* chara);
+    virtual RefChara* getRefEnemyChara() const { return refEnemyChara_.get(); }
+    virtual void setRefEnemyChara(RefChara* chara);
+    virtual GO_Chara* getPlayerGo() const { return playerGo_.get(); }
+    virtual void setPlayerGo(GO_Chara* go);
+    virtual GO_Chara* getEnemyGo() const { return enemyGo_.get(); }
+    virtual void setEnemyGo(GO_Chara* go);
+    // The header bar (a GameHeader once the menus have one).
+    virtual Node* getSpHeader() const { return spHeader_.get(); }
+    virtual void setSpHeader(Node* header);
+    virtual Sprite* getSpStampMenu() const { return spStampMenu_.get(); }
+    virtual void setSpStampMenu(Sprite* menu);
+    virtual Label* getTxTime() const { return txTime_.get(); }
+    virtual void setTxTime(Label* text);
+    virtual StampLineView* getStampLineView() const { return stampLineView_.get(); }
+    virtual void setStampLineView(StampLineView* view);
+    virtual LayerManager* getLayerManager() const { return layerManager_.get(); }
+    virtual void setLayerManager(LayerManager* manager);
+    virtual int getBattleIndex() const { return battleIndex_; }
+    virtual void setBattleIndex(int index) { battleIndex_ = index; }
+    virtual GameTimer* getGameTimer() const { return gameTimer_.get(); }
+    virtual void setGameTimer(std::unique_ptr<GameTimer> timer) { gameTimer_ = std::move(timer); }
+    virtual GameTimer* getGameTimerSecond() const { return gameTimerSecond_.get(); }
+    virtual void setGameTimerSecond(std::unique_ptr<GameTimer> timer) { gameTimerSecond_ = std::move(timer); }
+    virtual Sprite* getSpSummonPowerBg() const { return spSummonPowerBg_.get(); }
+    virtual void setSpSummonPowerBg(Sprite* gauge);
+    virtual Button* getBtnNakama1() const { return btnNakama1_.get(); }
+    virtual void setBtnNakama1(Button* button);
+    virtual bool getTimeLimitFlag() const { return timeLimitFlag_; }
+    virtual void setTimeLimitFlag(bool flag) { timeLimitFlag_ = flag; }
+    virtual bool getLockFlag() const { return lockFlag_; }
+    virtual void setLockFlag(bool flag) { lockFlag_ = flag; }
+
+    // --- building and flow (SC_Main.cpp) ---------------------------------------------
+    // An actor for chara at the bear's home (isPlayer) or a Ma's home, facing its opponent.
+    RefPtr<GO_Chara> createChara(RefChara* chara, bool isPlayer);
+    // Starts the next battle of the stage, or ends the stage as won.
+    void nextBattle();
+    // Stops the frame loop and stamp presses, hides the summon button.
+    void lockBattle();
+    void unLockBattle();
+    // The clock text from the stage clock's remaining whole seconds.
+    void updateGameTime();
+    // Header title "クマ VS <name>".
+    void updateHeaderVs(RefChara* chara);
+    // The boss warning banner.
+    void showMarning();
+    // A call-back step posting text on the speaker's side of the line view.
+    RefPtr<FiniteTimeAction> addStampViewMsgAction(const std::string& text, GO_Chara* speaker);
+    RefPtr<FiniteTimeAction> addStampViewMsgAction(const std::string& text, GO_Chara* speaker, Color4B color);
+    // With chance % the speaker says its line for the event.
+    void reActionMsg(ReactionType type, GO_Chara* speaker, int chance);
+    // The battle loop, one frame.
+    void update(float dt) override;
+
+    // --- entrances (SC_MainEntrance.cpp) -----------------------------------------------
+    // One battle's entrance for the Ma with that id.
+    void gameStart(const std::string& charaId);
+
+    // --- damage, cure and queries (SC_MainDamage.cpp) -------------------------------------
+    void damageToChara(GO_Chara* target, GO_Chara* attacker, int amount, bool knock, bool defence);
+    void damageToChara(GO_Chara* target, GO_Chara* attacker, int amount, bool knock);
+    void cureToChara(GO_Chara* actor, int amount);
+    void showDamage(GO_Chara* actor, int amount, bool critical);
+    void showDamage(GO_Chara* actor, int amount);
+    // Only b's hit box counts.
+    bool isHitGameObject(GameObject* a, GameObject* b) const;
+    bool isPlayer(GO_Chara* go) const;
+    GO_Chara* getDestGo(GO_Chara* go) const;
+    int getCharaDirection(GO_Chara* go) const;
+    GO_Chara* getGoFromChara(RefChara* chara) const;
+
+    // --- clear, over, result (SC_MainResult.cpp) -------------------------------------------
+    void gameClear();
+    void gameOver();
+    void saveSCandTweet(const std::string& text);
+    void showResult(const std::string& text);
+
+    // --- stamp panel (SC_MainStampUi.cpp) ---------------------------------------------------
+    RefPtr<Sprite> createPlayerStampUi(RefChara* chara);
+    // Auto stamps of the actor: charge, and fire the first that wants to.
+    void doAutoStamp(GO_Chara* actor, float dt);
+    // Battle loop step 8: the bear's command stamps charge and their buttons follow.
+    void chargePlayerStamps(float dt);
+    // The press of the index-th stamp button (touch or key). True when the stamp launched.
+    bool pressStamp(int index);
+
+    // --- allies (SC_MainSummon.cpp) -------------------------------------------------------------
+    void summonsNakama(GO_Chara* summoner, RefChara* nakama);
+    void updateSummonPower();
+    void isHitNakama(GO_Chara* nakama, GameObject* object);
+    void playerVsNakama(GO_Chara* fighter, GO_Chara* nakama);
+    void isRemoveNakama(GO_Chara* nakama);
+    GO_Chara* getNakamaGo(const std::string& name) const;
+    // Battle loop step 6 (called only when the bear has allies): gauge, button light, redraw.
+    void chargePlayerSummon(float dt);
+    // Battle loop step 7: the enemy's gauge, and its summon when no ally of it is on the field.
+    void chargeEnemySummon(float dt, GO_Chara* enemyNakama);
+    // A touch ending on the summon button (the space key too).
+    void pressNakamaButton();
+
+    // --- buffs (SC_MainBuff.cpp) ------------------------------------------------------------------
+    void addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff);
+    void buff(GO_Chara* actor, float dt);
+
+    // --- for the simulator and tests ----------------------------------------------------------
+    Outcome getOutcome() const { return outcome_; }
+    const Stats& getStats() const { return stats_; }
+    // The press calls this once for every stamp the bear launches.
+    void countPlayerStamp(const RefStamp& stamp) { ++stats_.stampsPlayed[stamp.getStampId()]; }
+
+private:
+    // Building steps.
+    void buildTimers();
+    void buildLineView();
+    void buildHeader();
+    void buildLayers();
+    void buildPlayer();
+    void buildClock();
+    void buildNakamaButton();
+    void listenForKeys();
+    Node* layer(int tag) const;
+
+    // Battle loop steps.
+    bool checkEnd();
+    void chargeEnemyStamps(float dt);
+    void thinkEnemy(float dt);
+    void launchEnemyStamp(const RefPtr<RefStamp>& stamp);
+    void bodyClash();
+    void projectileHits();
+    void removeDeleted();
+
+    // Entrances.
+    void enterPlain();
+    void enterScripted(const std::string& id);
+
+    // Result steps.
+    void rewardStep();
+    void coinStep(int index);
+    void defeatStep();
+    void openingStep();
+    void goStory();
+
+    RefPtr<RefChara> refPlayerChara_;
+    RefPtr<RefChara> refEnemyChara_;
+    RefPtr<GO_Chara> playerGo_;
+    RefPtr<GO_Chara> enemyGo_;
+    RefPtr<Node> spHeader_;
+    RefPtr<Sprite> spStampMenu_;
+    RefPtr<Label> txTime_;
+    RefPtr<StampLineView> stampLineView_;
+    RefPtr<LayerManager> layerManager_;
+    int battleIndex_ = 0;
+    std::unique_ptr<GameTimer> gameTimer_;
+    std::unique_ptr<GameTimer> gameTimerSecond_;
+    RefPtr<Sprite> spSummonPowerBg_;
+    RefPtr<Button> btnNakama1_;
+    bool timeLimitFlag_ = true;
+    bool lockFlag_ = true;
+
+    Node* root_ = nullptr;
+    Outcome outcome_ = Outcome::None;
+    Stats stats_;
+};
+
+}  // namespace bb

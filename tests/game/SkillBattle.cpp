@@ -2,6 +2,7 @@
 
 #include "support/LineViewLog.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/action/DelayTime.h"
@@ -39,6 +40,10 @@ void SkillBattle::SetUp() {
     startBattle({"madani"});
     ASSERT_TRUE(runUntilUnlocked());
     quietEnemy();
+    for (GO_Chara* fighter : {bear(), ma()}) {
+        fighter->getRefChara()->getHp()->setMax(9999);
+        fighter->getRefChara()->getHp()->setValue(9999);
+    }
     hold(ma());
 }
 
@@ -78,7 +83,8 @@ void SkillBattle::noteProjectiles() {
         seen.push_back({now(), object->getPosition(), object->getHitWidth(), object->getHitHeight(),
                         object->getAttackPoint(), object->getStampId(), object->getScaleX(), object->getScaleY(),
                         object->getRotation(), object->getAnchorPoint(), object->getOwnChara(),
-                        object->getDestChara(), object->getBuff() != nullptr, pictureOf(*object)});
+                        object->getDestChara(), object->getBuff() != nullptr, pictureOf(*object),
+                        WeakPtr<GameObject>(object)});
     }
 }
 
@@ -112,6 +118,11 @@ std::vector<std::string> SkillBattle::sounds() const {
     const auto& effects = audio->effects();
     for (size_t i = soundsBefore_; i < effects.size(); ++i) out.push_back(effects[i].file);
     return out;
+}
+
+int SkillBattle::played(const std::string& file) const {
+    const std::vector<std::string> all = sounds();
+    return static_cast<int>(std::count(all.begin(), all.end(), file));
 }
 
 int SkillBattle::countNamed(const Node* node, const std::string& name) {

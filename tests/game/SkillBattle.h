@@ -7,13 +7,15 @@
 #include "support/BattleFixture.h"
 #include "support/RecordingAudioEngine.h"
 #include "engine/base/Math.h"
+#include "engine/base/WeakPtr.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefStamp.h"
 
 namespace bb::test {
 
-// A battle of the bear against one madani, both standing still at home, in which a test plays
-// a skill and looks at the actors at chosen times after the launch.
+// A battle of the bear against one madani, the madani standing still at home, in which a test
+// plays a skill and looks at the actors at chosen times after the launch. Both fighters have
+// hp to spare, so no hit ends the battle.
 class SkillBattle : public BattleFixture {
 protected:
     // What a projectile looked like on the frame it appeared.
@@ -27,7 +29,8 @@ protected:
         GO_Chara* owner;
         GO_Chara* dest;
         bool hasBuff;
-        std::string picture;  // the picture child's name (a particle's file) or "sprite"/"shape"
+        std::string picture;  // the picture's file, or "shape" for a drawn one
+        WeakPtr<GameObject> object;
     };
 
     void SetUp() override;
@@ -50,15 +53,18 @@ protected:
     std::vector<std::string> lines() const;
     // Sound effects played since the launch.
     std::vector<std::string> sounds() const;
+    int played(const std::string& file) const;
     // Children of node whose name is `name`.
     static int countNamed(const Node* node, const std::string& name);
     int hp(GO_Chara* actor) const;
+
+    // Notes the projectiles that appeared since the last look (runTo looks after every frame).
+    void noteProjectiles();
 
     std::shared_ptr<RecordingAudioEngine> audio = std::make_shared<RecordingAudioEngine>();
     std::vector<Seen> seen;  // projectiles in order of appearance
 
 private:
-    void noteProjectiles();
     int frames_ = 0;
     size_t soundsBefore_ = 0;
 };

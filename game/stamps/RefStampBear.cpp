@@ -20,12 +20,16 @@ constexpr const char* kFire = "particle_fire.plist";
 void RefStampBearPunch::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     const float dir = skill.dir();
-    skill.wait(0).hop().wait(0.2f)
-        .sound(kSplash).apCalc(8, 1.0f, 1.0f)
+    skill.wait(0)
+        .hop()
+        .wait(0.2f)
+        .sound(kSplash)
+        .apCalc(8, 1.0f, 1.0f)
         .attackOn()
         .move({dir * 400, 0}, 0.3f)
         .move({-dir * 400, 0}, 0.3f)
-        .ap(0).attackOff()
+        .ap(0)
+        .attackOff()
         .run();
 }
 
@@ -86,26 +90,36 @@ void RefStampBearHiraniHirani::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     const int ticks = (getBattleNum() + 5) * 2;
     Skill(main, actor, this)
         .wait(0.3f)
-        .spriteTurn(45, 0.3f).say("すみません").spriteTurn(-45, 0.3f)
-        .spriteTurn(45, 0.3f).say("今日のところは").spriteTurn(-45, 0.3f)
-        .spriteTurn(90, 0.3f).say("穏便にぃ！！")
+        .spriteTurn(45, 0.3f)
+        .say("すみません")
+        .spriteTurn(-45, 0.3f)
+        .spriteTurn(45, 0.3f)
+        .say("今日のところは")
+        .spriteTurn(-45, 0.3f)
+        .spriteTurn(90, 0.3f)
+        .say("穏便にぃ！！")
         .call([main, actor, ticks] {
             RefPtr<RefBuff> down = makeBuff(1.0f, ticks, BUFF_ATK_DOWN);
             down->setValue01(0.5f);
             main->addBuff(main->getDestGo(actor), actor, down.get());
         })
         .wait(0.3f)
-        .spriteTurn(-90, 0.5f).say("ひゃー！！今だー！！")
+        .spriteTurn(-90, 0.5f)
+        .say("ひゃー！！今だー！！")
         .run();
 }
 
 // Cure: one syllable per hop, then the heal.
 void RefStampBearMagokoro::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill(main, actor, this)
-        .hop().say("　ま　")
-        .hop().say("　ご　")
-        .hop().say("　こ　")
-        .hop().say("　ろ　")
+        .hop()
+        .say("　ま　")
+        .hop()
+        .say("　ご　")
+        .hop()
+        .say("　こ　")
+        .hop()
+        .say("　ろ　")
         .cureEffect()
         .wait(0.25f)
         .healCalc(20, 2.0f, 1.2f)
@@ -124,7 +138,8 @@ void RefStampBearStamp::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .attackOn()
         .move({0, -550}, 0.3f)
         .move({0, 50}, 0.1f)
-        .attackOff().ap(0)
+        .attackOff()
+        .ap(0)
         .moveHome(0.3f)
         .run();
 }
@@ -142,7 +157,8 @@ void RefStampBearRolling::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .then(side({500, 0}))
         .then(side({0, -500}))
         .then(side({-500, 0}))
-        .attackOff().ap(0)
+        .attackOff()
+        .ap(0)
         .run();
 }
 
@@ -155,10 +171,12 @@ void RefStampBearTetsuzanko::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .wait(0.3f)
         .move({dir * 260, 0}, 0.1f)
         .move({dir * 20, 0}, 0.3f)
-        .apCalc(10, 1.0f, 1.2f).call([actor] { actor->setGuardBreak(true); })
+        .apCalc(10, 1.0f, 1.2f)
+        .call([actor] { actor->setGuardBreak(true); })
         .attackOn()
         .move({dir * 160, 0}, 0.1f)
-        .attackOff().ap(0)
+        .attackOff()
+        .ap(0)
         .move({-dir * 440, 0}, 0.5f)
         .spriteFlip(facing)
         .run();
@@ -206,7 +224,8 @@ void RefStampBearSalmonMissile::playCmdStamp(SC_Main* main, GO_Chara* actor) {
                              .move({1000, 1000}, 0.5f))
                 .launch();
         })
-        .attackOff().ap(0)
+        .attackOff()
+        .ap(0)
         .run();
 }
 
@@ -217,7 +236,8 @@ void RefStampBearSinkuzan::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     skill.wait(0.3f)
         .move({0, 400}, 0.3f)
         .say("けぇええええ！！")
-        .turn(-360, 0.3f).call(slash)
+        .turn(-360, 0.3f)
+        .call(slash)
         .repeat(2, skill.sub().move({0, -200}, 0.3f).turn(-360, 0.3f).call(slash))
         .move({0, 0}, 0.3f)
         .wait(0.3f)
@@ -243,10 +263,13 @@ void RefStampBearCoffee::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     const bool boost = drawRandom(3) == 0;
     const int ticks = getBattleNum() + 5;
     Skill(main, actor, this)
-        .hop().say("至高のノンカフェイン")
-        .hop().say("エグゼグティブ")
         .hop()
-        .cureEffect().healCalc(10, 1.0f, 1.1f)
+        .say("至高のノンカフェイン")
+        .hop()
+        .say("エグゼグティブ")
+        .hop()
+        .cureEffect()
+        .healCalc(10, 1.0f, 1.1f)
         .wait(0.25f)
         .call([main, actor, boost, ticks] {
             if (boost) main->addBuff(actor, actor, makeBuff(1.0f, ticks, BUFF_ATK_UP).get());

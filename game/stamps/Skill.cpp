@@ -7,8 +7,7 @@
 
 namespace bb {
 
-Skill::Skill(SC_Main* main, GO_Chara* actor, RefStamp* stamp)
-    : main_(main), actor_(actor), stamp_(stamp) {
+Skill::Skill(SC_Main* main, GO_Chara* actor, RefStamp* stamp) : main_(main), actor_(actor), stamp_(stamp) {
     if (main && actor) dir_ = static_cast<float>(main->getCharaDirection(actor));
 }
 

@@ -22,9 +22,12 @@ constexpr int kFanPellets = 10;
 Node* partOf(GO_Chara* actor, SkillPart part) {
     if (!actor) return nullptr;
     switch (part) {
-        case SkillPart::Actor: return actor;
-        case SkillPart::Sprite: return actor->getSpChara();
-        case SkillPart::Back: return actor->getSpBack();
+        case SkillPart::Actor:
+            return actor;
+        case SkillPart::Sprite:
+            return actor->getSpChara();
+        case SkillPart::Back:
+            return actor->getSpBack();
     }
     return nullptr;
 }
@@ -77,8 +80,8 @@ int drawRandom(int n) {
     return static_cast<int>(Services::rand48().next() % n);
 }
 
-GameObject* blast(SC_Main* main, GO_Chara* actor, const std::string& particle, int attackPoint, float startScale,
-                  RefBuff* buff, Vec2 offset) {
+GameObject* blast(SC_Main* main, GO_Chara* actor, const std::string& particle, int attackPoint,
+                  float startScale, RefBuff* buff, Vec2 offset) {
     if (!main || !actor) return nullptr;
     GO_Chara* opponent = main->getDestGo(actor);
     const Vec2 from = actor->getPosition();
@@ -98,8 +101,8 @@ GameObject* blast(SC_Main* main, GO_Chara* actor, const std::string& particle, i
         .launch();
 }
 
-void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp, const std::function<RefPtr<Node>()>& picture,
-              int attackPoint) {
+void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp,
+              const std::function<RefPtr<Node>()>& picture, int attackPoint) {
     if (!main || !actor) return;
     const auto dir = static_cast<float>(main->getCharaDirection(actor));
     SoundUtil::getInstance()->playSE(kFanSound);
@@ -112,9 +115,8 @@ void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp, const std::
             .scale(0)
             .attack(attackPoint)
             .stampId()
-            .actions(Motion()
-                         .wait(fi * 0.1f)
-                         .together(Motion().move({dir * 1000, fi * 100 - 1000}, 1.5f), Motion().scaleTo(1.0f, 1.5f)))
+            .actions(Motion().wait(fi * 0.1f).together(Motion().move({dir * 1000, fi * 100 - 1000}, 1.5f),
+                                                       Motion().scaleTo(1.0f, 1.5f)))
             .launch();
     }
 }

@@ -57,11 +57,11 @@ int drawRandom(int n);
 // One particle projectile flying from the actor through the opponent's position to twice the
 // distance, growing from startScale to 1 on the way; hit box 150 x 150. `offset` moves its
 // start away from the actor.
-GameObject* blast(SC_Main* main, GO_Chara* actor, const std::string& particle, int attackPoint, float startScale,
-                  RefBuff* buff = nullptr, Vec2 offset = {});
+GameObject* blast(SC_Main* main, GO_Chara* actor, const std::string& particle, int attackPoint,
+                  float startScale, RefBuff* buff = nullptr, Vec2 offset = {});
 // Ten pellets that leave one every 0.1 s and fan out forward and down, the first steepest.
 // picture() makes each pellet's picture.
-void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp, const std::function<RefPtr<Node>()>& picture,
-              int attackPoint);
+void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp,
+              const std::function<RefPtr<Node>()>& picture, int attackPoint);
 
 }  // namespace bb

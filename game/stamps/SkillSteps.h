@@ -22,7 +22,9 @@ public:
     Self& wait(float t) { return add(DelayTime::create(t)); }
     Self& move(Vec2 by, float t) { return add(MoveBy::create(t, by)); }
     Self& moveTo(Vec2 to, float t) { return add(MoveTo::create(t, to)); }
-    Self& jump(Vec2 by, float height, int times, float t) { return add(JumpBy::create(t, by, height, times)); }
+    Self& jump(Vec2 by, float height, int times, float t) {
+        return add(JumpBy::create(t, by, height, times));
+    }
     Self& jumpTo(Vec2 to, float height, int times, float t) {
         return add(JumpTo::create(t, to, height, times));
     }

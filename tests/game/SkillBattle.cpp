@@ -1,7 +1,5 @@
 #include "SkillBattle.h"
 
-#include "support/LineViewLog.h"
-
 #include <algorithm>
 #include <filesystem>
 
@@ -13,6 +11,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/battle/LayerManager.h"
+#include "support/LineViewLog.h"
 
 namespace bb::test {
 namespace {
@@ -39,6 +38,9 @@ void SkillBattle::SetUp() {
     Services::setAudio(audio);
     startBattle({"madani"});
     ASSERT_TRUE(runUntilUnlocked());
+    // The madani walks in, bobbing, after the unlock; let it arrive.
+    for (int i = 0; i < 600 && ma()->getNumberOfRunningActions() > 1; ++i) run(kFrame);
+    ASSERT_EQ(ma()->getNumberOfRunningActions(), 1u);
     quietEnemy();
     for (GO_Chara* fighter : {bear(), ma()}) {
         fighter->getRefChara()->getHp()->setMax(9999);
@@ -81,10 +83,10 @@ void SkillBattle::noteProjectiles() {
         if (!object || object->getName() == kSeen) continue;
         object->setName(kSeen);
         seen.push_back({now(), object->getPosition(), object->getHitWidth(), object->getHitHeight(),
-                        object->getAttackPoint(), object->getStampId(), object->getScaleX(), object->getScaleY(),
-                        object->getRotation(), object->getAnchorPoint(), object->getOwnChara(),
-                        object->getDestChara(), object->getBuff() != nullptr, pictureOf(*object),
-                        WeakPtr<GameObject>(object)});
+                        object->getAttackPoint(), object->getStampId(), object->getScaleX(),
+                        object->getScaleY(), object->getRotation(), object->getAnchorPoint(),
+                        object->getOwnChara(), object->getDestChara(), object->getBuff() != nullptr,
+                        pictureOf(*object), WeakPtr<GameObject>(object)});
     }
 }
 

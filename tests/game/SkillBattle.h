@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/BattleFixture.h"
-#include "support/RecordingAudioEngine.h"
 #include "engine/base/Math.h"
 #include "engine/base/WeakPtr.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefStamp.h"
+#include "support/BattleFixture.h"
+#include "support/RecordingAudioEngine.h"
 
 namespace bb::test {
 

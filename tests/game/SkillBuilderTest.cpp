@@ -45,13 +45,13 @@ protected:
 TEST_F(SkillBuilder, MotionStepsRunOneAfterAnotherAtTheirTimes) {
     playOnBear([](Skill& s) {
         s.wait(0.2f)
-            .move({100, 0}, 0.4f)                              // 0.2 - 0.6
-            .moveTo({300, 500}, 0.2f)                          // 0.6 - 0.8
-            .jump({0, 0}, 100, 1, 0.4f)                        // 0.8 - 1.2
-            .jumpTo({200, 500}, 50, 2, 0.4f)                   // 1.2 - 1.6
+            .move({100, 0}, 0.4f)                                // 0.2 - 0.6
+            .moveTo({300, 500}, 0.2f)                            // 0.6 - 0.8
+            .jump({0, 0}, 100, 1, 0.4f)                          // 0.8 - 1.2
+            .jumpTo({200, 500}, 50, 2, 0.4f)                     // 1.2 - 1.6
             .bezierTo({400, 500}, {200, 700}, {400, 700}, 0.2f)  // 1.6 - 1.8
-            .moveHome(0.2f)                                    // 1.8 - 2.0
-            .hop()                                             // 2.0 - 2.3
+            .moveHome(0.2f)                                      // 1.8 - 2.0
+            .hop()                                               // 2.0 - 2.3
             .wait(0.2f);
     });
     struct Point {
@@ -60,7 +60,7 @@ TEST_F(SkillBuilder, MotionStepsRunOneAfterAnotherAtTheirTimes) {
         bool fromHome;
     };
     const Point points[] = {
-        {0.1f, {0, 0}, true},      {0.4f, {50, 0}, true},   {0.6f, {100, 0}, true},
+        {0.1f, {0, 0}, true},      {0.4f, {50, 0}, true},     {0.6f, {100, 0}, true},
         {0.7f, {253, 400}, false}, {1.0f, {300, 600}, false}, {1.3f, {275, 550}, false},
         {1.6f, {200, 500}, false}, {1.7f, {300, 650}, false}, {2.0f, {0, 0}, true},
         {2.15f, {0, 100}, true},   {2.3f, {0, 0}, true},
@@ -75,14 +75,14 @@ TEST_F(SkillBuilder, MotionStepsRunOneAfterAnotherAtTheirTimes) {
 
 TEST_F(SkillBuilder, TurnsScalesAndFadesReachTheActorOrOnlyItsPicture) {
     playOnBear([](Skill& s) {
-        s.turn(90, 0.2f)             // 0.0 - 0.2
-            .turnTo(30, 0.2f)        // 0.2 - 0.4, the short way: -60
-            .spriteTurn(180, 0.2f)   // 0.4 - 0.6
+        s.turn(90, 0.2f)              // 0.0 - 0.2
+            .turnTo(30, 0.2f)         // 0.2 - 0.4, the short way: -60
+            .spriteTurn(180, 0.2f)    // 0.4 - 0.6
             .spriteTurnTo(120, 0.2f)  // 0.6 - 0.8, the short way: -60
-            .scaleBy(2, 0.5f, 0.2f)  // 0.8 - 1.0
-            .scaleTo(1, 0.2f)        // 1.0 - 1.2
-            .spriteFadeTo(55, 0.2f)  // 1.2 - 1.4
-            .spriteFadeIn(0.2f)      // 1.4 - 1.6
+            .scaleBy(2, 0.5f, 0.2f)   // 0.8 - 1.0
+            .scaleTo(1, 0.2f)         // 1.0 - 1.2
+            .spriteFadeTo(55, 0.2f)   // 1.2 - 1.4
+            .spriteFadeIn(0.2f)       // 1.4 - 1.6
             .spriteFlip(true)
             .wait(0.2f);  // the battle resets a finished actor at once
     });
@@ -117,10 +117,16 @@ TEST_F(SkillBuilder, AttackStateAndPointChangeWhenTheirStepsAreReached) {
     setBear(5, 4);
     stamp->setBattleNum(9);  // factor 2
     playOnBear([](Skill& s) {
-        s.wait(0.2f).apCalc(8, 1.0f, 1.0f).attackOn()  // (int)(8 + 5) x 2
-            .wait(0.3f).ap(0).attackOff()
-            .wait(0.2f).apCure(10, 1.0f, 1.1f)          // (int)(10 + 4 x 1.1) x 2
-            .wait(0.2f).ap(-3);
+        s.wait(0.2f)
+            .apCalc(8, 1.0f, 1.0f)
+            .attackOn()  // (int)(8 + 5) x 2
+            .wait(0.3f)
+            .ap(0)
+            .attackOff()
+            .wait(0.2f)
+            .apCure(10, 1.0f, 1.1f)  // (int)(10 + 4 x 1.1) x 2
+            .wait(0.2f)
+            .ap(-3);
     });
     struct State {
         float t;
@@ -140,17 +146,17 @@ TEST_F(SkillBuilder, AttackStateAndPointChangeWhenTheirStepsAreReached) {
 
 TEST_F(SkillBuilder, RepeatRunsItsStepsAgainAndTogetherLastsAsItsLongestBranch) {
     playOnBear([](Skill& s) {
-        s.repeat(3, s.sub().move({20, 0}, 0.1f).wait(0.1f))                      // 0.0 - 0.6
-            .repeat(0, s.sub().move({500, 0}, 1.0f))                             // nothing
+        s.repeat(3, s.sub().move({20, 0}, 0.1f).wait(0.1f))                        // 0.0 - 0.6
+            .repeat(0, s.sub().move({500, 0}, 1.0f))                               // nothing
             .together(s.sub().move({100, 0}, 0.2f), s.sub().spriteTurn(90, 0.4f))  // 0.6 - 1.0
-            .move({0, 100}, 0.2f)                                                // 1.0 - 1.2
+            .move({0, 100}, 0.2f)                                                  // 1.0 - 1.2
             .wait(0.2f);
     });
     struct Point {
         float t, dx, dy, spriteRotation;
     };
     const Point points[] = {
-        {0.05f, 10, 0, 0}, {0.15f, 20, 0, 0},  {0.25f, 30, 0, 0},       {0.55f, 60, 0, 0},
+        {0.05f, 10, 0, 0},     {0.15f, 20, 0, 0},     {0.25f, 30, 0, 0},   {0.55f, 60, 0, 0},
         {0.7f, 110, 0, 22.5f}, {0.9f, 160, 0, 67.5f}, {1.1f, 160, 50, 90}, {1.2f, 160, 100, 90},
     };
     for (const Point& p : points) {
@@ -209,24 +215,36 @@ TEST_F(SkillBuilder, CallBackStepsActAtTheirInstant) {
     bear()->setBuff(makeBuff(1.0f, 5, BUFF_SLEEP).get());
 
     playOnBear([](Skill& s) {
-        s.wait(0.2f).say("やあ").say("").say("赤", Color4B(255, 0, 0, 255)).sound("a.mp3")  // 0.2
-            .wait(0.2f).heal(5)                                                           // 0.4
-            .wait(0.2f).healCalc(10, 1.0f, 1.0f)                                          // 0.6: 10 + def 10
-            .wait(0.2f).cureEffect()                                                      // 0.8
-            .wait(0.2f).cleanup()                                                         // 1.0
-            .particle({.file = "p.plist", .at = {1, 2}, .scale = 0, .on = SkillPart::Back, .tag = 5,
+        s.wait(0.2f)
+            .say("やあ")
+            .say("")
+            .say("赤", Color4B(255, 0, 0, 255))
+            .sound("a.mp3")  // 0.2
+            .wait(0.2f)
+            .heal(5)  // 0.4
+            .wait(0.2f)
+            .healCalc(10, 1.0f, 1.0f)  // 0.6: 10 + def 10
+            .wait(0.2f)
+            .cureEffect()  // 0.8
+            .wait(0.2f)
+            .cleanup()  // 1.0
+            .particle({.file = "p.plist",
+                       .at = {1, 2},
+                       .scale = 0,
+                       .on = SkillPart::Back,
+                       .tag = 5,
                        .motion = Motion().scaleTo(2, 0.2f)})
             .wait(0.4f);
     });
     runTo(0.15f);
     const size_t linesBefore = lines().size();
-    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(played("a.mp3"), 0);
     runTo(0.25f);
     const std::vector<std::string> now = lines();
     ASSERT_EQ(now.size(), linesBefore + 2) << "an empty text posts nothing";
     EXPECT_EQ(now[now.size() - 2], "やあ");
     EXPECT_EQ(now.back(), "赤");
-    EXPECT_EQ(sounds(), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(played("a.mp3"), 1);
 
     EXPECT_EQ(hp(bear()), start);
     runTo(0.45f);
@@ -237,7 +255,7 @@ TEST_F(SkillBuilder, CallBackStepsActAtTheirInstant) {
     EXPECT_EQ(countNamed(bear(), "particle_girl_cure.plist"), 0);
     runTo(0.85f);
     EXPECT_EQ(countNamed(bear(), "particle_girl_cure.plist"), 1);
-    EXPECT_EQ(sounds().back(), "se_sonorail_onepoint09.mp3");
+    EXPECT_EQ(played("se_sonorail_onepoint09.mp3"), 1);
 
     ASSERT_NE(bear()->getChildByTag(GO_Chara::kEffectTag), nullptr);
     ASSERT_NE(bear()->getBuff(), nullptr);

@@ -22,7 +22,9 @@ protected:
         stamp = makeStamp<RefStamp>();
         stamp->setStampId("stamp_test");
     }
-    Node* projectiles() const { return battle()->getLayerManager()->getChildByTag(SC_Main::kLayerProjectile); }
+    Node* projectiles() const {
+        return battle()->getLayerManager()->getChildByTag(SC_Main::kLayerProjectile);
+    }
     size_t flying() const { return projectiles()->getChildrenCount(); }
 
     RefPtr<RefStamp> stamp;
@@ -85,8 +87,8 @@ TEST_F(SkillProjectile, BlastFliesThroughTheOpponentToTwiceTheDistance) {
         const Vec2 gap = ma()->getPosition() - from;
         play(*stamp, bear());  // only to start the clock and the sound log
         hold(bear());
-        GameObject* shot =
-            blast(battle(), bear(), "particle_magenta.plist", 12, 0.1f, c.withBuff ? sleep.get() : nullptr, c.offset);
+        GameObject* shot = blast(battle(), bear(), "particle_magenta.plist", 12, 0.1f,
+                                 c.withBuff ? sleep.get() : nullptr, c.offset);
         ASSERT_NE(shot, nullptr);
         const WeakPtr<GameObject> watch(shot);
         EXPECT_EQ(shot->getPosition(), from + c.offset);
@@ -123,12 +125,13 @@ TEST_F(SkillProjectile, FanSprayFansTenPelletsForwardAndDownOnePerTenthOfASecond
         play(*stamp, thrower);
         hold(thrower);
         int made = 0;
-        fanSpray(battle(), thrower, stamp.get(),
-                 [&made] {
-                     ++made;
-                     return filledCircle(25, Color4F(1, 0, 0, 1));
-                 },
-                 7);
+        fanSpray(
+            battle(), thrower, stamp.get(),
+            [&made] {
+                ++made;
+                return filledCircle(25, Color4F(1, 0, 0, 1));
+            },
+            7);
         EXPECT_EQ(made, 10);
         EXPECT_EQ(sounds(), std::vector<std::string>{"se_sonorail_magical26.mp3"});
         noteProjectiles();
@@ -167,8 +170,11 @@ TEST_F(SkillProjectile, ParticlesSitOnTheNamedPartWithTheirOwnMotion) {
         {SkillPart::Back, [](GO_Chara* a) -> Node* { return a->getSpBack(); }},
     };
     for (const Case& c : cases) {
-        Node* glow = attachParticle(bear(), {.file = "particle_mad.plist", .at = {185, 160}, .scale = 0.5f,
-                                             .on = c.part, .tag = GO_Chara::kEffectTag,
+        Node* glow = attachParticle(bear(), {.file = "particle_mad.plist",
+                                             .at = {185, 160},
+                                             .scale = 0.5f,
+                                             .on = c.part,
+                                             .tag = GO_Chara::kEffectTag,
                                              .motion = Motion().scaleTo(1.5f, 0.2f).removeSelf()});
         ASSERT_NE(glow, nullptr);
         EXPECT_EQ(glow->getParent(), c.parent(bear()));

@@ -24,6 +24,22 @@ constexpr float kNear = 0.05f;
 constexpr float kJustAfter = 0.05f;
 
 using Maker = RefPtr<RefStamp> (*)();
+constexpr Maker kPunch = makeStamp<RefStampBearPunch>;
+constexpr Maker kJump = makeStamp<RefStampBearJump>;
+constexpr Maker kSha = makeStamp<RefStampBearSha>;
+constexpr Maker kGuard = makeStamp<RefStampBearGuard>;
+constexpr Maker kHiraniHirani = makeStamp<RefStampBearHiraniHirani>;
+constexpr Maker kMagokoro = makeStamp<RefStampBearMagokoro>;
+constexpr Maker kManta = makeStamp<RefStampBearManta>;
+constexpr Maker kStamp = makeStamp<RefStampBearStamp>;
+constexpr Maker kRolling = makeStamp<RefStampBearRolling>;
+constexpr Maker kShower = makeStamp<RefStampBearShower>;
+constexpr Maker kSalmonMissile = makeStamp<RefStampBearSalmonMissile>;
+constexpr Maker kSinkuzan = makeStamp<RefStampBearSinkuzan>;
+constexpr Maker kTetsuzanko = makeStamp<RefStampBearTetsuzanko>;
+constexpr Maker kShockWave = makeStamp<RefStampBearShockWave>;
+constexpr Maker kCoffee = makeStamp<RefStampBearCoffee>;
+constexpr Maker kFire = makeStamp<RefStampBearFire>;
 
 // Every case table below names its rows; failures print the name.
 template <class Case>
@@ -107,140 +123,29 @@ struct ChargeCase {
     std::vector<PathPoint> path;
 };
 
+// clang-format off
 const ChargeCase kCharges[] = {
-    {"punch",
-     makeStamp<RefStampBearPunch>,
-     0,
-     false,
-     true,
-     true,
-     18,
-     0.5f,
-     1.1f,
-     1.1f,
-     false,
+    // name                       class        copies Ma  mirror hits  AP   on    off   end   keepsAp
+    {"punch",                     kPunch,      0, false, true,  true,  18,  0.5f, 1.1f, 1.1f, false,
      {{0.15f, {0, 100}}, {0.45f, {0, 0}}, {0.65f, {200, 0}}, {0.8f, {400, 0}}, {0.95f, {200, 0}}}},
-    {"punch, nine copies",
-     makeStamp<RefStampBearPunch>,
-     9,
-     false,
-     true,
-     true,
-     36,
-     0.5f,
-     1.1f,
-     1.1f,
-     false,
-     {}},
-    {"stomp",
-     makeStamp<RefStampBearStamp>,
-     0,
-     false,
-     true,
-     true,
-     24,
-     1.1f,
-     1.5f,
-     1.8f,
-     false,
+    {"punch, nine copies",        kPunch,      9, false, true,  true,  36,  0.5f, 1.1f, 1.1f, false, {}},
+    {"stomp",                     kStamp,      0, false, true,  true,  24,  1.1f, 1.5f, 1.8f, false,
      {{0.45f, {212, 250}}, {0.8f, {424, 500}}, {1.25f, {424, 225}}, {1.45f, {424, -25}}, {1.65f, {212, 0}}}},
-    {"stomp, four copies",
-     makeStamp<RefStampBearStamp>,
-     4,
-     false,
-     true,
-     true,
-     32,
-     1.1f,
-     1.5f,
-     1.8f,
-     false,
-     {}},
-    {"rolling",
-     makeStamp<RefStampBearRolling>,
-     0,
-     false,
-     false,
-     true,
-     19,
-     0.3f,
-     2.3f,
-     2.3f,
-     false,
+    {"stomp, four copies",        kStamp,      4, false, true,  true,  32,  1.1f, 1.5f, 1.8f, false, {}},
+    {"rolling",                   kRolling,    0, false, false, true,  19,  0.3f, 2.3f, 2.3f, false,
      {{0.55f, {0, 250}}, {1.05f, {250, 500}}, {1.55f, {500, 250}}, {2.05f, {250, 0}}}},
-    {"rolling, nine copies",
-     makeStamp<RefStampBearRolling>,
-     9,
-     false,
-     false,
-     true,
-     34,
-     0.3f,
-     2.3f,
-     2.3f,
-     false,
-     {}},
-    {"rolling by a Ma is not mirrored",
-     makeStamp<RefStampBearRolling>,
-     0,
-     true,
-     false,
-     false,
-     19,
-     0.3f,
-     2.3f,
-     2.3f,
-     false,
+    {"rolling, nine copies",      kRolling,    9, false, false, true,  34,  0.3f, 2.3f, 2.3f, false, {}},
+    {"rolling by a Ma",           kRolling,    0, true,  false, false, 19,  0.3f, 2.3f, 2.3f, false,
      {{1.05f, {250, 500}}, {1.55f, {500, 250}}}},
-    {"tetsuzanko",
-     makeStamp<RefStampBearTetsuzanko>,
-     0,
-     false,
-     true,
-     true,
-     22,
-     0.7f,
-     0.8f,
-     1.3f,
-     false,
+    {"tetsuzanko",                kTetsuzanko, 0, false, true,  true,  22,  0.7f, 0.8f, 1.3f, false,
      {{0.35f, {130, 0}}, {0.55f, {270, 0}}, {0.75f, {360, 0}}, {0.85f, {396, 0}}, {1.05f, {220, 0}}}},
-    {"tetsuzanko, nine copies",
-     makeStamp<RefStampBearTetsuzanko>,
-     9,
-     false,
-     true,
-     true,
-     44,
-     0.7f,
-     0.8f,
-     1.3f,
-     false,
-     {}},
-    {"tetsuzanko by a Ma",
-     makeStamp<RefStampBearTetsuzanko>,
-     0,
-     true,
-     true,
-     true,
-     22,
-     0.7f,
-     0.8f,
-     1.3f,
-     false,
+    {"tetsuzanko, nine copies",   kTetsuzanko, 9, false, true,  true,  44,  0.7f, 0.8f, 1.3f, false, {}},
+    {"tetsuzanko by a Ma",        kTetsuzanko, 0, true,  true,  true,  22,  0.7f, 0.8f, 1.3f, false,
      {{0.55f, {270, 0}}, {0.75f, {360, 0}}}},
-    {"fire dance",
-     makeStamp<RefStampBearFire>,
-     9,
-     false,
-     true,
-     true,
-     105,
-     1.3f,
-     2.3f,
-     2.3f,
-     true,
+    {"fire dance",                kFire,       9, false, true,  true,  105, 1.3f, 2.3f, 2.3f, true,
      {{1.2f, {0, 0}}, {1.55f, {250, 0}}, {1.8f, {500, 0}}, {2.05f, {250, 0}}}},
 };
+// clang-format on
 
 class BearCharge : public BearSkill, public ::testing::WithParamInterface<ChargeCase> {};
 
@@ -285,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Charges, BearCharge, ::testing::ValuesIn(kCharges),
 
 TEST_F(BearSkill, TetsuzankoTurnsItsBackAndBreaksGuardsForItsHit) {
     Sprite* picture = bear()->getSpChara();
-    launch(makeStamp<RefStampBearTetsuzanko>, 0);
+    launch(kTetsuzanko, 0);
     runTo(0.1f);
     EXPECT_TRUE(picture->isFlippedX()) << "back first: the opposite of its facing";
     EXPECT_FALSE(bear()->getGuardBreak());
@@ -299,7 +204,7 @@ TEST_F(BearSkill, TetsuzankoTurnsItsBackAndBreaksGuardsForItsHit) {
 TEST_F(BearSkill, FireDanceSetsTwoFlamesOnThePictureAndTalksFirst) {
     Sprite* picture = bear()->getSpChara();
     const size_t before = lines().size();
-    launch(makeStamp<RefStampBearFire>, 0);
+    launch(kFire, 0);
     runTo(0.35f);
     ASSERT_EQ(countNamed(picture, "particle_fire.plist"), 1);
     EXPECT_EQ(picture->getChildren().back()->getPosition(), (Vec2{285, 260}));
@@ -323,28 +228,18 @@ struct EvadeCase {
     float end;
 };
 
+// clang-format off
 const EvadeCase kEvades[] = {
-    {"jump",
-     makeStamp<RefStampBearJump>,
-     0,
-     false,
-     {{0.25f, {0, 225}}, {0.5f, {0, 300}}, {0.9f, {0, 108}}},
-     1.0f},
-    {"jump, nine copies", makeStamp<RefStampBearJump>, 9, false, {{0.5f, {0, 390}}}, 1.0f},
-    {"manta",
-     makeStamp<RefStampBearManta>,
-     0,
-     false,
-     {{0.25f, {0, 0}}, {0.45f, {0, 200}}, {1.6f, {0, 400}}, {2.55f, {0, 400}}, {2.75f, {0, 200}}},
-     2.9f},
-    {"manta, five copies stays 3 s",
-     makeStamp<RefStampBearManta>,
-     5,
-     false,
-     {{0.6f, {0, 400}}, {3.55f, {0, 400}}, {3.75f, {0, 200}}},
-     3.9f},
-    {"manta by a Ma", makeStamp<RefStampBearManta>, 0, true, {{1.6f, {0, 400}}, {2.75f, {0, 200}}}, 2.9f},
+    {"jump",                         kJump,  0, false,
+     {{0.25f, {0, 225}}, {0.5f, {0, 300}}, {0.9f, {0, 108}}}, 1.0f},
+    {"jump, nine copies",            kJump,  9, false, {{0.5f, {0, 390}}}, 1.0f},
+    {"manta",                        kManta, 0, false,
+     {{0.25f, {0, 0}}, {0.45f, {0, 200}}, {1.6f, {0, 400}}, {2.55f, {0, 400}}, {2.75f, {0, 200}}}, 2.9f},
+    {"manta, five copies stays 3 s", kManta, 5, false,
+     {{0.6f, {0, 400}}, {3.55f, {0, 400}}, {3.75f, {0, 200}}}, 3.9f},
+    {"manta by a Ma",                kManta, 0, true,  {{1.6f, {0, 400}}, {2.75f, {0, 200}}}, 2.9f},
 };
+// clang-format on
 
 class BearEvade : public BearSkill, public ::testing::WithParamInterface<EvadeCase> {};
 
@@ -395,128 +290,28 @@ struct ProjectileCase {
     std::vector<Throw> throws;
 };
 
+// clang-format off
 const ProjectileCase kProjectiles[] = {
-    {"tongue",
-     makeStamp<RefStampBearSha>,
-     0,
-     5,
-     500,
-     100,
-     19,
-     false,
-     "kuma_sha.png",
-     0,
-     1,
-     0,
-     {0, 0.5f},
-     "se_sonorail_battle02.mp3",
-     {{0.5f, {0, -100}, 0.15f, {0, 0}}}},
-    {"tongue, nine copies",
-     makeStamp<RefStampBearSha>,
-     9,
-     5,
-     500,
-     100,
-     47,
-     false,
-     "kuma_sha.png",
-     0,
-     1,
-     0,
-     {0, 0.5f},
-     "se_sonorail_battle02.mp3",
-     {{0.5f, {0, -100}, 0, {}}}},
-    {"shock wave",
-     makeStamp<RefStampBearShockWave>,
-     0,
-     0,
-     250,
-     150,
-     27,
-     false,
-     "ef_wave.png",
-     1,
-     1,
-     0,
-     {0.5f, 0.5f},
-     "se_sonorail_battle02.mp3",
-     {{2.1f, {0, -50}, 0.25f, {500, 0}}}},
-    {"shock wave, nine copies",
-     makeStamp<RefStampBearShockWave>,
-     9,
-     0,
-     250,
-     150,
-     54,
-     false,
-     "ef_wave.png",
-     1,
-     1,
-     0,
-     {0.5f, 0.5f},
-     "se_sonorail_battle02.mp3",
-     {{2.1f, {0, -50}, 0, {}}}},
-    {"salmon missile",
-     makeStamp<RefStampBearSalmonMissile>,
-     0,
-     0,
-     200,
-     200,
-     33,
-     false,
-     "ef_salmon.png",
-     0.7f,
-     0.7f,
-     -45,
-     {0.5f, 0.5f},
-     "se_sonorail_explosion06.mp3",
-     {{0.5f, {0, 0}, 0.2f, {50, 50}}}},
-    {"salmon missile, nine copies",
-     makeStamp<RefStampBearSalmonMissile>,
-     9,
-     0,
-     200,
-     200,
-     66,
-     false,
-     "ef_salmon.png",
-     0.7f,
-     0.7f,
-     -45,
-     {0.5f, 0.5f},
-     "se_sonorail_explosion06.mp3",
-     {{0.5f, {0, 0}, 0, {}}}},
-    {"sinkuzan",
-     makeStamp<RefStampBearSinkuzan>,
-     0,
-     0,
-     100,
-     100,
-     23,
-     true,
-     "ef_sonic.png",
-     1,
-     1,
-     0,
-     {0.5f, 0.5f},
+    // name, class, copies, draw; hit box, AP, stamp id, picture; scale x, y, rotation, anchor; sound; throws
+    {"tongue", kSha, 0, 5, 500, 100, 19, false, "kuma_sha.png", 0, 1, 0, {0, 0.5f},
+     "se_sonorail_battle02.mp3", {{0.5f, {0, -100}, 0.15f, {0, 0}}}},
+    {"tongue, nine copies", kSha, 9, 5, 500, 100, 47, false, "kuma_sha.png", 0, 1, 0, {0, 0.5f},
+     "se_sonorail_battle02.mp3", {{0.5f, {0, -100}, 0, {}}}},
+    {"shock wave", kShockWave, 0, 0, 250, 150, 27, false, "ef_wave.png", 1, 1, 0, {0.5f, 0.5f},
+     "se_sonorail_battle02.mp3", {{2.1f, {0, -50}, 0.25f, {500, 0}}}},
+    {"shock wave, nine copies", kShockWave, 9, 0, 250, 150, 54, false, "ef_wave.png", 1, 1, 0, {0.5f, 0.5f},
+     "se_sonorail_battle02.mp3", {{2.1f, {0, -50}, 0, {}}}},
+    {"salmon missile", kSalmonMissile, 0, 0, 200, 200, 33, false, "ef_salmon.png", 0.7f, 0.7f, -45,
+     {0.5f, 0.5f}, "se_sonorail_explosion06.mp3", {{0.5f, {0, 0}, 0.2f, {50, 50}}}},
+    {"salmon missile, nine copies", kSalmonMissile, 9, 0, 200, 200, 66, false, "ef_salmon.png", 0.7f, 0.7f,
+     -45, {0.5f, 0.5f}, "se_sonorail_explosion06.mp3", {{0.5f, {0, 0}, 0, {}}}},
+    {"sinkuzan", kSinkuzan, 0, 0, 100, 100, 23, true, "ef_sonic.png", 1, 1, 0, {0.5f, 0.5f},
      "se_sonorail_magical26.mp3",
      {{0.9f, {0, 400}, 0.15f, {300, 0}}, {1.5f, {0, 200}, 0.15f, {300, 0}}, {2.1f, {0, 0}, 0.15f, {300, 0}}}},
-    {"sinkuzan, nine copies",
-     makeStamp<RefStampBearSinkuzan>,
-     9,
-     0,
-     100,
-     100,
-     69,
-     true,
-     "ef_sonic.png",
-     1,
-     1,
-     0,
-     {0.5f, 0.5f},
-     "se_sonorail_magical26.mp3",
-     {{0.9f, {0, 400}, 0, {}}, {1.5f, {0, 200}, 0, {}}, {2.1f, {}, 0, {}}}},
+    {"sinkuzan, nine copies", kSinkuzan, 9, 0, 100, 100, 69, true, "ef_sonic.png", 1, 1, 0, {0.5f, 0.5f},
+     "se_sonorail_magical26.mp3", {{0.9f, {0, 400}, 0, {}}, {1.5f, {0, 200}, 0, {}}, {2.1f, {0, 0}, 0, {}}}},
 };
+// clang-format on
 
 class BearProjectile : public BearSkill, public ::testing::WithParamInterface<ProjectileCase> {};
 
@@ -570,7 +365,7 @@ TEST_F(BearSkill, ShaBitesTheBearOnDrawsZeroToTwo) {
     for (int r = 0; r < 10; ++r) {
         seedNextDraw(10, r);
         const int before = hp(bear());
-        launch(makeStamp<RefStampBearSha>, 0);
+        launch(kSha, 0);
         runTo(0.55f);
         const bool bitten = hp(bear()) < before;
         EXPECT_EQ(bitten, r <= 2) << "r=" << r;
@@ -589,7 +384,7 @@ TEST_F(BearSkill, ShaSelfBiteIsATenthOfMaxHpWithReactionAndDefence) {
         chara->getHp()->setValue(35);
         chara->getDef()->setValue(c.def);
         seedNextDraw(10, 1);
-        launch(makeStamp<RefStampBearSha>, 0);
+        launch(kSha, 0);
         const size_t before = lines().size();
         runTo(0.45f);
         EXPECT_EQ(hp(bear()), 35);
@@ -620,18 +415,19 @@ struct BuffCase {
     float end;
 };
 
+// clang-format off
 const BuffCase kBuffs[] = {
-    {"guard", makeStamp<RefStampBearGuard>, 0, 0, false, false, BUFF_SHIELD, 0.5f, 5, 0, 5.5f},
-    {"guard, nine copies", makeStamp<RefStampBearGuard>, 9, 0, false, false, BUFF_SHIELD, 0.5f, 9, 0, 5.5f},
-    {"guard by a Ma", makeStamp<RefStampBearGuard>, 0, 0, true, false, BUFF_SHIELD, 0.5f, 5, 0, 5.5f},
-    {"hirani hirani", makeStamp<RefStampBearHiraniHirani>, 0, 0, false, true, BUFF_ATK_DOWN, 1.8f, 10, 0.5f,
-     2.6f},
-    {"hirani hirani, three copies", makeStamp<RefStampBearHiraniHirani>, 3, 0, false, true, BUFF_ATK_DOWN,
-     1.8f, 16, 0.5f, 2.6f},
-    {"coffee, draw 0", makeStamp<RefStampBearCoffee>, 2, 0, false, false, BUFF_ATK_UP, 1.15f, 7, 0, 1.15f},
-    {"coffee, draw 1", makeStamp<RefStampBearCoffee>, 2, 1, false, false, BUFF_ATK_UP, 1.15f, 0, 0, 1.15f},
-    {"coffee, draw 2", makeStamp<RefStampBearCoffee>, 2, 2, false, false, BUFF_ATK_UP, 1.15f, 0, 0, 1.15f},
+    // name                         class          copies draw Ma opponent type       at     count value end
+    {"guard",                       kGuard,        0, 0, false, false, BUFF_SHIELD,   0.5f,  5,  0,    5.5f},
+    {"guard, nine copies",          kGuard,        9, 0, false, false, BUFF_SHIELD,   0.5f,  9,  0,    5.5f},
+    {"guard by a Ma",               kGuard,        0, 0, true,  false, BUFF_SHIELD,   0.5f,  5,  0,    5.5f},
+    {"hirani hirani",               kHiraniHirani, 0, 0, false, true,  BUFF_ATK_DOWN, 1.8f,  10, 0.5f, 2.6f},
+    {"hirani hirani, three copies", kHiraniHirani, 3, 0, false, true,  BUFF_ATK_DOWN, 1.8f,  16, 0.5f, 2.6f},
+    {"coffee, draw 0",              kCoffee,       2, 0, false, false, BUFF_ATK_UP,   1.15f, 7,  0,    1.15f},
+    {"coffee, draw 1",              kCoffee,       2, 1, false, false, BUFF_ATK_UP,   1.15f, 0,  0,    1.15f},
+    {"coffee, draw 2",              kCoffee,       2, 2, false, false, BUFF_ATK_UP,   1.15f, 0,  0,    1.15f},
 };
+// clang-format on
 
 class BearBuff : public BearSkill, public ::testing::WithParamInterface<BuffCase> {};
 
@@ -667,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(Buffs, BearBuff, ::testing::ValuesIn(kBuffs),
 TEST_F(BearSkill, CoffeeAttackUpIsRefusedWhileTheBearHasOne) {
     bear()->getRefChara()->addBuff(makeBuff(100.0f, 2, BUFF_ATK_UP));  // no tick during the test
     seedNextDraw(3, 0);
-    launch(makeStamp<RefStampBearCoffee>, 0);
+    launch(kCoffee, 0);
     runTo(1.2f);
     int ups = 0;
     for (const auto& buff : bear()->getRefChara()->getBuffList()) ups += buff->getBuffType() == BUFF_ATK_UP;
@@ -677,7 +473,7 @@ TEST_F(BearSkill, CoffeeAttackUpIsRefusedWhileTheBearHasOne) {
 
 TEST_F(BearSkill, HiraniHiraniBowsWithItsLines) {
     const size_t before = lines().size();
-    launch(makeStamp<RefStampBearHiraniHirani>, 0);
+    launch(kHiraniHirani, 0);
     Sprite* picture = bear()->getSpChara();
     const std::pair<float, float> bows[] = {{0.45f, 22.5f}, {0.6f, 45}, {0.9f, 0},
                                             {1.65f, 45},    {1.8f, 90}, {2.35f, 45}};
@@ -709,28 +505,17 @@ struct CureCase {
     float end;
 };
 
+// clang-format off
 const CureCase kCures[] = {
-    {"magokoro",
-     makeStamp<RefStampBearMagokoro>,
-     0,
-     1.2f,
-     1.45f,
-     32,
-     {"　ま　", "　ご　", "　こ　", "　ろ　"},
-     1.45f},
-    {"magokoro, nine copies", makeStamp<RefStampBearMagokoro>, 9, 1.2f, 1.45f, 96, {}, 1.45f},
-    {"coffee",
-     makeStamp<RefStampBearCoffee>,
-     0,
-     0.9f,
-     0.9f,
-     21,
-     {"至高のノンカフェイン", "エグゼグティブ"},
-     1.15f},
-    {"coffee, nine copies", makeStamp<RefStampBearCoffee>, 9, 0.9f, 0.9f, 42, {}, 1.15f},
-    {"shower", makeStamp<RefStampBearShower>, 0, 1.0f, 1.5f, 16, {"　リフレッシュ！！　"}, 1.5f},
-    {"shower, nine copies", makeStamp<RefStampBearShower>, 9, 1.0f, 1.5f, 32, {}, 1.5f},
+    {"magokoro",              kMagokoro, 0, 1.2f, 1.45f, 32, {"　ま　", "　ご　", "　こ　", "　ろ　"}, 1.45f},
+    {"magokoro, nine copies", kMagokoro, 9, 1.2f, 1.45f, 96, {}, 1.45f},
+    {"coffee",                kCoffee,   0, 0.9f, 0.9f,  21,
+     {"至高のノンカフェイン", "エグゼグティブ"}, 1.15f},
+    {"coffee, nine copies",   kCoffee,   9, 0.9f, 0.9f,  42, {}, 1.15f},
+    {"shower",                kShower,   0, 1.0f, 1.5f,  16, {"　リフレッシュ！！　"}, 1.5f},
+    {"shower, nine copies",   kShower,   9, 1.0f, 1.5f,  32, {}, 1.5f},
 };
+// clang-format on
 
 class BearCure : public BearSkill, public ::testing::WithParamInterface<CureCase> {};
 
@@ -767,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(Cures, BearCure, ::testing::ValuesIn(kCures),
 TEST_F(BearSkill, ShowerEndsThePoisonAtItsCureEffect) {
     RefChara* chara = bear()->getRefChara();
     chara->addBuff(makeBuff(5.0f, 10, BUFF_POISON));
-    launch(makeStamp<RefStampBearShower>, 0);
+    launch(kShower, 0);
     runTo(0.95f);
     ASSERT_NE(buffOf(bear(), BUFF_POISON), nullptr);
     EXPECT_EQ(buffOf(bear(), BUFF_POISON)->getCnt(), 10);

@@ -561,8 +561,9 @@ void SdlRenderer::beginClippedContent() {
     m.flush();
     ClipLayer& layer = m.clips.back();
     layer.inMask = false;
-    const SDL_Rect outer = m.clips.size() > 1 ? m.clips[m.clips.size() - 2].contentClip : m.viewport;
-    const SDL_Rect within = m.clips.size() > 1 && m.clips[m.clips.size() - 2].inMask ? m.viewport : outer;
+    // Content shows at most where an enclosing clip's content may (a clip inside a mask: anywhere).
+    SDL_Rect within = m.viewport;
+    if (m.clips.size() > 1 && !m.clips[m.clips.size() - 2].inMask) within = m.clips[m.clips.size() - 2].contentClip;
     layer.contentClip = layer.inverted ? within : intersect(layer.maskBounds.toRect(), within);
     layer.discard = layer.contentClip.w <= 0 || layer.contentClip.h <= 0;
     m.targetCleared(layer.content);

@@ -267,7 +267,8 @@ struct SdlRenderer::Impl {
         for (int i = 0; i < count; ++i) indices.push_back(base + i);
     }
 
-    // The software renderer samples wrong texels or gives up on very large geometry.
+    // The software renderer crawls on very large geometry (and can mis-sample or drop it):
+    // such quads are clipped to the output first.
     bool needsGeometryClip(const SDL_Vertex* v, int count) const {
         if (!software) return false;
         const float margin = 512;

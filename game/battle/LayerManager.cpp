@@ -1,7 +1,5 @@
 #include "game/battle/LayerManager.h"
 
-#include "game/battle/BackGroundSprite.h"
-
 namespace bb {
 
 RefPtr<LayerManager> LayerManager::create() { return createWithInit<LayerManager>(); }
@@ -20,7 +18,9 @@ void LayerManager::addLayer(const RefPtr<BackGroundSprite>& layer, int tag, Vec2
 }
 
 void LayerManager::move(float dx, float dy) {
-    for (const auto& child : getChildren()) {
+    // A copy of the list: a layer's move may not change the children, but a scene might.
+    const auto children = getChildren();
+    for (const auto& child : children) {
         if (auto* layer = dynamic_cast<BackGroundSprite*>(child.get())) layer->move(dx, dy);
     }
 }

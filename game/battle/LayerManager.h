@@ -2,20 +2,19 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/BackGroundSprite.h"
 
 namespace bb {
 
-class BackGroundSprite;
-
-// A stack of background layers known by tag, moved together, each at its own speed ratio.
+// A stack of background layers, known by tag, moved together each at its own speed
+// ratio (parallax). Layers are drawn in the order they were added.
 class LayerManager : public Sprite {
 public:
     static RefPtr<LayerManager> create();
     bool init() override;
 
-    // The layer becomes the last child (drawn in front of the others) with that tag and position.
     void addLayer(const RefPtr<BackGroundSprite>& layer, int tag, Vec2 position);
-    // Moves every background layer, in child order.
+    // Moves every background layer by (dx, dy), in child order.
     void move(float dx, float dy);
 };
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <iterator>
 
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +13,9 @@
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
@@ -72,6 +77,15 @@ const StatusSlot kStatusSlots[] = {
 std::string charaKey(const char* format, const std::string& id) { return formatString(format, id.c_str()); }
 std::string slotKey(const char* format, const std::string& id, int slot) {
     return formatString(format, id.c_str(), slot);
+}
+
+// The header's texts are labels or text widgets; anything else is left alone.
+void setNodeText(Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        label->setString(text);
+    } else if (auto* widget = dynamic_cast<Text*>(node)) {
+        widget->setString(text);
+    }
 }
 
 // Saturating add. The sum is taken in 64 bits so no delta can wrap around.
@@ -286,6 +300,29 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
     replaceScene("SC_Gacha", gacha);
 }
 
+// --- menu scene furniture -------------------------------------------------------------
+
+RefPtr<Node> GameManager::setupHeader(const std::string& title) {
+    RefPtr<Node> header = headerFactory_ ? headerFactory_() : nullptr;
+    if (!header) {
+        logWarn("setupHeader %s: no header bar registered", title.c_str());
+        return nullptr;
+    }
+    setNodeText(header->getChildByTag(kHeaderTitleTag), title);
+    setNodeText(header->getChildByTag(kHeaderMoneyTag), formatString("%d", getMoney()));
+    return header;
+}
+
+RefPtr<Button> GameManager::createBackButton() const {
+    auto button = Button::create("btn_back.png");
+    if (!button) return nullptr;
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setTitleText("");
+    button->setTitleFontSize(40);
+    button->setPosition(320, 50);
+    return button;
+}
+
 // --- money and settings ----------------------------------------------------------
 
 void GameManager::loadGameStatus() { setMoney(store().getInt(GAME_STATUS_MONEY, 0)); }
@@ -295,7 +332,10 @@ void GameManager::saveGameStatus() { saveInt(GAME_STATUS_MONEY, getMoney()); }
 void GameManager::addMoney(int delta, Node* header) {
     setMoney(clampedAdd(getMoney(), delta, 0, kMoneyMax));
     saveGameStatus();
-    (void)header;
+    Node* text = header ? header->getChildByTag(kHeaderMoneyTag) : nullptr;
+    if (!text) return;
+    setNodeText(text, formatString("%d", getMoney()));
+    text->runAction(Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.0f)));
 }
 
 bool GameManager::getBgmVolumeFlag() const { return store().getBool(BGM_VOLUME_FLAG, true); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 
 namespace bb {
 
+class Button;
 class Node;
 class PreferenceStore;
 
@@ -57,6 +59,9 @@ public:
     // Command-stamp and ally slots kept in a character record.
     static constexpr int kCharaSlots = 4;
     static constexpr const char* kBearId = "chara_kuma";
+    // Children of the header bar that the manager writes: its title and money texts.
+    static constexpr int kHeaderTitleTag = 1;
+    static constexpr int kHeaderMoneyTag = 2;
 
     static GameManager* getInstance();
     // Drops the instance so the next getInstance starts fresh (tests).
@@ -116,10 +121,20 @@ public:
     // Charges the draw and opens the gacha scene for it.
     void goGachaScene(Node* header, RefGacha* gacha);
 
+    // --- menu scene furniture -----------------------------------------------------------
+    // Builds the header bar of a menu scene (the scenes' GameHeader, which registers how
+    // it is made) with the title and the money. None until a builder is registered.
+    using HeaderFactory = std::function<RefPtr<Node>()>;
+    void setHeaderFactory(HeaderFactory factory) { headerFactory_ = std::move(factory); }
+    RefPtr<Node> setupHeader(const std::string& title);
+    // The back button of the menu scenes at the bottom centre; the scene attaches its handler.
+    RefPtr<Button> createBackButton() const;
+
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();
     void saveGameStatus();
-    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new amount.
+    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new
+    // amount and pulses it.
     void addMoney(int delta, Node* header = nullptr);
     bool getBgmVolumeFlag() const;
     void setBgmVolumeFlag(bool flag);
@@ -177,6 +192,7 @@ private:
     RefPtr<RefChara> playerChara_;
     int money_ = 0;
     bool fromTitle_ = false;
+    HeaderFactory headerFactory_;
 };
 
 }  // namespace bb

@@ -6,7 +6,7 @@
 #include "engine/services/AdPlugin.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
-#include "game/core/SceneRegistry.h"
+#include "game/core/SC_Splash.h"
 #include "game/core/SoundUtil.h"
 
 namespace bb {
@@ -26,11 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Show-all: the renderer letterboxes the whole design area into the window.
     director->setDesignResolutionSize(kDesignSize);
     GameManager::getInstance()->load();
-    if (auto splash = SceneRegistry::create("SC_Splash")) {
-        director->runWithScene(splash);
-    } else {
-        logWarn("launch: no SC_Splash registered, nothing to show");
-    }
+    director->runWithScene(SC_Splash::createScene());
     return true;
 }
 

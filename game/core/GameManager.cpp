@@ -4,8 +4,6 @@
 #include <climits>
 #include <iterator>
 
-#include "engine/action/ScaleTo.h"
-#include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,14 +11,14 @@
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
-#include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/RefCharaKind.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -77,15 +75,6 @@ const StatusSlot kStatusSlots[] = {
 std::string charaKey(const char* format, const std::string& id) { return formatString(format, id.c_str()); }
 std::string slotKey(const char* format, const std::string& id, int slot) {
     return formatString(format, id.c_str(), slot);
-}
-
-// The header's texts are labels or text widgets; anything else is left alone.
-void setNodeText(Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<Label*>(node)) {
-        label->setString(text);
-    } else if (auto* widget = dynamic_cast<Text*>(node)) {
-        widget->setString(text);
-    }
 }
 
 // Saturating add. The sum is taken in 64 bits so no delta can wrap around.
@@ -297,30 +286,7 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
         return;
     }
     addMoney(-gacha->getCostMonety(), header);
-    replaceScene("SC_Gacha", gacha);
-}
-
-// --- menu scene furniture -------------------------------------------------------------
-
-RefPtr<Node> GameManager::setupHeader(const std::string& title) {
-    RefPtr<Node> header = headerFactory_ ? headerFactory_() : nullptr;
-    if (!header) {
-        logWarn("setupHeader %s: no header bar registered", title.c_str());
-        return nullptr;
-    }
-    setNodeText(header->getChildByTag(kHeaderTitleTag), title);
-    setNodeText(header->getChildByTag(kHeaderMoneyTag), formatString("%d", getMoney()));
-    return header;
-}
-
-RefPtr<Button> GameManager::createBackButton() const {
-    auto button = Button::create("btn_back.png");
-    if (!button) return nullptr;
-    button->setAnchorPoint({0.5f, 0.5f});
-    button->setTitleText("");
-    button->setTitleFontSize(40);
-    button->setPosition(320, 50);
-    return button;
+    SceneRegistry::replaceRunning("SC_Gacha", gacha);
 }
 
 // --- money and settings ----------------------------------------------------------
@@ -332,10 +298,7 @@ void GameManager::saveGameStatus() { saveInt(GAME_STATUS_MONEY, getMoney()); }
 void GameManager::addMoney(int delta, Node* header) {
     setMoney(clampedAdd(getMoney(), delta, 0, kMoneyMax));
     saveGameStatus();
-    Node* text = header ? header->getChildByTag(kHeaderMoneyTag) : nullptr;
-    if (!text) return;
-    setNodeText(text, formatString("%d", getMoney()));
-    text->runAction(Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.0f)));
+    if (auto* bar = dynamic_cast<GameHeader*>(header)) bar->showMoney(getMoney());
 }
 
 bool GameManager::getBgmVolumeFlag() const { return store().getBool(BGM_VOLUME_FLAG, true); }
@@ -400,6 +363,19 @@ void GameManager::usedAuthPasscode(const std::string& entered) {
     saveBool(formatString(PASSCODE_ID, entered.c_str()), true);
 }
 
+// --- menu scene parts ------------------------------------------------------------
+
+RefPtr<GameHeader> GameManager::setupHeader(const std::string& title) const {
+    auto header = GameHeader::create();
+    header->getTxTitle()->setString(title);
+    header->getTxMoney()->setString(formatString("%d", getMoney()));
+    return header;
+}
+
+RefPtr<Button> GameManager::createBackButton() const {
+    return Utils::createButton("btn_back.png", "", "", 40, {320, 50});
+}
+
 // --- where the player stands ---------------------------------------------------------
 
 bool GameManager::doRunningHome() const {
@@ -421,7 +397,7 @@ bool GameManager::isGachaOpening() const { return isStageClear(kGachaOpeningMiss
 
 void GameManager::goDefaultStart() {
     if (isClearOpening()) {
-        replaceScene("SC_Title");
+        SceneRegistry::replaceRunning("SC_Title");
         return;
     }
     saveAppTime();
@@ -433,16 +409,7 @@ void GameManager::goDefaultStart() {
     setMission(missionList_.front());
     setStage(mission_->getStageList().front());
     setMissionState(MissionStatus::Opening);
-    replaceScene("SC_Story");
-}
-
-void GameManager::replaceScene(const std::string& name, Ref* arg) const {
-    auto scene = SceneRegistry::create(name, arg);
-    if (!scene) {
-        logWarn("replaceScene: no scene %s registered, staying", name.c_str());
-        return;
-    }
-    Director::getInstance()->replaceScene(scene);
+    SceneRegistry::replaceRunning("SC_Story");
 }
 
 }  // namespace bb

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 namespace bb {
 
 class Button;
+class GameHeader;
 class Node;
 class PreferenceStore;
 
@@ -59,9 +59,6 @@ public:
     // Command-stamp and ally slots kept in a character record.
     static constexpr int kCharaSlots = 4;
     static constexpr const char* kBearId = "chara_kuma";
-    // Children of the header bar that the manager writes: its title and money texts.
-    static constexpr int kHeaderTitleTag = 1;
-    static constexpr int kHeaderMoneyTag = 2;
 
     static GameManager* getInstance();
     // Drops the instance so the next getInstance starts fresh (tests).
@@ -121,15 +118,6 @@ public:
     // Charges the draw and opens the gacha scene for it.
     void goGachaScene(Node* header, RefGacha* gacha);
 
-    // --- menu scene furniture -----------------------------------------------------------
-    // Builds the header bar of a menu scene (the scenes' GameHeader, which registers how
-    // it is made) with the title and the money. None until a builder is registered.
-    using HeaderFactory = std::function<RefPtr<Node>()>;
-    void setHeaderFactory(HeaderFactory factory) { headerFactory_ = std::move(factory); }
-    RefPtr<Node> setupHeader(const std::string& title);
-    // The back button of the menu scenes at the bottom centre; the scene attaches its handler.
-    RefPtr<Button> createBackButton() const;
-
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();
     void saveGameStatus();
@@ -160,6 +148,12 @@ public:
     bool isAuthPasscode(const std::string& entered, const std::string& expected) const;
     void usedAuthPasscode(const std::string& entered);
 
+    // --- menu scene parts ------------------------------------------------------------
+    // A header bar with the title and the current money; the scene adds it.
+    RefPtr<GameHeader> setupHeader(const std::string& title) const;
+    // The "back" button at the bottom centre; the scene attaches its handler.
+    RefPtr<Button> createBackButton() const;
+
     // --- where the player stands --------------------------------------------------
     // True when the running scene's layer (its second child) is the home screen.
     bool doRunningHome() const;
@@ -178,8 +172,6 @@ private:
     void addCounter(const char* format, const std::string& id, int delta);
     void buildCatalogue();
     void startNewGame();
-    // Replaces the running scene with a registered one; logs and stays when there is none.
-    void replaceScene(const std::string& name, Ref* arg = nullptr) const;
 
     RefPtr<GameStatus> gameStatus_;
     MissionList missionList_;
@@ -192,7 +184,6 @@ private:
     RefPtr<RefChara> playerChara_;
     int money_ = 0;
     bool fromTitle_ = false;
-    HeaderFactory headerFactory_;
 };
 
 }  // namespace bb

@@ -7,7 +7,6 @@
 #include "engine/scene/Scene.h"
 #include "game/core/AppDelegate.h"
 #include "support/FakeAdPlugin.h"
-#include "support/LogCapture.h"
 #include "support/RecordingAudioEngine.h"
 
 using namespace bb;
@@ -22,8 +21,9 @@ protected:
         Services::setAudio(audio);
     }
 
+    // 40 frames: past the half second of the splash.
     int launchHeadless(AppDelegate& app) {
-        const char* args[] = {"bearbrawl", "--headless", "--frames", "2"};
+        const char* args[] = {"bearbrawl", "--headless", "--frames", "40"};
         return app.run(static_cast<int>(std::size(args)), args);
     }
 
@@ -45,16 +45,18 @@ protected:
 
 }  // namespace
 
-TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndRunsTheSplash) {
+TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndTheSplashHandsOverToTheLogo) {
     struct Seen {
         int built = 0;
+        bool splashFirst = false;
         Size design;
         float interval = 0;
         bool loaded = false;
         std::vector<std::string> adCalls;
     } seen;
-    SceneRegistry::add("SC_Splash", [&](Ref*) {
+    SceneRegistry::add("SC_Ma", [&](Ref*) {
         ++seen.built;
+        seen.splashFirst = Director::getInstance()->getRunningScene()->getChildren().at(1)->getName() == "SC_Splash";
         seen.design = Director::getInstance()->getWinSize();
         seen.interval = Director::getInstance()->getAnimationInterval();
         seen.loaded = GameManager::getInstance()->getRefPlayerChara() != nullptr;
@@ -65,6 +67,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndRunsTheSplash) {
     EXPECT_EQ(launchHeadless(app), 0);
 
     EXPECT_EQ(seen.built, 1);
+    EXPECT_TRUE(seen.splashFirst);
     EXPECT_EQ(seen.design, Size(640, 1136));
     EXPECT_FLOAT_EQ(seen.interval, 1.0f / 60.0f);
     EXPECT_TRUE(seen.loaded) << "the game is loaded before any scene exists";
@@ -74,14 +77,6 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndRunsTheSplash) {
     EXPECT_EQ((std::vector<int>{attrs.red, attrs.green, attrs.blue, attrs.alpha, attrs.depth, attrs.stencil}),
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
     EXPECT_EQ(app.getTitle(), "BearBrawl");
-}
-
-TEST_F(AppDelegateTest, LaunchWithoutASplashSceneStillLoadsAndSaysSo) {
-    bb::test::LogCapture log;
-    AppDelegate app;
-    EXPECT_EQ(launchHeadless(app), 0);
-    EXPECT_EQ(log.count("no SC_Splash"), 1u);
-    EXPECT_EQ(store->getString("chara_kuma_img_id", ""), "chara_kuma.png");
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndWritesNothing) {

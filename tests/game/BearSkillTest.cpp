@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SkillBattle.h"
+#include "BearSkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
@@ -19,89 +19,6 @@
 
 namespace bb::test {
 namespace {
-
-constexpr float kNear = 0.05f;
-constexpr float kJustAfter = 0.05f;
-
-using Maker = RefPtr<RefStamp> (*)();
-constexpr Maker kPunch = makeStamp<RefStampBearPunch>;
-constexpr Maker kJump = makeStamp<RefStampBearJump>;
-constexpr Maker kSha = makeStamp<RefStampBearSha>;
-constexpr Maker kGuard = makeStamp<RefStampBearGuard>;
-constexpr Maker kHiraniHirani = makeStamp<RefStampBearHiraniHirani>;
-constexpr Maker kMagokoro = makeStamp<RefStampBearMagokoro>;
-constexpr Maker kManta = makeStamp<RefStampBearManta>;
-constexpr Maker kStamp = makeStamp<RefStampBearStamp>;
-constexpr Maker kRolling = makeStamp<RefStampBearRolling>;
-constexpr Maker kShower = makeStamp<RefStampBearShower>;
-constexpr Maker kSalmonMissile = makeStamp<RefStampBearSalmonMissile>;
-constexpr Maker kSinkuzan = makeStamp<RefStampBearSinkuzan>;
-constexpr Maker kTetsuzanko = makeStamp<RefStampBearTetsuzanko>;
-constexpr Maker kShockWave = makeStamp<RefStampBearShockWave>;
-constexpr Maker kCoffee = makeStamp<RefStampBearCoffee>;
-constexpr Maker kFire = makeStamp<RefStampBearFire>;
-
-// Every case table below names its rows; failures print the name.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-    c.make;
-}
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// Test names from the case names.
-std::string caseName(const char* name) {
-    std::string out;
-    bool upper = true;
-    for (const char* p = name; *p; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) {
-            out += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return out;
-}
-
-// Attack 10 and defence 10 on both fighters, so every size formula below is worked by hand and a
-// wrong coefficient shows.
-class BearSkill : public SkillBattle {
-protected:
-    void SetUp() override {
-        SkillBattle::SetUp();
-        setBear(10, 10);
-        ma()->getRefChara()->getAtk()->setValue(10);
-        ma()->getRefChara()->getDef()->setValue(10);
-    }
-
-    // Plays a new stamp of that class with `copies` on the bear or, for the lent ones, the madani.
-    RefStamp& launch(Maker make, int copies, bool byMa = false) {
-        stamp = make();
-        stamp->setStampId("stamp_under_test");
-        stamp->setBattleNum(copies);
-        GO_Chara* actor = byMa ? ma() : bear();
-        if (byMa) hold(bear());
-        // In the owner's list, so that a hit with reaction ends its play as it does in a battle.
-        actor->getRefChara()->getCmdStampList().push_back(stamp);
-        play(*stamp, actor);
-        return *stamp;
-    }
-    // Runs the checks in time order.
-    void runChecks(std::multimap<float, std::function<void()>> checks) {
-        for (auto& [t, check] : checks) {
-            runTo(t);
-            check();
-        }
-    }
-    RefBuff* buffOf(GO_Chara* actor, BuffType type) const {
-        for (const auto& buff : actor->getRefChara()->getBuffList())
-            if (buff->getBuffType() == type) return buff.get();
-        return nullptr;
-    }
-
-    RefPtr<RefStamp> stamp;
-};
 
 // --- charges: body damage while attacking ---------------------------------------------------
 
@@ -397,78 +314,6 @@ TEST_F(BearSkill, ShaSelfBiteIsATenthOfMaxHpWithReactionAndDefence) {
         runTo(1.1f);
         EXPECT_FALSE(stamp->getPlaying()) << "until the blink ends";
     }
-}
-
-// --- buffs ---------------------------------------------------------------------------------------
-
-struct BuffCase {
-    const char* name;
-    Maker make;
-    int copies;
-    int draw3;  // the next draw modulo 3, for the coffee
-    bool byMa;
-    bool onOpponent;
-    BuffType type;
-    float at;
-    int count;  // 0: no such buff
-    float value01;
-    float end;
-};
-
-// clang-format off
-const BuffCase kBuffs[] = {
-    // name                         class          copies draw Ma opponent type       at     count value end
-    {"guard",                       kGuard,        0, 0, false, false, BUFF_SHIELD,   0.5f,  5,  0,    5.5f},
-    {"guard, nine copies",          kGuard,        9, 0, false, false, BUFF_SHIELD,   0.5f,  9,  0,    5.5f},
-    {"guard by a Ma",               kGuard,        0, 0, true,  false, BUFF_SHIELD,   0.5f,  5,  0,    5.5f},
-    {"hirani hirani",               kHiraniHirani, 0, 0, false, true,  BUFF_ATK_DOWN, 1.8f,  10, 0.5f, 2.6f},
-    {"hirani hirani, three copies", kHiraniHirani, 3, 0, false, true,  BUFF_ATK_DOWN, 1.8f,  16, 0.5f, 2.6f},
-    {"coffee, draw 0",              kCoffee,       2, 0, false, false, BUFF_ATK_UP,   1.15f, 7,  0,    1.15f},
-    {"coffee, draw 1",              kCoffee,       2, 1, false, false, BUFF_ATK_UP,   1.15f, 0,  0,    1.15f},
-    {"coffee, draw 2",              kCoffee,       2, 2, false, false, BUFF_ATK_UP,   1.15f, 0,  0,    1.15f},
-};
-// clang-format on
-
-class BearBuff : public BearSkill, public ::testing::WithParamInterface<BuffCase> {};
-
-TEST_P(BearBuff, GivesItsBuffAtItsStepAndStaysBusyToTheEnd) {
-    const BuffCase& c = GetParam();
-    seedNextDraw(3, c.draw3);
-    GO_Chara* actor = c.byMa ? ma() : bear();
-    GO_Chara* target = c.onOpponent ? (c.byMa ? bear() : ma()) : actor;
-    RefStamp& played = launch(c.make, c.copies, c.byMa);
-    runTo(c.at - kJustAfter);
-    EXPECT_EQ(buffOf(target, c.type), nullptr);
-    runTo(c.at + kJustAfter);
-    RefBuff* buff = buffOf(target, c.type);
-    if (c.count == 0) {
-        EXPECT_EQ(buff, nullptr);
-    } else {
-        ASSERT_NE(buff, nullptr);
-        EXPECT_EQ(buff->getCnt(), c.count);
-        EXPECT_FLOAT_EQ(buff->getTimer()->getLimitTimer(), 1.0f);
-        EXPECT_FLOAT_EQ(buff->getValue01(), c.value01);
-    }
-    if (c.end > c.at + kJustAfter) {
-        runTo(c.end - kJustAfter);
-        EXPECT_TRUE(played.getPlaying());
-    }
-    runTo(c.end + kJustAfter);
-    EXPECT_FALSE(played.getPlaying());
-}
-
-INSTANTIATE_TEST_SUITE_P(Buffs, BearBuff, ::testing::ValuesIn(kBuffs),
-                         [](const auto& info) { return caseName(info.param.name); });
-
-TEST_F(BearSkill, CoffeeAttackUpIsRefusedWhileTheBearHasOne) {
-    bear()->getRefChara()->addBuff(makeBuff(100.0f, 2, BUFF_ATK_UP));  // no tick during the test
-    seedNextDraw(3, 0);
-    launch(kCoffee, 0);
-    runTo(1.2f);
-    int ups = 0;
-    for (const auto& buff : bear()->getRefChara()->getBuffList()) ups += buff->getBuffType() == BUFF_ATK_UP;
-    EXPECT_EQ(ups, 1);
-    EXPECT_EQ(buffOf(bear(), BUFF_ATK_UP)->getCnt(), 2) << "the old one stays";
 }
 
 TEST_F(BearSkill, HiraniHiraniBowsWithItsLines) {

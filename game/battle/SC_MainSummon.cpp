@@ -224,12 +224,8 @@ void SC_Main::summonsNakama(GO_Chara* summoner, RefChara* nakama) {
         // Atk and def follow the caller's ma, plus one for every ten times this Ma was called.
         const int bonus = std::clamp(gm->getEnemySummonCnt(*chara) / 10, 0, kMaxSummonBonus);
         const int value = owner->getRefChara()->getMa()->getValue() + bonus;
-        for (auto setStatus : {&RefChara::setAtk, &RefChara::setDef}) {
-            auto status = RefStatus::create();
-            status->setMax(value);
-            status->setValue(value);
-            (chara.get()->*setStatus)(status);
-        }
+        chara->setAtk(RefStatus::create(value));
+        chara->setDef(RefStatus::create(value));
 
         layer(kLayerNakama)->addChild(ally);
         ally->setPositionX(ally->getPositionX() - dir * kOffScreen);

@@ -132,7 +132,7 @@ TEST_F(Summon, AnAllysAttackAndDefenceGrowWithEveryTenCalls) {
     main->lockBattle();
     GameManager* gm = GameManager::getInstance();
     RefPtr<RefChara> probe = StampFactory::getInstance()->createChara("madani");
-    const int ma = bear()->getRefChara()->getMa()->getValue();
+    const int callerMa = bear()->getRefChara()->getMa()->getValue();
     for (const Case& c : kCases) {
         gm->addEnemySummonCnt(*probe, c.earlierCalls - gm->getEnemySummonCnt(*probe));
         main->summonsNakama(bear(), bear()->getRefChara()->getNakamaCharaList()[0].get());
@@ -140,8 +140,8 @@ TEST_F(Summon, AnAllysAttackAndDefenceGrowWithEveryTenCalls) {
         ASSERT_TRUE(playerAlly()) << c.earlierCalls;
         RefChara* chara = playerAlly()->getRefChara();
         EXPECT_EQ(gm->getEnemySummonCnt(*probe), c.earlierCalls + 1);
-        EXPECT_EQ(chara->getAtk()->getValue(), ma + c.bonus) << "after " << c.earlierCalls << " calls";
-        EXPECT_EQ(chara->getDef()->getMax(), ma + c.bonus);
+        EXPECT_EQ(chara->getAtk()->getValue(), callerMa + c.bonus) << "after " << c.earlierCalls << " calls";
+        EXPECT_EQ(chara->getDef()->getMax(), callerMa + c.bonus);
         EXPECT_EQ(chara->getSummonOwnerChara(), bear()->getRefChara());
         EXPECT_EQ(playerAlly()->getHitWidth(), 150);
         EXPECT_EQ(playerAlly()->getDestChara(), ma());

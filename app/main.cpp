@@ -1,9 +1,8 @@
-#include <cstdio>
-
+#include "ShowcaseApp.h"
 #include "SupportTools.h"
 
 int main(int argc, char** argv) {
     if (auto code = bb::runSupportTool(argc, argv)) return *code;
-    std::puts("BearBrawl");
-    return 0;
+    bb::ShowcaseApp app;
+    return app.run(argc, argv);
 }

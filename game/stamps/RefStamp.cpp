@@ -1,6 +1,8 @@
 #include "game/stamps/RefStamp.h"
 
+#include "engine/action/CallFunc.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakPtr.h"
 
 namespace bb {
 
@@ -38,6 +40,13 @@ void RefStamp::playCmdStamp(SC_Main*, GO_Chara*) {}
 bool RefStamp::doAutoStampPlay(SC_Main*, GO_Chara*) { return false; }
 
 void RefStamp::playAutoStamp(SC_Main*, GO_Chara*) {}
+
+RefPtr<FiniteTimeAction> RefStamp::playEndAction() {
+    WeakPtr<RefStamp> self(this);
+    return CallFunc::create([self] {
+        if (RefStamp* stamp = self.get()) stamp->setPlaying(false);
+    });
+}
 
 bool RefStamp::doCmdStampPlay() const { return timer_->isFull() && state_ == STAMP_READY; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "game/battle/GameTimer.h"
 
@@ -74,6 +75,9 @@ public:
 
     // The stamp's own part of the launch test: charged and neither asleep nor sealed.
     bool doCmdStampPlay() const;
+    // The last step of every skill sequence: the stamp is no longer playing. The step does not
+    // keep the stamp alive; if the stamp is gone by then it does nothing.
+    RefPtr<FiniteTimeAction> playEndAction();
 
     // Size of a hit or a heal from the actor's attack (or defence) value; more owned copies
     // make it grow from x1 up to x(1 + rate). Any actor whose getRefChara() leads to the

@@ -4,6 +4,7 @@
 #include "RunningScene.h"
 #include "engine/action/ActionManager.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Log.h"
 
 using namespace bb;
 
@@ -47,6 +48,31 @@ TEST_F(ActionManagement, TagsFindCountAndStopActions) {
     step(1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 1) << "a stopped action stays where it was";
     EXPECT_FLOAT_EQ(node->getRotation(), 1);
+}
+
+TEST_F(ActionManagement, AnActionAlreadyRunningIsNotRunTwice) {
+    auto first = addNode(), second = addNode();
+    auto move = MoveBy::create(1, {100, 0});
+    auto inner = MoveBy::create(1, {0, 100});
+    first->runAction(move);
+    first->runAction(Sequence::create(inner));
+    std::vector<std::string> warnings;
+    setLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warn) warnings.push_back(line);
+    });
+    step(0.1f);
+    second->runAction(move);
+    second->runAction(inner);  // running inside the sequence
+    setLogSink({});
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(second->getNumberOfRunningActions(), 0u);
+    step(0.9f);
+    EXPECT_EQ(first->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(second->getPosition(), Vec2(0, 0));
+    // Once finished it may run again.
+    second->runAction(move);
+    step(1);
+    EXPECT_EQ(second->getPosition(), Vec2(100, 0));
 }
 
 TEST_F(ActionManagement, StoppingATaggedSequenceSkipsItsRemainingSteps) {

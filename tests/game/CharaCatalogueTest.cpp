@@ -771,7 +771,6 @@ protected:
         mission_ = MissionFactory::getInstance()->createMission("mission01");
         GameManager::getInstance()->setMissionList({mission_});
     }
-    void TearDown() override { GameManager::destroyInstance(); }
 
     void clearStage(size_t index) {
         GameManager::getInstance()->setStageClear(*mission_, *mission_->getStageList().at(index), true);

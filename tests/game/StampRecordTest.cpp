@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/action/ActionManager.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/Node.h"
 #include "game/data/RefCharaKind.h"
 #include "game/stamps/RefBuff.h"
 #include "game/stamps/RefStampLion.h"
@@ -134,6 +138,31 @@ TEST(StampRecord, OncePerBattleAutoStampsFireOnTheirFirstAskWhateverTheTimer) {
     auto plain = makeStamp<RefStampLionBeam>();
     plain->getTimer()->setTime(plain->getTimer()->getLimitTimer());
     EXPECT_FALSE(plain->doAutoStampPlay(nullptr, nullptr));
+}
+
+TEST(StampRecord, EndStepClearsPlayingWhenTheSequenceReachesIt) {
+    auto stamp = makeStamp<RefStamp>();
+    stamp->setPlaying(true);
+    auto actor = Node::create();
+    ActionManager actions;
+    actions.addAction(Sequence::create(DelayTime::create(0.5f), stamp->playEndAction()), actor.get(), false);
+    actions.update(0.3f);
+    EXPECT_TRUE(stamp->getPlaying());
+    actions.update(0.3f);
+    EXPECT_FALSE(stamp->getPlaying());
+}
+
+TEST(StampRecord, EndStepDoesNotKeepTheStampAlive) {
+    auto stamp = makeStamp<RefStamp>();
+    WeakPtr<RefStamp> watch = stamp;
+    auto end = stamp->playEndAction();
+    stamp = nullptr;
+    EXPECT_FALSE(watch);
+    auto actor = Node::create();
+    ActionManager actions;
+    actions.addAction(end, actor.get(), false);
+    actions.update(0.1f);  // runs on a stamp that is gone: nothing happens
+    EXPECT_TRUE(end->isDone());
 }
 
 TEST(StampRecord, EmptyChargeTimerIsRefused) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace bb {
@@ -66,6 +67,12 @@ ActionManager::~ActionManager() = default;
 
 void ActionManager::addAction(const RefPtr<Action>& action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->getTarget()) {
+        // One action object cannot drive two runs: the second would steal its state and
+        // leave the first stepping an action whose target may be gone. Clone it instead.
+        logWarn("runAction: the action is already running; run a clone to run it twice");
+        return;
+    }
     Impl::Element* e = impl_->find(target);
     if (!e) {
         auto fresh = std::make_shared<Impl::Element>();

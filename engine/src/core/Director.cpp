@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace bb {
@@ -38,7 +39,8 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      textureCache_(std::make_unique<TextureCache>()) {}
 
 Director::~Director() = default;
 
@@ -104,8 +106,10 @@ void Director::step(float dt) {
 
 void Director::drawScene() {
     if (!renderer_ || !running_) return;
+    renderer_->beginFrame(designSize_);
     running_->visit(*renderer_, Affine::identity());
     if (afterDraw_) afterDraw_(*renderer_);
+    renderer_->endFrame();
 }
 
 }  // namespace bb

@@ -12,6 +12,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Random.h"
+#include "engine/services/Screenshot.h"
 #include "engine/services/Settings.h"
 
 namespace bb {
@@ -91,6 +92,15 @@ public:
     void hide(const std::string&) override {}
 };
 
+// Nothing draws, so nothing can be captured: report failure like a real capture would.
+class NoScreenshot : public Screenshot {
+public:
+    void capture(const std::string& fileName, Callback done) override {
+        if (!done) return;
+        Director::getInstance()->performInMainThread([done, fileName] { done(false, fileName); });
+    }
+};
+
 struct Registry {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<AudioEngine> audio;
@@ -100,6 +110,7 @@ struct Registry {
     std::shared_ptr<HostBridge> host;
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<AdPlugin> ads;
+    std::shared_ptr<Screenshot> screenshot;
     Rand48 rand48;
 };
 
@@ -124,6 +135,7 @@ Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().cl
 UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
 HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
 AdPlugin& Services::ads() { return getOrDefault<AdPlugin, NoAdPlugin>(registry().ads); }
+Screenshot& Services::screenshot() { return getOrDefault<Screenshot, NoScreenshot>(registry().screenshot); }
 Rand48& Services::rand48() { return registry().rand48; }
 const Settings& Services::settings() { return getOrDefault<const Settings, Settings>(registry().settings); }
 HostBridge& Services::host() { return getOrDefault<HostBridge, AbsentHostBridge>(registry().host); }
@@ -136,6 +148,7 @@ void Services::setSettings(std::shared_ptr<const Settings> s) { registry().setti
 void Services::setHost(std::shared_ptr<HostBridge> s) { registry().host = std::move(s); }
 void Services::setHttp(std::shared_ptr<HttpClient> s) { registry().http = std::move(s); }
 void Services::setAds(std::shared_ptr<AdPlugin> s) { registry().ads = std::move(s); }
+void Services::setScreenshot(std::shared_ptr<Screenshot> s) { registry().screenshot = std::move(s); }
 
 void Services::reset() { registry() = Registry{}; }
 

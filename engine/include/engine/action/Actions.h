@@ -1,6 +1,16 @@
 #pragma once
 
-// Every action, for code that builds animations.
+// Every action, for code that builds animations. The rules they share:
+// - "By" moves, jumps, curves, turns and scales are relative and stack: each folds what
+//   else changed the property since its last update into its start, so two at once add
+//   up. Moves, jumps and curves "to" a point stack the same way (their distance is taken
+//   when they start); turn/scale/fade/tint "to" set the value and end exactly on it.
+// - Every action reads its start values when it starts: at runAction, or when a sequence
+//   reaches it.
+// - A sequence passes leftover time on within the frame; instant steps that a long frame
+//   skips still fire, once each. Repeat restarts its action each round.
+// - A step may remove its node, stop its own sequence or run new actions (those first
+//   step next frame); nothing after it in the stopped run happens.
 #include "engine/action/Action.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/BezierBy.h"

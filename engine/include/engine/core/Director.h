@@ -15,6 +15,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // Owns the running scene and runs the frame. There is no scene stack: replaceScene
 // swaps the running scene at the start of the next frame and frees the old one.
@@ -70,11 +71,13 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    // Textures live as long as the director (a fresh director starts with an empty cache).
+    TextureCache* getTextureCache() const { return textureCache_.get(); }
 
     // The active renderer, or null when nothing is drawn (plain headless runs).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
-    // Called after the scene is drawn (screenshots, overlays of the platform layer).
+    // Called after the scene is drawn, before the frame is finished (overlays of the platform layer).
     void setAfterDrawHook(std::function<void(Renderer&)> hook) { afterDraw_ = std::move(hook); }
 
 private:
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<TextureCache> textureCache_;
     RefPtr<Scene> running_, next_;
     bool paused_ = false, animating_ = true, ending_ = false;
     float interval_ = 1.0f / 60.0f;

@@ -1,35 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Texture.h"
 
 namespace bb {
 
-// A GPU or software texture owned by the active backend. Game and scene code only
-// see its size; the backend keeps the real handle.
-class Texture : public Ref {
-public:
-    virtual int getPixelsWide() const = 0;
-    virtual int getPixelsHigh() const = 0;
-    Size getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
-};
-
 enum class BlendMode {
-    Alpha,        // src-alpha, one-minus-src-alpha
-    Additive,     // src-alpha, one
-    Premultiplied,
+    Alpha,          // src-alpha, one-minus-src-alpha
+    Additive,       // src-alpha, one
+    Premultiplied,  // one, one-minus-src-alpha
     None,
 };
 
 struct Vertex {
-    Vec2 pos;        // design coordinates (y up)
+    Vec2 pos;  // design coordinates (y up)
     Color4B color;
-    Vec2 uv;         // 0..1 texture coordinates (v down, as in the image)
+    Vec2 uv;  // 0..1 texture coordinates (v down, as in the image)
 };
 
 // What nodes draw with. The backend converts design coordinates to the window and
@@ -37,12 +26,30 @@ struct Vertex {
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    // Frame bracket, called by the Director around drawing the scene.
+    virtual void beginFrame(Size designSize) { (void)designSize; }
+    virtual void endFrame() {}
+
     // A textured (or, with texture null, plain coloured) quad: corners in order
     // bottom-left, bottom-right, top-left, top-right.
     virtual void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) = 0;
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) = 0;
     // Design-space rectangle currently visible; nodes wholly outside it are skipped.
     virtual Rect getVisibleRect() const = 0;
+
+    // Clipping, in three phases: draws after beginClipping() form the mask, draws after
+    // beginClippedContent() are the content, endClipping() puts the content where the mask
+    // covers (alpha above alphaThreshold; with a threshold of 1 or more, wherever the mask
+    // drew at all), or everywhere else when inverted. Clips nest. Without support a
+    // clipping node draws its content unclipped.
+    virtual bool supportsClipping() const { return false; }
+    virtual void beginClipping(float alphaThreshold, bool inverted) {
+        (void)alphaThreshold;
+        (void)inverted;
+    }
+    virtual void beginClippedContent() {}
+    virtual void endClipping() {}
 };
 
 }  // namespace bb

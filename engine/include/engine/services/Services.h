@@ -11,13 +11,14 @@ class HostBridge;
 class HttpClient;
 class PreferenceStore;
 class Rand48;
+class Screenshot;
 class Settings;
 class UniformSource;
 
 // Where the engine and the game find the platform services. app/ (or a test) installs
 // the implementations; the game never picks one itself. A service that was never
 // installed falls back to a harmless default (memory store, silence, system clock, an
-// HTTP client that is always offline, an ad network without ads).
+// HTTP client that is always offline, an ad network without ads, screenshots that always fail).
 class Services {
 public:
     static PreferenceStore& preferences();
@@ -29,6 +30,7 @@ public:
     static HostBridge& host();          // default: no browser or share, signatures computed
     static HttpClient& http();
     static AdPlugin& ads();
+    static Screenshot& screenshot();
 
     static void setPreferences(std::shared_ptr<PreferenceStore> s);
     static void setAudio(std::shared_ptr<AudioEngine> s);
@@ -38,6 +40,7 @@ public:
     static void setHost(std::shared_ptr<HostBridge> s);
     static void setHttp(std::shared_ptr<HttpClient> s);
     static void setAds(std::shared_ptr<AdPlugin> s);
+    static void setScreenshot(std::shared_ptr<Screenshot> s);
     // Drops every installed service and reseeds rand48 (between tests).
     static void reset();
 };

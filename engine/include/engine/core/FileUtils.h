@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bb {
+
+// Finds asset files by the names the game uses ("chara_kuma.png", "fonts/JKG-M_3.ttf")
+// and knows the writable directory for saves and screenshots.
+//
+// Asset roots, first match wins: <exe dir>/../share/bearbrawl/assets (installed),
+// <exe dir>/assets (next to the program), then the source tree's assets/ (builds).
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Search roots in lookup order. Relative names are looked up under each root.
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    // Makes dir the only asset root (tests, tools).
+    void setAssetRoot(const std::string& dir) { setSearchPaths({dir}); }
+    // Back to the default roots.
+    void resetSearchPaths();
+
+    // Full path of an asset, or "" when no root has it. Absolute names are checked as they are.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+    // The whole file; empty when it is missing or unreadable.
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+
+    // Directory for saves, screenshots and shares (Paths::dataDir, or the override), with a
+    // trailing '/', created on demand.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+    // Resolves a file name against the writable directory (absolute names stay as they are).
+    std::string writablePathFor(const std::string& name) const;
+
+    static std::vector<std::string> defaultSearchPaths();
+
+private:
+    FileUtils();
+    std::vector<std::string> searchPaths_;
+    std::string writableOverride_;
+};
+
+}  // namespace bb

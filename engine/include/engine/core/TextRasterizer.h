@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/core/Image.h"
+
+namespace bb {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+struct TextStyle {
+    std::string fontPath;  // full path of a TrueType / OpenType file
+    float fontSize = 24;
+    Color4B color{255, 255, 255, 255};
+    int outlineWidth = 0;  // 0: no outline
+    Color4B outlineColor{0, 0, 0, 255};
+    bool shadow = false;
+    Color4B shadowColor{0, 0, 0, 128};
+    Vec2 shadowOffset{2, -2};  // design units, y up
+    TextHAlignment hAlign = TextHAlignment::Left;
+    TextVAlignment vAlign = TextVAlignment::Top;
+    float maxLineWidth = 0;  // wrap longer lines; 0: only explicit line breaks
+    Size dimensions;         // fixed box when non-zero (width wraps, height clips)
+};
+
+// Text to pixels. Layout breaks lines at '\n' and, with a width limit, between
+// words of spaced scripts or between any two characters of Japanese (keeping closing
+// punctuation off the start of a line).
+class TextRasterizer {
+public:
+    struct Layout {
+        std::vector<std::string> lines;
+        Size size;        // the rendered picture
+        bool ok = false;  // false when the font cannot be opened
+    };
+
+    static Layout layout(const TextStyle& style, const std::string& text);
+    static Image render(const TextStyle& style, const Layout& layout);
+};
+
+}  // namespace bb

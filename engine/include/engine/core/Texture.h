@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Image.h"
+
+namespace bb {
+
+// A picture the renderer can draw. It is created from pixels (decoded file or generated)
+// and uploaded by the active backend on first use. A texture loaded from a file frees its
+// pixels once uploaded and reloads them if a later renderer needs them again.
+class Texture : public Ref {
+public:
+    // Backend data attached to a texture (the GPU handle); freed with the texture.
+    class BackendHandle {
+    public:
+        virtual ~BackendHandle() = default;
+    };
+
+    static RefPtr<Texture> createWithImage(Image image, const std::string& sourcePath = {});
+    bool init(Image image, const std::string& sourcePath);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // Full path of the file it came from, empty for generated textures.
+    const std::string& getSourcePath() const { return sourcePath_; }
+
+    // --- for backends ---------------------------------------------------------------
+    // The pixels, reloaded from the source file when they were dropped; null if gone for good.
+    const Image* getPixels();
+    // Called once the backend holds a copy: file-backed pixels need not stay in memory.
+    void releasePixelsIfReloadable();
+    BackendHandle* getBackendHandle() const { return handle_.get(); }
+    void setBackendHandle(std::unique_ptr<BackendHandle> handle) { handle_ = std::move(handle); }
+
+private:
+    int width_ = 0, height_ = 0;
+    Image pixels_;
+    std::string sourcePath_;
+    std::unique_ptr<BackendHandle> handle_;
+};
+
+}  // namespace bb

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/LaunchOptions.h"
+
+union SDL_Event;
+
+namespace bb {
+
+class SdlView;
+class Screenshot;
+
+// Drawing surface the app asks for before its window exists.
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+// The desktop program's life cycle. run() calls applicationDidFinishLaunching once, opens
+// the view (unless the app already did) and runs the frame loop: events become touches
+// (left mouse, real touch), keys and wheel events in design coordinates; minimising the
+// window sends the app to the background and restoring brings it back.
+class Application {
+public:
+    explicit Application(std::string title);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    static Application* getInstance();
+
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    // Override to call setGLContextAttrs before the window is created.
+    virtual void initGLContextAttrs() {}
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+    // Returns the process exit code.
+    int run(int argc, const char* const* argv);
+    int run(const LaunchOptions& options);
+
+    // Opens the window (or, headless with a screenshot to take, the off-screen surface)
+    // and attaches its renderer to the director. True when a view exists afterwards or
+    // none is needed (headless without pixels).
+    bool createView(const std::string& title);
+    bool hasView() const { return view_ != nullptr; }
+    SdlView* getView() const { return view_.get(); }
+    const std::string& getTitle() const { return title_; }
+    const LaunchOptions& getLaunchOptions() const { return options_; }
+    bool isInBackground() const { return background_; }
+
+private:
+    void runHeadless();
+    void runWindowed();
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void enterBackground();
+    void enterForeground();
+    void postTouchAt(TouchPhase phase, Vec2 windowPoint, int touchId = 0);
+    void syncTextInput();
+    // Asks for the frame about to be drawn to be written to the screenshot file.
+    void requestFinalScreenshot();
+    void shutdown();
+
+    std::string title_;
+    LaunchOptions options_;
+    std::unique_ptr<SdlView> view_;
+    std::shared_ptr<Screenshot> screenshot_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool videoStarted_ = false;
+    bool mouseDown_ = false;
+    bool screenshotWritten_ = false;
+};
+
+}  // namespace bb

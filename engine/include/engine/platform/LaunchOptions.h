@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Math.h"
+
+namespace bb {
+
+// Command-line switches of the desktop program:
+//   --headless            no window; frames advance in exact steps of the frame interval
+//   --frames N            stop after N frames (headless default: 60)
+//   --screenshot FILE     write the last frame to FILE (.png or .jpg)
+//   --window WxH          window size in points (headless: output pixels)
+//   --renderer NAME       SDL render driver (opengl, opengles2, software)
+//   --data-dir DIR        where saves and screenshots go
+//   --config FILE         the settings file
+struct LaunchOptions {
+    bool headless = false;
+    int frames = 0;  // 0: run until quit
+    std::string screenshot;
+    Size window;
+    std::string renderer;
+    std::string dataDir;
+    std::string configFile;
+    bool valid = true;  // false when an argument was malformed
+    std::string error;
+
+    static LaunchOptions parse(int argc, const char* const* argv);
+};
+
+}  // namespace bb

@@ -1,0 +1,266 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/SdlScreenshot.h"
+#include "engine/platform/SdlView.h"
+#include "engine/services/Services.h"
+
+namespace bb {
+namespace {
+
+Application* gInstance = nullptr;
+GLContextAttrs gContextAttrs;
+
+constexpr float kLongestStep = 0.1f;  // after a stall, catch up slowly rather than jump
+
+void applyContextAttrs(const GLContextAttrs& a) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+}
+
+EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+}  // namespace
+
+Application::Application(std::string title) : title_(std::move(title)) { gInstance = this; }
+
+Application::~Application() {
+    if (gInstance == this) gInstance = nullptr;
+}
+
+Application* Application::getInstance() { return gInstance; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) { gContextAttrs = attrs; }
+GLContextAttrs Application::getGLContextAttrs() { return gContextAttrs; }
+
+int Application::run(int argc, const char* const* argv) {
+    const LaunchOptions options = LaunchOptions::parse(argc, argv);
+    if (!options.valid) {
+        logError("%s", options.error.c_str());
+        return 2;
+    }
+    return run(options);
+}
+
+int Application::run(const LaunchOptions& options) {
+    options_ = options;
+    quit_ = false;
+    screenshotWritten_ = false;
+    if (!options_.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options_.dataDir);
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            logError("cannot start video: %s", SDL_GetError());
+            return 1;
+        }
+        videoStarted_ = true;
+        SDL_StopTextInput();  // on only while a text field wants it
+    }
+    initGLContextAttrs();
+    Director::getInstance()->setAnimationInterval(1.0f / 60.0f);
+    if (!applicationDidFinishLaunching()) {
+        logError("launch failed");
+        shutdown();
+        return 1;
+    }
+    if (!hasView() && !createView(title_)) {
+        shutdown();
+        return 1;
+    }
+    if (options_.headless)
+        runHeadless();
+    else
+        runWindowed();
+    const bool wantedShot = !options_.screenshot.empty();
+    shutdown();
+    return wantedShot && !screenshotWritten_ ? 1 : 0;
+}
+
+bool Application::createView(const std::string& title) {
+    if (view_) {
+        view_->setTitle(title);
+        return true;
+    }
+    title_ = title;
+    const Size design = Director::getInstance()->getWinSize();
+    if (options_.headless) {
+        if (options_.screenshot.empty()) return true;  // nothing to draw for
+        const Size pixels = options_.window.width > 0 ? options_.window : design;
+        view_ = SdlView::createOffscreen(pixels, options_.renderer);
+    } else {
+        applyContextAttrs(gContextAttrs);
+        const Size points = options_.window.width > 0 ? options_.window : SdlView::defaultWindowSize(design);
+        view_ = SdlView::createWindow(title, points, options_.renderer);
+    }
+    if (!view_) return false;
+    Director::getInstance()->setRenderer(&view_->getRenderer());
+    screenshot_ = std::make_shared<SdlScreenshot>(view_->getRenderer());
+    Services::setScreenshot(screenshot_);
+    return true;
+}
+
+void Application::requestFinalScreenshot() {
+    if (options_.screenshot.empty() || !view_) return;
+    const std::string path = std::filesystem::absolute(options_.screenshot).string();
+    view_->getRenderer().captureNextFrame([this, path](const Image& output, const Rect& viewport) {
+        screenshotWritten_ = SdlScreenshot::saveDesignArea(output, viewport, path);
+        if (screenshotWritten_) logInfo("screenshot written to %s", path.c_str());
+    });
+}
+
+// Exact frame steps, as fast as the machine allows: runs are repeatable.
+void Application::runHeadless() {
+    Director* director = Director::getInstance();
+    const float dt = director->getAnimationInterval();
+    for (int frame = 0; frame < options_.frames && !director->isEnding(); ++frame) {
+        if (frame + 1 == options_.frames) requestFinalScreenshot();
+        director->step(dt);
+    }
+}
+
+void Application::runWindowed() {
+    Director* director = Director::getInstance();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (!quit_ && !director->isEnding()) {
+        syncTextInput();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        if (quit_) break;
+        if (!director->isAnimating()) {
+            // In the background: wait for the window to come back without spinning.
+            if (SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::min(kLongestStep, float(double(now - last) / ticksPerSecond));
+        last = now;
+        if (options_.frames > 0 && frames + 1 == options_.frames) requestFinalScreenshot();
+        director->step(dt);
+        if (options_.frames > 0 && ++frames >= options_.frames) break;
+        const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        const double wait = director->getAnimationInterval() - spent;
+        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+    }
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_DIDENTERBACKGROUND: enterBackground(); break;
+        case SDL_APP_WILLENTERFOREGROUND: enterForeground(); break;
+        case SDL_WINDOWEVENT: handleWindowEvent(e); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            postTouchAt(TouchPhase::Began, {float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            postTouchAt(TouchPhase::Moved, {float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            postTouchAt(TouchPhase::Ended, {float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            if (view_ && view_->getWindow()) SDL_GetWindowSize(view_->getWindow(), &w, &h);
+            const Vec2 point{e.tfinger.x * float(w), e.tfinger.y * float(h)};
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            // The dispatcher keeps to one touch at a time by id; ids above the mouse's own.
+            postTouchAt(phase, point, 1 + int(e.tfinger.fingerId & 0xffff));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            dispatcher().postKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT: dispatcher().postText(e.text.text); break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            // Notches, positive when the wheel turns away from the user.
+            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            if (view_) dispatcher().postWheel(view_->windowToDesign({float(x), float(y)}), notches);
+            break;
+        }
+        default: break;
+    }
+}
+
+void Application::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A mouse drag that leaves with the focus would otherwise never end.
+            if (mouseDown_) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                postTouchAt(TouchPhase::Cancelled, {float(x), float(y)});
+                mouseDown_ = false;
+            }
+            break;
+        default: break;
+    }
+}
+
+void Application::postTouchAt(TouchPhase phase, Vec2 windowPoint, int touchId) {
+    if (!view_) return;
+    dispatcher().postTouch(phase, view_->windowToDesign(windowPoint), touchId);
+}
+
+void Application::syncTextInput() {
+    const bool wanted = dispatcher().isTextInputWanted();
+    if (wanted == bool(SDL_IsTextInputActive())) return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void Application::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    Director::getInstance()->stopAnimation();
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    Director::getInstance()->startAnimation();
+    applicationWillEnterForeground();
+}
+
+void Application::shutdown() {
+    // Scenes and textures go first, while the renderer they were drawn with still exists.
+    Director::destroyInstance();
+    if (screenshot_) Services::setScreenshot(nullptr);
+    screenshot_.reset();
+    view_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStarted_ = false;
+}
+
+}  // namespace bb

@@ -1,0 +1,612 @@
+#include "engine/platform/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/WeakPtr.h"
+#include "platform/SdlPolygonClip.h"
+
+namespace bb {
+namespace {
+
+// The GPU copy of a texture, tagged with the renderer that made it.
+struct SdlTextureHandle : Texture::BackendHandle {
+    SdlTextureHandle(SDL_Renderer* r, SDL_Texture* t) : owner(r), texture(t) {}
+    ~SdlTextureHandle() override { SDL_DestroyTexture(texture); }
+    SDL_Renderer* owner;
+    SDL_Texture* texture;
+    // Last state set on the SDL texture, to skip redundant calls.
+    Color4B mod{255, 255, 255, 255};
+    int blend = -1;
+};
+
+SDL_BlendMode premultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// Multiplies the destination by the source's alpha (or by its complement).
+SDL_BlendMode maskBlend(bool inverted) {
+    const SDL_BlendFactor f = inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA;
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, f, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, f,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Premultiplied: return premultipliedBlend();
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// Corners in drawQuad order: bottom-left, bottom-right, top-left, top-right.
+bool isAxisAligned(const SDL_Vertex (&v)[4]) {
+    return near(v[0].position.y, v[1].position.y) && near(v[2].position.y, v[3].position.y) &&
+           near(v[0].position.x, v[2].position.x) && near(v[1].position.x, v[3].position.x) &&
+           near(v[0].tex_coord.x, v[2].tex_coord.x) && near(v[1].tex_coord.x, v[3].tex_coord.x) &&
+           near(v[0].tex_coord.y, v[1].tex_coord.y) && near(v[2].tex_coord.y, v[3].tex_coord.y);
+}
+
+bool sameColor(const SDL_Vertex* v, int n) {
+    for (int i = 1; i < n; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    return true;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+    return out;
+}
+
+struct Bounds {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    void add(const SDL_FPoint& p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    bool empty() const { return maxX < minX; }
+    SDL_Rect toRect() const {
+        if (empty()) return SDL_Rect{0, 0, 0, 0};
+        const int x0 = int(std::floor(minX)), y0 = int(std::floor(minY));
+        return SDL_Rect{x0, y0, int(std::ceil(maxX)) - x0, int(std::ceil(maxY)) - y0};
+    }
+};
+
+// One clip in progress: the mask and content layers and where drawing returns to.
+struct ClipLayer {
+    SDL_Texture* mask = nullptr;
+    SDL_Texture* content = nullptr;
+    SDL_Texture* previousTarget = nullptr;
+    float threshold = 1;
+    bool inverted = false;
+    bool inMask = true;
+    bool discard = false;  // the mask covers nothing and only its inside shows
+    Bounds maskBounds;
+    SDL_Rect contentClip{0, 0, 0, 0};
+};
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+    SDL_Renderer* r;
+    std::string name;
+    bool software = false;
+    bool customBlend = false;
+    bool syncEachFrame = false;
+
+    // Letterbox mapping of the current frame.
+    int outW = 0, outH = 0;
+    float scale = 1, offX = 0, offY = 0;
+    Size design{640, 1136};
+    SDL_Rect viewport{0, 0, 0, 0};
+
+    // The pending batch.
+    Texture* batchTexture = nullptr;
+    SdlTextureHandle* batchHandle = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_Vertex> scratch;  // converted loose triangles
+
+    // Lookup cache for runs of draws with one texture.
+    Texture* lastTexture = nullptr;
+    SdlTextureHandle* lastHandle = nullptr;
+
+    std::vector<WeakPtr<Texture>> uploaded;
+    std::vector<ClipLayer> clips;
+    std::vector<SDL_Texture*> freeTargets;
+    int targetW = 0, targetH = 0;
+    SDL_Texture* composeTexture = nullptr;  // CPU-composed clip results (software)
+    std::vector<uint8_t> composeBuffer, maskBuffer;
+
+    std::vector<std::function<void(const Image&, const Rect&)>> captures;
+    FrameStats stats, lastStats;
+
+    explicit Impl(SDL_Renderer* renderer) : r(renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r, &info) == 0 && info.name) name = info.name;
+        software = name == "software";
+        customBlend = !software;
+        updateMapping(design);
+    }
+
+    ~Impl() {
+        for (auto& weak : uploaded)
+            if (Texture* t = weak.get(); t && ownsHandle(t)) t->setBackendHandle(nullptr);
+        for (SDL_Texture* t : freeTargets) SDL_DestroyTexture(t);
+        for (ClipLayer& c : clips) {
+            SDL_DestroyTexture(c.mask);
+            SDL_DestroyTexture(c.content);
+        }
+        if (composeTexture) SDL_DestroyTexture(composeTexture);
+    }
+
+    bool ownsHandle(Texture* t) const {
+        auto* h = dynamic_cast<SdlTextureHandle*>(t->getBackendHandle());
+        return h && h->owner == r;
+    }
+
+    void updateMapping(Size designSize) {
+        design = designSize;
+        if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0 || outW <= 0 || outH <= 0) outW = outH = 1;
+        const float dw = std::max(1.0f, design.width), dh = std::max(1.0f, design.height);
+        scale = std::min(float(outW) / dw, float(outH) / dh);
+        offX = (float(outW) - dw * scale) * 0.5f;
+        offY = (float(outH) - dh * scale) * 0.5f;
+        viewport = SDL_Rect{int(std::lround(offX)), int(std::lround(offY)), int(std::lround(dw * scale)),
+                            int(std::lround(dh * scale))};
+    }
+
+    SDL_FPoint toOutput(Vec2 p) const { return {offX + p.x * scale, offY + (design.height - p.y) * scale}; }
+
+    SDL_Vertex convert(const Vertex& v) const {
+        return SDL_Vertex{toOutput(v.pos), SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    }
+
+    // --- textures -------------------------------------------------------------
+
+    SdlTextureHandle* handleFor(Texture* t) {
+        if (!t) return nullptr;
+        if (t == lastTexture && lastHandle) return lastHandle;
+        auto* h = dynamic_cast<SdlTextureHandle*>(t->getBackendHandle());
+        if (!h || h->owner != r) h = upload(t);
+        lastTexture = t;
+        lastHandle = h;
+        return h;
+    }
+
+    SdlTextureHandle* upload(Texture* t) {
+        const Image* pixels = t->getPixels();
+        if (!pixels) return nullptr;
+        SDL_Texture* st = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width(),
+                                            pixels->height());
+        if (!st) {
+            logWarn("cannot create a %dx%d texture: %s", pixels->width(), pixels->height(), SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(st, nullptr, pixels->data(), pixels->width() * 4);
+        SDL_SetTextureScaleMode(st, SDL_ScaleModeLinear);
+        auto handle = std::make_unique<SdlTextureHandle>(r, st);
+        SdlTextureHandle* raw = handle.get();
+        t->setBackendHandle(std::move(handle));
+        t->releasePixelsIfReloadable();
+        rememberUpload(t);
+        return raw;
+    }
+
+    void rememberUpload(Texture* t) {
+        if (uploaded.size() >= 64 && uploaded.size() == uploaded.capacity())
+            std::erase_if(uploaded, [](const WeakPtr<Texture>& w) { return w.expired(); });
+        uploaded.emplace_back(t);
+    }
+
+    void setTextureState(SdlTextureHandle* h, SDL_BlendMode blend, Color4B mod) {
+        if (h->blend != int(blend)) {
+            if (SDL_SetTextureBlendMode(h->texture, blend) != 0) SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
+            h->blend = int(blend);
+        }
+        if (!(h->mod == mod)) {
+            SDL_SetTextureColorMod(h->texture, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(h->texture, mod.a);
+            h->mod = mod;
+        }
+    }
+
+    void setDrawBlend(BlendMode mode) {
+        if (SDL_SetRenderDrawBlendMode(r, toSdl(mode)) != 0) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
+
+    // --- batching ---------------------------------------------------------------
+
+    void flush() {
+        if (indices.empty()) return;
+        if (batchHandle)
+            setTextureState(batchHandle, toSdl(batchBlend), {255, 255, 255, 255});
+        else
+            setDrawBlend(batchBlend);
+        SDL_RenderGeometry(r, batchHandle ? batchHandle->texture : nullptr, vertices.data(), int(vertices.size()),
+                           indices.data(), int(indices.size()));
+        ++stats.drawCalls;
+        vertices.clear();
+        indices.clear();
+    }
+
+    void startBatch(Texture* t, SdlTextureHandle* h, BlendMode blend) {
+        if (!indices.empty() && t == batchTexture && blend == batchBlend) return;
+        flush();
+        batchTexture = t;
+        batchHandle = h;
+        batchBlend = blend;
+    }
+
+    void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+        startBatch(t, h, blend);
+        const int base = int(vertices.size());
+        vertices.insert(vertices.end(), v, v + 4);
+        for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+    }
+
+    void appendTriangles(Texture* t, SdlTextureHandle* h, const SDL_Vertex* v, int count, BlendMode blend) {
+        startBatch(t, h, blend);
+        const int base = int(vertices.size());
+        vertices.insert(vertices.end(), v, v + count);
+        for (int i = 0; i < count; ++i) indices.push_back(base + i);
+    }
+
+    // The software renderer samples wrong texels or gives up on very large geometry.
+    bool needsGeometryClip(const SDL_Vertex* v, int count) const {
+        if (!software) return false;
+        const float margin = 512;
+        for (int i = 0; i < count; ++i) {
+            const SDL_FPoint p = v[i].position;
+            if (p.x < -margin || p.y < -margin || p.x > outW + margin || p.y > outH + margin) return true;
+        }
+        return false;
+    }
+
+    void appendClipped(Texture* t, SdlTextureHandle* h, const SDL_Vertex* tri, BlendMode blend) {
+        std::vector<SDL_Vertex> poly = clipPolygonToRect(tri, 3, float(outW), float(outH));
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            const SDL_Vertex fan[3] = {poly[0], poly[i], poly[i + 1]};
+            appendTriangles(t, h, fan, 3, blend);
+        }
+    }
+
+    // --- the software renderer's fast path ----------------------------------------
+
+    void copyQuad(SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+        flush();
+        SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y), 0, 0};
+        dst.w = std::fabs(v[1].position.x - v[0].position.x);
+        dst.h = std::fabs(v[2].position.y - v[0].position.y);
+        const SDL_Color c = v[0].color;
+        if (!h) {
+            setDrawBlend(blend);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r, &dst);
+            ++stats.drawCalls;
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(h->texture, nullptr, nullptr, &tw, &th);
+        const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[1].tex_coord.x);
+        const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
+        const bool flipH = (v[1].position.x - v[0].position.x) * (v[1].tex_coord.x - v[0].tex_coord.x) < 0;
+        const bool flipV = (v[2].position.y - v[0].position.y) * (v[2].tex_coord.y - v[0].tex_coord.y) < 0;
+        float su0 = u0 * tw, su1 = u1 * tw, sv0 = t0 * th, sv1 = t1 * th;
+        clipCopy(dst, su0, su1, sv0, sv1, flipH, flipV);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)), std::max(1, int(std::lround(su1 - su0))),
+                           std::max(1, int(std::lround(sv1 - sv0)))};
+        setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});
+        const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r, h->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        ++stats.drawCalls;
+    }
+
+    // Trims a copy to the output, moving the source edges in step (mirrored when flipped).
+    void clipCopy(SDL_FRect& dst, float& su0, float& su1, float& sv0, float& sv1, bool flipH, bool flipV) const {
+        clipAxis(dst.x, dst.w, float(outW), su0, su1, flipH);
+        clipAxis(dst.y, dst.h, float(outH), sv0, sv1, flipV);
+    }
+
+    static void clipAxis(float& pos, float& len, float limit, float& s0, float& s1, bool flipped) {
+        if (len <= 0) return;
+        const float cut0 = std::max(0.0f, -pos), cut1 = std::max(0.0f, pos + len - limit);
+        if (cut0 <= 0 && cut1 <= 0) return;
+        const float k = (s1 - s0) / len;
+        const float trimStart = flipped ? cut1 : cut0, trimEnd = flipped ? cut0 : cut1;
+        s0 += trimStart * k;
+        s1 -= trimEnd * k;
+        pos += cut0;
+        len -= cut0 + cut1;
+    }
+
+    // --- render targets for clipping --------------------------------------------------
+
+    SDL_Texture* acquireTarget() {
+        if (targetW != outW || targetH != outH) {
+            for (SDL_Texture* t : freeTargets) SDL_DestroyTexture(t);
+            freeTargets.clear();
+            targetW = outW;
+            targetH = outH;
+        }
+        if (!freeTargets.empty()) {
+            SDL_Texture* t = freeTargets.back();
+            freeTargets.pop_back();
+            return t;
+        }
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        return t;
+    }
+
+    void releaseTarget(SDL_Texture* t) {
+        if (!t) return;
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w == outW && h == outH)
+            freeTargets.push_back(t);
+        else
+            SDL_DestroyTexture(t);
+    }
+
+    void targetCleared(SDL_Texture* t) {
+        SDL_SetRenderTarget(r, t);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+    }
+
+    // The clip rectangle for whatever is being drawn now.
+    SDL_Rect currentClip() const {
+        if (clips.empty() || clips.back().inMask) return viewport;
+        return clips.back().contentClip;
+    }
+
+    void applyClip() {
+        const SDL_Rect clip = currentClip();
+        SDL_RenderSetClipRect(r, &clip);
+    }
+
+    bool discarding() const { return !clips.empty() && !clips.back().inMask && clips.back().discard; }
+    bool solidMask() const { return !clips.empty() && clips.back().inMask && clips.back().threshold >= 1; }
+
+    void noteMaskGeometry(const SDL_Vertex* v, int count) {
+        if (clips.empty() || !clips.back().inMask) return;
+        for (int i = 0; i < count; ++i) clips.back().maskBounds.add(v[i].position);
+    }
+
+    void composeOnGpu(ClipLayer& layer, const SDL_Rect& area) {
+        SDL_SetRenderTarget(r, layer.content);
+        SDL_RenderSetClipRect(r, &area);
+        SDL_SetTextureBlendMode(layer.mask, maskBlend(layer.inverted));
+        SDL_RenderCopy(r, layer.mask, &area, &area);
+        SDL_SetRenderTarget(r, layer.previousTarget);
+        applyClip();
+        SDL_SetTextureBlendMode(layer.content, premultipliedBlend());
+        SDL_RenderCopy(r, layer.content, &area, &area);
+        ++stats.drawCalls;
+    }
+
+    void composeOnCpu(ClipLayer& layer, const SDL_Rect& area) {
+        const size_t bytes = size_t(area.w) * size_t(area.h) * 4;
+        composeBuffer.resize(bytes);
+        maskBuffer.resize(bytes);
+        SDL_SetRenderTarget(r, layer.content);
+        SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA32, composeBuffer.data(), area.w * 4);
+        SDL_SetRenderTarget(r, layer.mask);
+        SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA32, maskBuffer.data(), area.w * 4);
+        maskAndUnpremultiply(layer);
+        if (!ensureComposeTexture()) return;
+        SDL_UpdateTexture(composeTexture, &area, composeBuffer.data(), area.w * 4);
+        SDL_SetRenderTarget(r, layer.previousTarget);
+        applyClip();
+        SDL_RenderCopy(r, composeTexture, &area, &area);
+        ++stats.drawCalls;
+    }
+
+    // Layers hold premultiplied colour (blending onto transparent); the result goes back
+    // as straight alpha, which is all the software renderer blends.
+    void maskAndUnpremultiply(const ClipLayer& layer) {
+        const int cut = layer.threshold >= 1 ? 0 : int(layer.threshold * 255);
+        for (size_t i = 0; i < composeBuffer.size(); i += 4) {
+            const bool covered = maskBuffer[i + 3] > cut;
+            uint8_t* p = &composeBuffer[i];
+            if (covered == layer.inverted || p[3] == 0) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255, p[c] * 255 / p[3]));
+        }
+    }
+
+    bool ensureComposeTexture() {
+        int w = 0, h = 0;
+        if (composeTexture) SDL_QueryTexture(composeTexture, nullptr, nullptr, &w, &h);
+        if (composeTexture && w == outW && h == outH) return true;
+        if (composeTexture) SDL_DestroyTexture(composeTexture);
+        composeTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        if (composeTexture) SDL_SetTextureBlendMode(composeTexture, SDL_BLENDMODE_BLEND);
+        return composeTexture != nullptr;
+    }
+
+    // --- frame end ------------------------------------------------------------------------
+
+    void runCaptures() {
+        if (captures.empty()) return;
+        Image output(outW, outH);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, output.data(), outW * 4);
+        const Rect vp(float(viewport.x), float(viewport.y), float(viewport.w), float(viewport.h));
+        auto pending = std::move(captures);
+        captures.clear();
+        for (auto& fn : pending) fn(output, vp);
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::beginFrame(Size designSize) {
+    Impl& m = *impl_;
+    m.updateMapping(designSize);
+    m.stats = {};
+    m.lastTexture = nullptr;
+    m.lastHandle = nullptr;
+    SDL_SetRenderTarget(m.r, nullptr);
+    SDL_RenderSetClipRect(m.r, nullptr);
+    SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
+    SDL_RenderClear(m.r);
+    SDL_RenderSetClipRect(m.r, &m.viewport);
+}
+
+void SdlRenderer::endFrame() {
+    Impl& m = *impl_;
+    while (!m.clips.empty()) {  // a node that never closed its clip
+        if (m.clips.back().inMask) beginClippedContent();
+        endClipping();
+    }
+    m.flush();
+    m.runCaptures();
+    if (m.syncEachFrame) {
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(m.r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
+    SDL_RenderPresent(m.r);
+    m.lastStats = m.stats;
+}
+
+void SdlRenderer::drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) {
+    Impl& m = *impl_;
+    if (m.discarding()) return;
+    ++m.stats.quads;
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = m.convert(corners[i]);
+    if (m.solidMask()) {
+        texture = nullptr;
+        for (SDL_Vertex& x : v) x.color = {255, 255, 255, 255};
+    }
+    m.noteMaskGeometry(v, 4);
+    SdlTextureHandle* h = m.handleFor(texture);
+    if (texture && !h) return;  // could not upload: draw nothing rather than a white box
+    if (m.software && isAxisAligned(v) && sameColor(v, 4)) {
+        m.copyQuad(h, v, blend);
+        return;
+    }
+    if (m.needsGeometryClip(v, 4)) {
+        const SDL_Vertex a[3] = {v[0], v[1], v[2]}, b[3] = {v[2], v[1], v[3]};
+        m.appendClipped(texture, h, a, blend);
+        m.appendClipped(texture, h, b, blend);
+        return;
+    }
+    m.appendQuad(texture, h, v, blend);
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) {
+    Impl& m = *impl_;
+    if (m.discarding() || !vertices || count < 3) return;
+    count -= count % 3;
+    m.stats.triangles += count / 3;
+    const bool solid = m.solidMask();
+    if (solid) texture = nullptr;
+    SdlTextureHandle* h = m.handleFor(texture);
+    if (texture && !h) return;
+    std::vector<SDL_Vertex>& v = m.scratch;
+    v.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        v[size_t(i)] = m.convert(vertices[i]);
+        if (solid) v[size_t(i)].color = {255, 255, 255, 255};
+    }
+    m.noteMaskGeometry(v.data(), count);
+    if (!m.needsGeometryClip(v.data(), count)) {
+        m.appendTriangles(texture, h, v.data(), count, blend);
+        return;
+    }
+    for (int i = 0; i < count; i += 3) m.appendClipped(texture, h, &v[size_t(i)], blend);
+}
+
+Rect SdlRenderer::getVisibleRect() const { return Rect(Vec2(), impl_->design); }
+
+void SdlRenderer::beginClipping(float alphaThreshold, bool inverted) {
+    Impl& m = *impl_;
+    m.flush();
+    ClipLayer layer;
+    layer.previousTarget = SDL_GetRenderTarget(m.r);
+    layer.mask = m.acquireTarget();
+    layer.content = m.acquireTarget();
+    layer.threshold = alphaThreshold;
+    layer.inverted = inverted;
+    m.clips.push_back(layer);
+    m.targetCleared(layer.mask);
+    m.applyClip();
+}
+
+void SdlRenderer::beginClippedContent() {
+    Impl& m = *impl_;
+    if (m.clips.empty() || !m.clips.back().inMask) return;
+    m.flush();
+    ClipLayer& layer = m.clips.back();
+    layer.inMask = false;
+    const SDL_Rect outer = m.clips.size() > 1 ? m.clips[m.clips.size() - 2].contentClip : m.viewport;
+    const SDL_Rect within = m.clips.size() > 1 && m.clips[m.clips.size() - 2].inMask ? m.viewport : outer;
+    layer.contentClip = layer.inverted ? within : intersect(layer.maskBounds.toRect(), within);
+    layer.discard = layer.contentClip.w <= 0 || layer.contentClip.h <= 0;
+    m.targetCleared(layer.content);
+    m.applyClip();
+}
+
+void SdlRenderer::endClipping() {
+    Impl& m = *impl_;
+    if (m.clips.empty()) return;
+    if (m.clips.back().inMask) beginClippedContent();
+    m.flush();
+    ClipLayer layer = m.clips.back();
+    m.clips.pop_back();
+    const bool ok = layer.mask && layer.content && !layer.discard;
+    if (ok && m.customBlend)
+        m.composeOnGpu(layer, layer.contentClip);
+    else if (ok)
+        m.composeOnCpu(layer, layer.contentClip);
+    SDL_SetRenderTarget(m.r, layer.previousTarget);
+    m.applyClip();
+    m.releaseTarget(layer.mask);
+    m.releaseTarget(layer.content);
+    m.lastTexture = nullptr;
+    m.lastHandle = nullptr;
+}
+
+Rect SdlRenderer::getViewport() const {
+    const SDL_Rect& v = impl_->viewport;
+    return Rect(float(v.x), float(v.y), float(v.w), float(v.h));
+}
+
+Vec2 SdlRenderer::outputToDesign(Vec2 pixel) const {
+    const Impl& m = *impl_;
+    return {(pixel.x - m.offX) / m.scale, m.design.height - (pixel.y - m.offY) / m.scale};
+}
+
+void SdlRenderer::captureNextFrame(std::function<void(const Image&, const Rect&)> fn) {
+    if (fn) impl_->captures.push_back(std::move(fn));
+}
+
+void SdlRenderer::setSyncEachFrame(bool sync) { impl_->syncEachFrame = sync; }
+const std::string& SdlRenderer::getDriverName() const { return impl_->name; }
+bool SdlRenderer::isSoftware() const { return impl_->software; }
+const SdlRenderer::FrameStats& SdlRenderer::getLastFrameStats() const { return impl_->lastStats; }
+SDL_Renderer* SdlRenderer::getSdlRenderer() const { return impl_->r; }
+
+}  // namespace bb

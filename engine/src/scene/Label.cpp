@@ -1,0 +1,139 @@
+#include "engine/scene/Label.h"
+
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
+#include "scene/DrawHelpers.h"
+
+namespace bb {
+namespace {
+
+constexpr const char* kDefaultFontFile = "fonts/JKG-M_3.ttf";
+
+struct SystemFontRow {
+    const char* name;
+    const char* file;
+};
+
+// Phone system fonts the game names, and what stands in for them here.
+const SystemFontRow kSystemFonts[] = {
+    {"HiraKakuProN-W6", "fonts/HiraKakuProN-W6.ttf"},
+    {"HiraKakuProN-W3", kDefaultFontFile},
+    {"Arial", kDefaultFontFile},
+    {"Helvetica", kDefaultFontFile},
+};
+
+}  // namespace
+
+std::string Label::fontFileForSystemFont(const std::string& fontName) {
+    for (const SystemFontRow& row : kSystemFonts)
+        if (fontName == row.name) return row.file;
+    // A bundled font of that name wins over the default.
+    for (const char* ext : {".ttf", ".otf"}) {
+        const std::string candidate = "fonts/" + fontName + ext;
+        if (FileUtils::getInstance()->isFileExist(candidate)) return candidate;
+    }
+    return kDefaultFontFile;
+}
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    return createWithInit<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);
+}
+
+RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                          Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    return createWithInit<Label>(text, fontFileForSystemFont(fontName), fontSize, dimensions, hAlign, vAlign);
+}
+
+Label::Label() { anchor_ = {0.5f, 0.5f}; }
+
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+                 TextHAlignment hAlign, TextVAlignment vAlign) {
+    text_ = text;
+    style_.fontSize = fontSize;
+    style_.dimensions = dimensions;
+    style_.hAlign = hAlign;
+    style_.vAlign = vAlign;
+    setFontFile(fontFile);  // lays out
+    return true;
+}
+
+void Label::relayout() {
+    layout_ = TextRasterizer::layout(style_, text_);
+    textureDirty_ = true;
+    texture_.reset();
+    setContentSize(layout_.size);
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    fontFile_ = fontFile;
+    style_.fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    static std::set<std::string> reported;
+    if (style_.fontPath.empty() && reported.insert(fontFile).second) logWarn("font not found: %s", fontFile.c_str());
+    relayout();
+}
+
+template <class T>
+void Label::changeStyle(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    relayout();
+}
+
+void Label::setFontSize(float size) { changeStyle(style_.fontSize, size); }
+void Label::setTextColor(Color4B color) { changeStyle(style_.color, color); }
+
+void Label::enableOutline(Color4B color, int width) {
+    style_.outlineColor = color;
+    style_.outlineWidth = width;
+    relayout();
+}
+
+void Label::enableShadow(Color4B color, Size offset, int blurRadius) {
+    (void)blurRadius;  // hard shadows only
+    style_.shadow = true;
+    style_.shadowColor = color;
+    style_.shadowOffset = {offset.width, offset.height};
+    relayout();
+}
+
+void Label::disableEffect() {
+    style_.shadow = false;
+    style_.outlineWidth = 0;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) { changeStyle(style_.hAlign, a); }
+void Label::setVerticalAlignment(TextVAlignment a) { changeStyle(style_.vAlign, a); }
+void Label::setMaxLineWidth(float width) { changeStyle(style_.maxLineWidth, width); }
+void Label::setDimensions(float width, float height) { changeStyle(style_.dimensions, Size(width, height)); }
+
+Texture* Label::getTexture() {
+    if (textureDirty_) {
+        textureDirty_ = false;
+        texture_ = Texture::createWithImage(TextRasterizer::render(style_, layout_));
+    }
+    return texture_.get();
+}
+
+void Label::draw(Renderer& renderer, const Affine& nodeToWorld) {
+    if (layout_.lines.empty() || contentSize_.width <= 0 || contentSize_.height <= 0) return;
+    Vertex quad[4];
+    // Cull before rendering: a label that is never on screen never rasterizes.
+    if (!buildQuad(nodeToWorld, Rect(Vec2(), contentSize_), UvRect{}, displayedColor4B(*this),
+                   renderer.getVisibleRect(), quad))
+        return;
+    Texture* texture = getTexture();
+    if (!texture) return;
+    renderer.drawQuad(texture, quad, BlendMode::Alpha);
+}
+
+}  // namespace bb

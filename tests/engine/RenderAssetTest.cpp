@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+using namespace bb;
+
+namespace {
+
+// Puts FileUtils back to the default roots whatever the test did.
+struct SearchPathGuard {
+    ~SearchPathGuard() { FileUtils::getInstance()->resetSearchPaths(); }
+};
+
+void writeFile(const std::string& path, const std::string& contents) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+void writePng(const std::string& path, int w, int h) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(Image(w, h, {10, 20, 30, 255}).saveToFile(path));
+}
+
+}  // namespace
+
+TEST(FileUtils, FirstRootHoldingTheNameWinsAndMissingNamesGiveEmpty) {
+    SearchPathGuard guard;
+    test::ScratchDir a, b;
+    writeFile(b.file("fonts/x.ttf"), "b");
+    writeFile(a.file("only_a.txt"), "a");
+    writeFile(b.file("only_a.txt"), "shadowed");
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setSearchPaths({a.path(), b.path()});
+
+    EXPECT_EQ(fu->fullPathForFilename("fonts/x.ttf"), b.file("fonts/x.ttf"));
+    EXPECT_EQ(fu->getStringFromFile("only_a.txt"), "a");
+    EXPECT_EQ(fu->fullPathForFilename("nope.png"), "");
+    EXPECT_TRUE(fu->getDataFromFile("nope.png").empty());
+    EXPECT_EQ(fu->fullPathForFilename(b.file("only_a.txt")), b.file("only_a.txt"));  // absolute as given
+    EXPECT_EQ(fu->fullPathForFilename(""), "");
+}
+
+TEST(FileUtils, DefaultRootsFindTheBundledFonts) {
+    SearchPathGuard guard;
+    FileUtils::getInstance()->resetSearchPaths();
+    for (const char* name : {"fonts/JKG-M_3.ttf", "fonts/HiraKakuProN-W6.ttf", "fonts/LICENSE-mplus.txt"})
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(name)) << name;
+    EXPECT_EQ(Label::fontFileForSystemFont("HiraKakuProN-W6"), "fonts/HiraKakuProN-W6.ttf");
+    EXPECT_EQ(Label::fontFileForSystemFont("SomeUnknownFace"), "fonts/JKG-M_3.ttf");
+}
+
+TEST(FileUtils, WritablePathHonoursTheOverrideAndResolvesRelativeNames) {
+    test::ScratchDir dir;
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setWritablePath(dir.file("data"));
+    EXPECT_EQ(fu->getWritablePath(), dir.file("data") + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("data")));
+    EXPECT_EQ(fu->writablePathFor("shot.png"), dir.file("data") + "/shot.png");
+    EXPECT_EQ(fu->writablePathFor("/abs/shot.png"), "/abs/shot.png");
+    fu->setWritablePath("");
+}
+
+TEST(TextureCache, MissingFileIsLoggedOnceAndGivesNoTexture) {
+    test::LogCapture log;
+    TextureCache* cache = TextureCache::getInstance();
+    EXPECT_FALSE(cache->addImage("chara_nobody.png"));
+    EXPECT_FALSE(cache->addImage("chara_nobody.png"));
+    EXPECT_EQ(log.count("chara_nobody.png"), 1u);
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+
+    // A sprite of a missing file is still a sprite: it has no size and draws nothing.
+    RefPtr<Sprite> sprite = Sprite::create("chara_nobody.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size());
+}
+
+TEST(TextureCache, LoadsByNameOnceAndDropsTexturesNobodyUses) {
+    SearchPathGuard guard;
+    test::ScratchDir root;
+    writePng(root.file("chara_test.png"), 12, 7);
+    writeFile(root.file("broken.png"), "not a picture");
+    FileUtils::getInstance()->setAssetRoot(root.path());
+    TextureCache* cache = TextureCache::getInstance();
+
+    RefPtr<Texture> t = cache->addImage("chara_test.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getPixelsWide(), 12);
+    EXPECT_EQ(t->getPixelsHigh(), 7);
+    EXPECT_EQ(cache->addImage("chara_test.png"), t);
+    EXPECT_EQ(cache->getTextureForKey("chara_test.png"), t);
+
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(cache->addImage("broken.png"));
+    }
+
+    RefPtr<Sprite> sprite = Sprite::create("chara_test.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(12, 7));
+    t.reset();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 1u);  // the sprite still holds it
+    sprite.reset();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST(TextureCache, TexturesFromPixelsAreKeptUnderTheirKey) {
+    Image pixels(4, 2, {255, 0, 0, 255});
+    RefPtr<Texture> t = TextureCache::getInstance()->addImage(pixels, "particle:star");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getContentSize(), Size(4, 2));
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("particle:star"), t);
+    EXPECT_FALSE(TextureCache::getInstance()->addImage(Image(), "particle:empty"));
+}

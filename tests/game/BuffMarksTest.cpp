@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "BattleFixture.h"
-#include "LineViewLog.h"
+#include "support/BattleFixture.h"
+#include "support/LineViewLog.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/battle/GO_Chara.h"
+#include "game/battle/LayerManager.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
 #include "game/data/StampFactory.h"
@@ -116,6 +117,7 @@ TEST_F(BuffMarks, ASecondBuffOfATypeIsRefusedSilently) {
 TEST_F(BuffMarks, PoisonHitsTenTimesFiveSecondsApartThenLeavesWithItsMark) {
     SC_Main* main = quietBattle();
     RefChara* chara = bear()->getRefChara();
+    chara->setHp(RefStatus::create(9999));  // lives through all ten hits
     main->addBuff(bear(), nullptr, makeBuff(5.0f, 10, BUFF_POISON).get());
     ASSERT_TRUE(markOf(bear(), BUFF_POISON));
 

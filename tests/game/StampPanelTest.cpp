@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "BattleFixture.h"
-#include "RecordingAudioEngine.h"
-#include "TouchDriver.h"
+#include "support/BattleFixture.h"
+#include "support/RecordingAudioEngine.h"
+#include "support/TouchDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
@@ -142,6 +142,7 @@ TEST_F(StampPanel, FourSecondStampFillsInFourSecondsOrSixteenWhileAnotherPlays) 
 
     // The second stamp plays the whole time: the first charges at a quarter and looks dimmed.
     stamp(0).getTimer()->setTime(0);
+    stamp(1).getTimer()->setTime(0);
     stamp(1).setPlaying(true);
     charge(15.9f);
     EXPECT_FALSE(stamp(0).getTimer()->isFull());

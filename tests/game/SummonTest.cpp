@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "BattleFixture.h"
-#include "LineViewLog.h"
+#include "support/BattleFixture.h"
+#include "support/LineViewLog.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GO_Chara.h"
+#include "game/battle/LayerManager.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
@@ -209,6 +210,9 @@ TEST_F(Summon, TheEnemyCallsAnAllyWhenItsGaugePassesTheCostAndOnlyOneAtATime) {
     enemy->setNakamaCharaList({allyCosting("magamo", 30)});
     enemy->getSummonPower()->setTime(29.9f);
     main->chargeEnemySummon(0.05f, nullptr);
+    EXPECT_FALSE(main->getNakamaGo(SC_Main::kNakamaEnemy) || enemy->getSummonPower()->getTime() == 0.0f)
+        << "29.95 has not passed 30";
+    main->chargeEnemySummon(0.1f, nullptr);
     EXPECT_FLOAT_EQ(enemy->getSummonPower()->getTime(), 0.0f);
     run(0.2f);
     GO_Chara* ally = main->getNakamaGo(SC_Main::kNakamaEnemy);

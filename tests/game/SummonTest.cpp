@@ -26,6 +26,16 @@ RefPtr<RefChara> allyCosting(const std::string& id, float cost) {
     return ally;
 }
 
+// A small projectile at a place, aimed at dest's side.
+RefPtr<GameObject> shotAt(Vec2 position, GO_Chara* dest) {
+    auto shot = GameObject::create();
+    shot->setHitWidth(50);
+    shot->setHitHeight(50);
+    shot->setDestChara(dest);
+    shot->setPosition(position);
+    return shot;
+}
+
 class Summon : public BattleFixture {
 protected:
     void giveBearAllies(CharaList allies) {
@@ -176,23 +186,14 @@ TEST_F(Summon, AHostileProjectileEndsAnActingAllyInThatFrame) {
     Node* shots = main->getLayerManager()->getChildByTag(SC_Main::kLayerProjectile);
 
     // The bear's own shot passes through its ally.
-    auto friendly = GameObject::create();
-    friendly->setHitWidth(50);
-    friendly->setHitHeight(50);
-    friendly->setDestChara(ma());
-    friendly->setPosition(ally->getPosition());
+    auto friendly = shotAt(ally->getPosition(), ma());
     shots->addChild(friendly);
     run(kFrame);
     EXPECT_EQ(chara->getNakamaState(), NAKAMA_ACTION);
     friendly->setFlagDelete(true);
 
     // The enemy's shot aimed at the bear's side knocks it out, and it starts leaving at once.
-    auto hostile = GameObject::create();
-    hostile->setHitWidth(50);
-    hostile->setHitHeight(50);
-    hostile->setDestChara(bear());
-    hostile->setPosition(ally->getPosition());
-    shots->addChild(hostile);
+    shots->addChild(shotAt(ally->getPosition(), bear()));
     run(kFrame);
     EXPECT_FALSE(chara->getCmdStampList()[0]->getPlaying());
     EXPECT_EQ(chara->getNakamaState(), NAKAMA_END);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ShowcaseArt.h"
+#include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/TextureCache.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr const char* kGameFont = "fonts/JKG-M_3.ttf";
 constexpr Vec2 kBearHome{320, 560};
-constexpr float kHopSeconds = 0.45f;
+constexpr Vec2 kDamageStart{470, 700};
+constexpr int kIdleTag = 0;
 
 RefPtr<Texture> art(const char* key, Image (*draw)(int), int size) {
     TextureCache* cache = TextureCache::getInstance();
@@ -52,7 +54,6 @@ bool ShowcaseScene::init() {
     buildPanel();
     buildDamageNumber();
     listenForClicks();
-    scheduleUpdate();
     return true;
 }
 
@@ -81,6 +82,9 @@ void ShowcaseScene::buildTitle() {
 void ShowcaseScene::buildBear() {
     auto bear = Sprite::createWithTexture(art("showcase_bear", ShowcaseArt::bearFace, 256));
     bear->setPosition(kBearHome);
+    auto bob = Sequence::create(EaseSineInOut::create(MoveBy::create(0.6f, {0, 10})),
+                                EaseSineInOut::create(MoveBy::create(0.6f, {0, -10})));
+    bear->runAction(RepeatForever::create(bob))->setTag(kIdleTag);
     bear_ = bear.get();
     addChild(bear, 5);
 }
@@ -94,9 +98,10 @@ void ShowcaseScene::buildFlowers() {
         const float a = float(i) * kPi / 4;
         s->setPosition(200 * std::cos(a), 200 * std::sin(a));
         s->setScale(i % 2 ? 0.7f : 1.0f);
+        s->runAction(RepeatForever::create(RotateBy::create(3, -360)));
         ring->addChild(s);
     }
-    flowerRing_ = ring.get();
+    ring->runAction(RepeatForever::create(RotateBy::create(9, 360)));
     addChild(ring, 4);
 }
 
@@ -130,8 +135,12 @@ void ShowcaseScene::buildDamageNumber() {
     auto damage = Label::createWithSystemFont("1234", "HiraKakuProN-W6", 54);
     damage->setTextColor({255, 70, 50, 255});
     damage->enableOutline({255, 255, 255, 255}, 3);
-    damage->setPosition(470, 700);
-    damage_ = damage.get();
+    damage->setPosition(kDamageStart);
+    // Floats up and fades, over and over.
+    auto rise = Spawn::create(MoveBy::create(1.2f, {0, 90}), FadeOut::create(1.2f));
+    damage->runAction(
+        RepeatForever::create(Sequence::create(rise, DelayTime::create(0.3f), Place::create(kDamageStart),
+                                               FadeTo::create(0, 255))));
     addChild(damage, 8);  // the damage numbers' own face
 }
 
@@ -147,33 +156,12 @@ void ShowcaseScene::listenForClicks() {
 }
 
 void ShowcaseScene::onBearClicked() {
-    hopTime_ = 0;
     bear_->setFlippedX(!bear_->isFlippedX());
-    clicks_->setString("クリック: " + std::to_string(++clickCount_));
-}
-
-void ShowcaseScene::update(float dt) {
-    time_ += dt;
-    flowerRing_->setRotation(time_ * 40);
-    for (const auto& s : flowerRing_->getChildren()) s->setRotation(-time_ * 120);
-
-    // Idle bobbing, and a hop with a squash when clicked.
-    float hop = 0, squash = 1;
-    if (hopTime_ >= 0) {
-        hopTime_ += dt;
-        const float t = std::min(1.0f, hopTime_ / kHopSeconds);
-        hop = 120 * 4 * t * (1 - t);
-        squash = 1 + 0.15f * std::sin(t * kPi * 2);
-        if (t >= 1) hopTime_ = -1;
+    if (bear_->getNumberOfRunningActions() < 2) {
+        bear_->runAction(JumpBy::create(0.45f, {0, 0}, 120, 1));
+        bear_->runAction(Sequence::create(ScaleTo::create(0.1f, 1.15f, 0.85f), ScaleTo::create(0.15f, 1)));
     }
-    bear_->setPosition(kBearHome.x, kBearHome.y + 8 * std::sin(time_ * 3) + hop);
-    bear_->setScaleX(squash);
-    bear_->setScaleY(2 - squash);
-
-    // The damage number floats up and fades, over and over.
-    const float cycle = std::fmod(time_, 1.5f) / 1.5f;
-    damage_->setPositionY(700 + 90 * cycle);
-    damage_->setOpacity(static_cast<uint8_t>(255 * (1 - cycle * cycle)));
+    clicks_->setString("クリック: " + std::to_string(++clickCount_));
 }
 
 }  // namespace bb

@@ -14,7 +14,6 @@ public:
     static RefPtr<ShowcaseScene> create();
 
     bool init() override;
-    void update(float dt) override;
 
 private:
     void buildBackground();
@@ -28,11 +27,7 @@ private:
     void onBearClicked();
 
     Sprite* bear_ = nullptr;
-    Node* flowerRing_ = nullptr;
-    Label* damage_ = nullptr;
     Label* clicks_ = nullptr;
-    float time_ = 0;
-    float hopTime_ = -1;
     int clickCount_ = 0;
 };
 

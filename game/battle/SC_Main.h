@@ -171,6 +171,8 @@ public:
     void chargeEnemySummon(float dt, GO_Chara* enemyNakama);
     // A touch ending on the summon button (the space key too).
     void pressNakamaButton();
+    // The summon button is shown and lit, so a touch can reach it.
+    bool isNakamaButtonLit() const;
 
     // --- buffs (SC_MainBuff.cpp) ------------------------------------------------------------------
     void addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff);
@@ -195,12 +197,13 @@ private:
     Node* layer(int tag) const;
 
     // Battle loop steps.
-    bool checkEnd();
+    // Steps 2 and 3: the clock and the end checks; true when the battle has ended.
+    bool checkEnd(float dt);
     void chargeEnemyStamps(float dt);
     void thinkEnemy(float dt);
     void launchEnemyStamp(const RefPtr<RefStamp>& stamp);
     void bodyClash();
-    void projectileHits();
+    void projectileHits(GO_Chara* playerNakama, GO_Chara* enemyNakama);
     void removeDeleted();
 
     // Entrances.

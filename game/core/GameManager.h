@@ -14,6 +14,8 @@
 
 namespace bb {
 
+class Button;
+class GameHeader;
 class Node;
 class PreferenceStore;
 
@@ -144,6 +146,12 @@ public:
     // code never matches.
     bool isAuthPasscode(const std::string& entered, const std::string& expected) const;
     void usedAuthPasscode(const std::string& entered);
+
+    // --- menu scene parts ------------------------------------------------------------
+    // A header bar with the title and the current money; the scene adds it.
+    RefPtr<GameHeader> setupHeader(const std::string& title) const;
+    // The "back" button at the bottom centre; the scene attaches its handler.
+    RefPtr<Button> createBackButton() const;
 
     // --- where the player stands --------------------------------------------------
     // True when the running scene's layer (its second child) is the home screen.

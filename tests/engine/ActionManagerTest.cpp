@@ -8,13 +8,7 @@
 
 using namespace bb;
 
-class ActionManagement : public RunningScene {
-protected:
-    RefPtr<CallFunc> mark(char c) {
-        return CallFunc::create([this, c] { journal_ += c; });
-    }
-    std::string journal_;
-};
+class ActionManagement : public JournalScene {};
 
 TEST_F(ActionManagement, TagsFindCountAndStopActions) {
     auto node = addNode();

@@ -9,13 +9,7 @@ using namespace bb;
 // Actions whose own steps tear down what runs them: the node, its parent, or the
 // action itself. Nothing may crash (the suite runs under AddressSanitizer), no later
 // step may run, and a removed node must be freed once the frame is over.
-class ActionRemoval : public RunningScene {
-protected:
-    RefPtr<CallFunc> mark(char c) {
-        return CallFunc::create([this, c] { journal_ += c; });
-    }
-    std::string journal_;
-};
+class ActionRemoval : public JournalScene {};
 
 namespace {
 

@@ -4,17 +4,11 @@
 #include "RunningScene.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 
 using namespace bb;
 
-class ActionSequence : public RunningScene {
-protected:
-    // A call-back step that appends its mark to the journal.
-    RefPtr<CallFunc> mark(char c) {
-        return CallFunc::create([this, c] { journal_ += c; });
-    }
-    std::string journal_;
-};
+class ActionSequence : public JournalScene {};
 
 TEST_F(ActionSequence, CallBackAfterAWaitFiresOnTheFrameTheWaitEnds) {
     struct Case {
@@ -113,6 +107,43 @@ TEST_F(ActionSequence, InstantActions) {
         EXPECT_EQ(node->getPosition(), c.position) << c.name;
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.name;
     }
+}
+
+TEST_F(ActionSequence, FlipsSetASpritesMirroring) {
+    struct Case {
+        const char* name;
+        RefPtr<FiniteTimeAction> action;
+        bool startX, startY, x, y;
+    };
+    const Case cases[] = {
+        {"flip x", FlipX::create(true), false, false, true, false},
+        {"unflip x", FlipX::create(false), true, true, false, true},
+        {"flip y", FlipY::create(true), false, false, false, true},
+        {"unflip y", FlipY::create(false), true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const RefPtr<Action>& action : {RefPtr<Action>(c.action), c.action->clone()}) {
+            auto sprite = Sprite::create();
+            scene_->addChild(sprite);
+            sprite->setFlippedX(c.startX);
+            sprite->setFlippedY(c.startY);
+            sprite->runAction(action);
+            step(1.0f / 60);
+            EXPECT_EQ(sprite->isFlippedX(), c.x) << c.name;
+            EXPECT_EQ(sprite->isFlippedY(), c.y) << c.name;
+        }
+    }
+}
+
+TEST_F(ActionSequence, FlipOnAPlainNodeOnlyLogs) {
+    int warnings = 0;
+    setLogSink([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warn; });
+    auto node = addNode();
+    node->runAction(Sequence::create(FlipX::create(true), FlipY::create(true), mark('a')));
+    step(1.0f / 60);
+    setLogSink({});
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(journal_, "a");
 }
 
 TEST_F(ActionSequence, SpawnRunsTogetherAndEndsWithItsLongestAction) {

@@ -189,6 +189,27 @@ TEST_P(RenderPixels, ClippingShowsThePictureOnlyInsideTheMaskShape) {
     }
 }
 
+TEST_P(RenderPixels, HugeQuadsStillSampleTheRightTexels) {
+    // Far larger than the output (zoom effects, backdrops): a picture red on its left half and
+    // blue on its right, 40000 design units across, must still split the screen along its middle.
+    Image halves(512, 512, kRed);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 256; x < 512; ++x) halves.setPixel(x, y, kBlue);
+    for (float rotation : {0.0f, 30.0f}) {
+        auto huge = Sprite::createWithTexture(textureOf(halves));
+        huge->setPosition(320, 568);
+        huge->setScale(80);
+        huge->setRotation(rotation);
+        const Image frame = frameOf(huge);
+        const float rad = degToRad(rotation);
+        const Vec2 axis{std::cos(rad), -std::sin(rad)};  // the picture's x axis, turned clockwise
+        for (float d : {-250.0f, -150.0f, 150.0f, 250.0f}) {
+            const Vec2 p = Vec2{320, 568} + axis * d;
+            EXPECT_TRUE(looksLike(at(frame, p), d < 0 ? kRed : kBlue)) << rotation << " at " << d;
+        }
+    }
+}
+
 TEST_P(RenderPixels, NineSliceKeepsItsBorderWhenStretched) {
     Image framed(30, 30, kBlue);
     for (int y = 10; y < 20; ++y)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/action/CallFunc.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -32,4 +35,13 @@ protected:
 
     bb::RefPtr<bb::Scene> scene_;
     int frame_ = 0;
+};
+
+// A running scene with a journal that call-back steps write marks into.
+class JournalScene : public RunningScene {
+protected:
+    bb::RefPtr<bb::CallFunc> mark(char c) {
+        return bb::CallFunc::create([this, c] { journal_ += c; });
+    }
+    std::string journal_;
 };

@@ -11,6 +11,7 @@
 #include "engine/platform/SdlScreenshot.h"
 #include "engine/platform/SdlView.h"
 #include "engine/services/Services.h"
+#include "engine/ui/MessageBox.h"
 
 namespace bb {
 namespace {
@@ -30,6 +31,13 @@ void applyContextAttrs(const GLContextAttrs& a) {
 }
 
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+// Native alerts go over the game window (modal: the frame loop waits while one is up).
+void installMessageBox(SDL_Window* window) {
+    MessageBox::setPresenter([window](const std::string& title, const std::string& text) {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
+    });
+}
 
 }  // namespace
 
@@ -103,6 +111,7 @@ bool Application::createView(const std::string& title) {
         view_ = SdlView::createWindow(title, points, options_.renderer);
     }
     if (!view_) return false;
+    if (!options_.headless) installMessageBox(view_->getWindow());
     Director::getInstance()->setRenderer(&view_->getRenderer());
     screenshot_ = std::make_shared<SdlScreenshot>(view_->getRenderer());
     Services::setScreenshot(screenshot_);
@@ -256,6 +265,7 @@ void Application::enterForeground() {
 void Application::shutdown() {
     // Scenes and textures go first, while the renderer they were drawn with still exists.
     Director::destroyInstance();
+    MessageBox::setPresenter(nullptr);  // it points at the window
     if (screenshot_) Services::setScreenshot(nullptr);
     screenshot_.reset();
     view_.reset();

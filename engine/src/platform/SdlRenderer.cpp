@@ -267,7 +267,8 @@ struct SdlRenderer::Impl {
         for (int i = 0; i < count; ++i) indices.push_back(base + i);
     }
 
-    // The software renderer samples wrong texels or gives up on very large geometry.
+    // The software renderer crawls on very large geometry (and can mis-sample or drop it):
+    // such quads are clipped to the output first.
     bool needsGeometryClip(const SDL_Vertex* v, int count) const {
         if (!software) return false;
         const float margin = 512;
@@ -561,8 +562,9 @@ void SdlRenderer::beginClippedContent() {
     m.flush();
     ClipLayer& layer = m.clips.back();
     layer.inMask = false;
-    const SDL_Rect outer = m.clips.size() > 1 ? m.clips[m.clips.size() - 2].contentClip : m.viewport;
-    const SDL_Rect within = m.clips.size() > 1 && m.clips[m.clips.size() - 2].inMask ? m.viewport : outer;
+    // Content shows at most where an enclosing clip's content may (a clip inside a mask: anywhere).
+    SDL_Rect within = m.viewport;
+    if (m.clips.size() > 1 && !m.clips[m.clips.size() - 2].inMask) within = m.clips[m.clips.size() - 2].contentClip;
     layer.contentClip = layer.inverted ? within : intersect(layer.maskBounds.toRect(), within);
     layer.discard = layer.contentClip.w <= 0 || layer.contentClip.h <= 0;
     m.targetCleared(layer.content);

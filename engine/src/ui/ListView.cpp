@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
 
 namespace bb {
 namespace {
@@ -25,7 +27,9 @@ RefPtr<ListView> ListView::create() { return createWithInit<ListView>(); }
 
 bool ListView::init() {
     if (!Node::init()) return false;
-    auto clip = Node::create();
+    auto stencil = DrawNode::create();
+    stencil_ = stencil.get();
+    auto clip = ClippingNode::create(stencil);
     clip_ = clip.get();
     addChild(clip);
     auto inner = Node::create();
@@ -54,6 +58,8 @@ void ListView::setContentSize(Size s) {
     Node::setContentSize(s);
     if (!clip_) return;
     clip_->setContentSize(s);
+    stencil_->clear();
+    stencil_->drawSolidRect({0, 0}, {s.width, s.height}, Color4F(1, 1, 1, 1));
     refreshView();
 }
 

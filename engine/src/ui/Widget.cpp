@@ -32,8 +32,11 @@ void Widget::setEnabled(bool enabled) {
 void Widget::updateListener() {
     const bool live = touchEnabled_ && enabled_;
     if (listener_) listener_->setEnabled(live);
-    // The dispatcher stops talking to a disabled listener mid-touch; drop the look too.
-    if (!live) setHighlighted(false);
+    // A touch in progress is dropped for good, even if the widget comes back before it ends.
+    if (!live) {
+        tracking_ = false;
+        setHighlighted(false);
+    }
 }
 
 void Widget::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
@@ -52,17 +55,21 @@ void Widget::setHighlighted(bool h) {
 
 bool Widget::onTouchBegan(Touch* touch) {
     if (!hitTest(touch->getLocation())) return false;
+    tracking_ = true;
     setHighlighted(true);
     notify(TouchEventType::Began);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch) {
+    if (!tracking_) return;
     setHighlighted(hitTest(touch->getLocation()));
     notify(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch) {
+    if (!tracking_) return;
+    tracking_ = false;
     const bool inside = hitTest(touch->getLocation());
     setHighlighted(false);
     RefPtr<Widget> keep(this);  // the callbacks may remove and free this widget
@@ -72,6 +79,8 @@ void Widget::onTouchEnded(Touch* touch) {
 }
 
 void Widget::onTouchCancelled(Touch*) {
+    if (!tracking_) return;
+    tracking_ = false;
     setHighlighted(false);
     notify(TouchEventType::Canceled);
 }

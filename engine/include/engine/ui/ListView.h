@@ -12,6 +12,8 @@ namespace bb {
 // the list's content size. It scrolls by dragging (with inertia, and a bounce past
 // either end), and by the mouse wheel. A tap on an item selects it; a drag does not,
 // and a drag that starts on a button inside the list takes the touch from the button.
+class DrawNode;
+
 class ListView : public Node {
 public:
     enum class EventType { SelectedItemStart, SelectedItemEnd };
@@ -81,6 +83,7 @@ private:
     void pruneDetachedItems();
 
     Node* clip_ = nullptr;   // clips to the view
+    DrawNode* stencil_ = nullptr;
     Node* inner_ = nullptr;  // holds the items, moves with the scroll offset
     std::vector<RefPtr<Node>> items_;
     RefPtr<EventListenerTouchOneByOne> touchListener_;

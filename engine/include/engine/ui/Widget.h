@@ -53,6 +53,7 @@ private:
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool highlighted_ = false;
+    bool tracking_ = false;  // a touch that began on the widget is still going
 };
 
 }  // namespace bb

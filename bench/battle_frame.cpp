@@ -82,6 +82,8 @@ private:
     void makeBusy(int projectiles) {
         GO_Chara* bear = main_->getPlayerGo();
         GO_Chara* ma = main_->getEnemyGo();
+        // Millions of frames are measured: the stage clock must not end the battle.
+        main_->setTimeLimitFlag(false);
         // Nothing charges into a launch: the frame stays the same frame after frame.
         for (RefChara* c : {bear->getRefChara(), ma->getRefChara()}) {
             c->getHp()->setMax(1'000'000);

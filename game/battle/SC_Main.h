@@ -17,6 +17,7 @@
 namespace bb {
 
 class Button;
+class GameHeader;
 class GameObject;
 class GO_Chara;
 class Label;
@@ -78,9 +79,8 @@ public:
     virtual void setPlayerGo(GO_Chara* go);
     virtual GO_Chara* getEnemyGo() const { return enemyGo_.get(); }
     virtual void setEnemyGo(GO_Chara* go);
-    // The header bar (a GameHeader once the menus have one).
-    virtual Node* getSpHeader() const { return spHeader_.get(); }
-    virtual void setSpHeader(Node* header);
+    virtual GameHeader* getSpHeader() const { return spHeader_.get(); }
+    virtual void setSpHeader(GameHeader* header);
     virtual Sprite* getSpStampMenu() const { return spStampMenu_.get(); }
     virtual void setSpStampMenu(Sprite* menu);
     virtual Label* getTxTime() const { return txTime_.get(); }
@@ -221,7 +221,7 @@ private:
     RefPtr<RefChara> refEnemyChara_;
     RefPtr<GO_Chara> playerGo_;
     RefPtr<GO_Chara> enemyGo_;
-    RefPtr<Node> spHeader_;
+    RefPtr<GameHeader> spHeader_;
     RefPtr<Sprite> spStampMenu_;
     RefPtr<Label> txTime_;
     RefPtr<StampLineView> stampLineView_;

@@ -6,7 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Services.h"
-#include "game/battle/BattleUi.h"
+#include "game/scenes/Utils.h"
 #include "game/battle/BuffRules.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
@@ -72,7 +72,7 @@ RefPtr<Node> growingIcon(const std::string& file) {
 
 RefPtr<Node> markOf(const BuffLook& look) {
     if (look.mark == MarkKind::Icon) return growingIcon(look.file);
-    return battleui::createParticle(look.file, kParticleMarkAt, look.particleScale);
+    return Utils::createParticle(look.file, kParticleMarkAt, look.particleScale);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/battle/StampButton.h"
 
 #include "engine/action/Actions.h"
-#include "game/battle/BattleUi.h"
+#include "game/scenes/Utils.h"
 #include "game/battle/StampCharge.h"
 #include "game/core/SoundUtil.h"
 
@@ -81,7 +81,7 @@ void StampButton::setFullCharge() {
     setTimeOuted(true);
     if (Sprite* picture = getSpStamp()) picture->runAction(ScaleTo::create(kGrowTime, 1.0f));
     SoundUtil::getInstance()->playSE(kFullSound);
-    addChild(battleui::createParticle(kFullParticle, kBottomMiddle, 1.0f));
+    addChild(Utils::createParticle(kFullParticle, kBottomMiddle, 1.0f));
 }
 
 void StampButton::setChargeState(float) {

@@ -47,6 +47,7 @@ const SoundSwitch kSoundSwitches[] = {
     {"BGM", 500, &GameManager::getBgmVolumeFlag, &SoundUtil::setBgmVolumeFlag},
     {"SE", 350, &GameManager::getSeVolumeFlag, &SoundUtil::setSeVolumeFlag},
 };
+static_assert(std::size(kSoundSwitches) == 2, "the dialog keeps one check box per switch");
 
 // Who made what the game uses; each banner opens the maker's page, an address from the settings.
 struct CreditRow {

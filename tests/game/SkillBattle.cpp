@@ -7,25 +7,17 @@
 #include "engine/core/Director.h"
 #include "engine/core/Texture.h"
 #include "engine/scene/DrawNode.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/battle/LayerManager.h"
-#include "game/battle/StampLineView.h"
+#include "support/LineViewLog.h"
 
 namespace bb::test {
 namespace {
 
 constexpr int kHoldTag = 77;
 constexpr const char* kSeen = "seen";
-
-void collectLines(const Node* node, std::vector<std::string>& out) {
-    for (const auto& child : node->getChildren()) {
-        if (const auto* label = dynamic_cast<const Label*>(child.get())) out.push_back(label->getString());
-        collectLines(child.get(), out);
-    }
-}
 
 std::string pictureOf(const Node& object) {
     if (object.getChildren().empty()) return "";
@@ -119,7 +111,7 @@ void SkillBattle::seedNextDraw(int n, int r) {
 
 std::vector<std::string> SkillBattle::lines() const {
     std::vector<std::string> out;
-    if (StampLineView* view = battle()->getStampLineView()) collectLines(view, out);
+    for (const PostedLine& line : postedLines(battle())) out.push_back(line.text);
     return out;
 }
 

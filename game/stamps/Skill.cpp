@@ -40,21 +40,18 @@ int Skill::curePoint(int base, float rate, float coef) const {
 
 // --- motion ----------------------------------------------------------------------------------
 
-Skill& Skill::onSprite(RefPtr<FiniteTimeAction> action) {
+Sprite* Skill::sprite() const {
     GO_Chara* a = actor();
-    Sprite* sprite = a ? a->getSpChara() : nullptr;
-    // Without a picture the step still takes its time, so the rest keeps its schedule.
-    if (!sprite) return wait(action->getDuration());
-    return add(TargetedAction::create(RefPtr<Node>(sprite), action));
+    return a ? a->getSpChara() : nullptr;
 }
 
-Skill& Skill::spriteTurn(float degrees, float t) { return onSprite(RotateBy::create(t, degrees)); }
+Skill& Skill::spriteTurn(float degrees, float t) { return on(sprite(), sub().turn(degrees, t)); }
 
-Skill& Skill::spriteTurnTo(float degrees, float t) { return onSprite(RotateTo::create(t, degrees)); }
+Skill& Skill::spriteTurnTo(float degrees, float t) { return on(sprite(), sub().turnTo(degrees, t)); }
 
-Skill& Skill::spriteFadeTo(uint8_t opacity, float t) { return onSprite(FadeTo::create(t, opacity)); }
+Skill& Skill::spriteFadeTo(uint8_t opacity, float t) { return on(sprite(), sub().fadeTo(opacity, t)); }
 
-Skill& Skill::spriteFadeIn(float t) { return onSprite(FadeIn::create(t)); }
+Skill& Skill::spriteFadeIn(float t) { return on(sprite(), sub().fadeIn(t)); }
 
 Skill& Skill::spriteFlip(bool flipped) {
     return onActor([flipped](GO_Chara& a) {
@@ -165,7 +162,7 @@ void Skill::run() {
     if (!a) return;
     end();
     RefPtr<FiniteTimeAction> sequence = build();
-    sequence->setTag(kSequenceTag);
+    sequence->setTag(GO_Chara::kStampTag);
     a->runAction(sequence);
 }
 

@@ -14,6 +14,7 @@ namespace bb {
 class GO_Chara;
 class RefStamp;
 class SC_Main;
+class Sprite;
 
 // The skill sequence of one stamp played by one actor. Each verb is one step of the skill's
 // step list; run() ends the list with the stamp's end step, tags it so a hit can cut it
@@ -24,11 +25,14 @@ class SC_Main;
 //
 // Values written directly (a distance with dir, the opponent's x) are read when the skill is
 // built, that is at launch; the call-back verbs (apCalc, heal, say …) act when the sequence
-// reaches them.
+// reaches them. Steps for repeat and together come from sub():
+//
+//     skill.repeat(5, skill.sub().move({dir * 20, 0}, 0.1f).move({-dir * 20, 0}, 0.1f))
+//
+// Projectiles are made in call steps with Projectile (game/stamps/Projectile.h); blast, fan
+// spray, particles on the actor, filled shapes, buffs and random draws are in SkillPatterns.h.
 class Skill : public SkillSteps<Skill> {
 public:
-    static constexpr int kSequenceTag = 1;
-
     Skill(SC_Main* main, GO_Chara* actor, RefStamp* stamp);
 
     // What skills read at launch.
@@ -82,7 +86,8 @@ public:
     // --- ending ------------------------------------------------------------------------------
     // The stamp's end step (it stops playing); added once.
     Skill& end();
-    // end(), then runs the sequence on the actor with tag 1. Nothing without an actor.
+    // end(), then runs the sequence on the actor with the stamp tag (GO_Chara::kStampTag, 1).
+    // Nothing without an actor.
     void run();
 
 private:
@@ -90,7 +95,7 @@ private:
     Skill(const Skill& context, Empty);
     // A call-back step on the living actor.
     Skill& onActor(std::function<void(GO_Chara&)> fn);
-    Skill& onSprite(RefPtr<FiniteTimeAction> action);
+    Sprite* sprite() const;
 
     WeakPtr<SC_Main> main_;
     WeakPtr<GO_Chara> actor_;

@@ -59,6 +59,12 @@ public:
     Self& together(const Self& first, const More&... more) {
         return add(Spawn::create(std::vector<RefPtr<FiniteTimeAction>>{first.build(), more.build()...}));
     }
+    // The steps of `steps` run on another node (a picture child, the clock text) as one step
+    // here; without a node they only take their time.
+    Self& on(Node* node, const Self& steps) {
+        if (!node) return wait(steps.build()->getDuration());
+        return add(TargetedAction::create(RefPtr<Node>(node), steps.build()));
+    }
     // Any other action as one step.
     Self& then(RefPtr<FiniteTimeAction> action) { return add(std::move(action)); }
     // The steps of another builder, in place (a named part of a longer list).

@@ -309,7 +309,7 @@ TEST_F(BearSkill, ShaSelfBiteIsATenthOfMaxHpWithReactionAndDefence) {
         EXPECT_EQ(hp(bear()), 35 - c.lost) << "def " << c.def;
         EXPECT_EQ(bear()->getState(), GO_STATE_DAMAGE) << "a hit with reaction";
         EXPECT_EQ(lines().at(before), "（ガブっ）いたいっ！！");
-        EXPECT_EQ(bear()->getActionByTag(1), nullptr) << "the reaction cut the skill short";
+        EXPECT_EQ(bear()->getActionByTag(GO_Chara::kStampTag), nullptr) << "the reaction cut the skill short";
         EXPECT_TRUE(stamp->getPlaying());
         runTo(1.1f);
         EXPECT_FALSE(stamp->getPlaying()) << "until the blink ends";

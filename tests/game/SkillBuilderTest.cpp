@@ -169,17 +169,17 @@ TEST_F(SkillBuilder, RepeatRunsItsStepsAgainAndTogetherLastsAsItsLongestBranch) 
 
 TEST_F(SkillBuilder, RunTagsTheSequenceAndItsLastStepEndsThePlay) {
     playOnBear([](Skill& s) { s.wait(0.5f).end(); });  // run() does not add a second end
-    ASSERT_NE(bear()->getActionByTag(Skill::kSequenceTag), nullptr);
+    ASSERT_NE(bear()->getActionByTag(GO_Chara::kStampTag), nullptr);
     runTo(0.45f);
     EXPECT_TRUE(stamp->getPlaying());
     runTo(0.55f);
     EXPECT_FALSE(stamp->getPlaying());
-    EXPECT_EQ(bear()->getActionByTag(Skill::kSequenceTag), nullptr);
+    EXPECT_EQ(bear()->getActionByTag(GO_Chara::kStampTag), nullptr);
 
     // A sequence cut short (as a hit with reaction does) never reaches its end step.
     playOnBear([](Skill& s) { s.wait(0.5f); });
     runTo(0.2f);
-    bear()->stopActionByTag(Skill::kSequenceTag);
+    bear()->stopActionByTag(GO_Chara::kStampTag);
     runTo(1.0f);
     EXPECT_TRUE(stamp->getPlaying());
 }

@@ -34,16 +34,18 @@ TEST_F(SkillProjectile, LaunchFollowsTheContractAndTheBattleRemovesItAfterItsAct
     setBear(5, 0);
     RefPtr<RefBuff> seal = makeBuff(1.0f, 5, BUFF_SEAL);
     const size_t before = flying();
+    RefPtr<Sprite> picture = Sprite::create("ef_wave.png");
     GameObject* shot = Projectile(battle(), bear(), stamp.get())
                            .hitBox(30, 40)
                            .ap(10, 1.0f, 1.2f)  // (int)(10 + 5 x 1.2)
                            .stampId()
                            .buff(seal.get())
-                           .image("ef_wave.png")
+                           .picture(picture)
                            .rotation(-45)
                            .scale(0.5f)
                            .sound("se_test.mp3")
-                           .actions(Motion().move({100, 0}, 0.2f))
+                           .actions(Motion().together(Motion().move({100, 0}, 0.2f),
+                                                      Motion().on(picture.get(), Motion().fadeTo(55, 0.2f))))
                            .launch();
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getParent(), projectiles());
@@ -59,13 +61,15 @@ TEST_F(SkillProjectile, LaunchFollowsTheContractAndTheBattleRemovesItAfterItsAct
     EXPECT_EQ(shot->getRotation(), -45);
     EXPECT_EQ(shot->getScale(), 0.5f);
     ASSERT_EQ(shot->getChildrenCount(), 1u);
-    EXPECT_EQ(shot->getChildren().front()->getPosition(), (Vec2{0, 0}));
+    EXPECT_EQ(picture->getParent(), shot);
+    EXPECT_EQ(picture->getPosition(), (Vec2{0, 0}));
     EXPECT_EQ(sounds(), std::vector<std::string>{"se_test.mp3"});
 
     const WeakPtr<GameObject> watch(shot);
     runTo(0.1f);
     ASSERT_TRUE(watch);
     EXPECT_NEAR(watch->getPositionX(), bear()->getPositionX() + 50, kNear);
+    EXPECT_NEAR(picture->getOpacity(), 155, 1) << "the picture's own steps run alongside";
     runTo(0.25f);
     EXPECT_FALSE(watch) << "marked at the end of its actions and removed with the frame";
     EXPECT_EQ(flying(), before);

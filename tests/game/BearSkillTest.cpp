@@ -134,6 +134,27 @@ TEST_F(BearSkill, FireDanceSetsTwoFlamesOnThePictureAndTalksFirst) {
               (std::vector<std::string>{"あちちっ", "あちちちっ", "森の怒り\nファイアー！！"}));
 }
 
+TEST_F(BearSkill, APressedPunchPlaysFromThePanelAndTheBearComesHomeAfterwards) {
+    RefPtr<RefStamp> punch = kPunch();
+    RefChara* chara = bear()->getRefChara();
+    chara->changeStampList(punch, 0);
+    punch->getTimer()->setTime(punch->getTimer()->getLimitTimer());
+    const int maHp = hp(ma());
+    ASSERT_TRUE(battle()->pressStamp(0));
+    EXPECT_TRUE(punch->getPlaying());
+    bool attacked = false;
+    for (float t = 0; t < 1.2f; t += kFrame) {
+        run(kFrame);
+        attacked = attacked || (bear()->getState() == GO_STATE_ATTACK && bear()->getAttackPoint() == 18);
+    }
+    EXPECT_TRUE(attacked);
+    EXPECT_LT(hp(ma()), maHp);
+    EXPECT_FALSE(punch->getPlaying());
+    run(0.1f);
+    EXPECT_EQ(bear()->getPositionX(), bear()->getFirstPosi().x);
+    EXPECT_NE(bear()->getActionByTag(GO_Chara::kIdleTag), nullptr) << "bobbing again";
+}
+
 // --- evades: up and out of reach, no damage ---------------------------------------------------
 
 struct EvadeCase {

@@ -4,10 +4,12 @@
 // once it is empty. Nothing here is the real behaviour: no panel, no allies, no buffs.
 #include "game/battle/SC_Main.h"
 
+#include "engine/scene/Sprite.h"
+
 namespace bb {
 
 // --- stamp panel -------------------------------------------------------------------------
-// createPlayerStampUi comes with the battle's own sources (it needs the sprite class).
+RefPtr<Sprite> SC_Main::createPlayerStampUi(RefChara*) { return {}; }
 void SC_Main::doAutoStamp(GO_Chara*, float) {}
 void SC_Main::chargePlayerStamps(float) {}
 bool SC_Main::pressStamp(int) { return false; }

@@ -12,11 +12,11 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "game/battle/BackGroundSprite.h"
 #include "game/core/GameManager.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
 
-constexpr const char* kFont = "fonts/JKG-M_3.ttf";
 constexpr Size kScreen{640, 1136};
 constexpr float kFirstPositionY = 550;
 constexpr float kScrollLimit = 0.01f;  // one scenery step per this much time, at most one per frame
@@ -120,14 +120,6 @@ constexpr int kOldFirstTag = 1, kOldCount = 5;
 constexpr float kLayerStagger = 0.1f;  // each further layer starts this much later
 constexpr float kLayerMoveTime = 0.5f;
 constexpr float kAway = -1000;
-
-RefPtr<Label> createBubbleText(const std::string& text) {
-    auto label = Label::createWithTTF(text, kFont, 24);
-    label->setAnchorPoint({0, 1});
-    label->setPosition(0, 0);
-    label->setTextColor(Color4B(0, 0, 0, 255));
-    return label;
-}
 
 RefPtr<FiniteTimeAction> afterDelay(float delay, const RefPtr<FiniteTimeAction>& action) {
     return Sequence::create(DelayTime::create(delay), action);
@@ -378,7 +370,7 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
 
 void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
     if (text.empty() || !spStampBase_) return;
-    auto label = createBubbleText(text);
+    auto label = Utils::createTextNormalFont(text, 24, {0, 0}, {0, 1});
     label->setScaleY(1.2f);
     label->setTextColor(color);
     const Size textSize = label->getContentSize();

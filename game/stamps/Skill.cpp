@@ -130,6 +130,13 @@ Skill& Skill::healCalc(int base, float rate, float coef) {
     });
 }
 
+Skill& Skill::buffSelf(float tick, int count, BuffType type) {
+    WeakPtr<SC_Main> main = main_;
+    return onActor([main, tick, count, type](GO_Chara& a) {
+        if (SC_Main* m = main.get()) m->addBuff(&a, &a, makeBuff(tick, count, type).get());
+    });
+}
+
 Skill& Skill::cleanup() {
     return onActor([](GO_Chara& a) {
         a.removeChildByTag(GO_Chara::kEffectTag);

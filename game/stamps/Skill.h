@@ -77,6 +77,9 @@ public:
     // heal n, heal CP(base, rate, coef).
     Skill& heal(int amount);
     Skill& healCalc(int base, float rate, float coef);
+    // A fresh buff on the actor itself, addBuff(actor, actor, buff): an ally's goes to whoever
+    // summoned it.
+    Skill& buffSelf(float tick, int count, BuffType type);
     // Removes the actor's effect child (tag 99) and the buff it carries.
     Skill& cleanup();
     // Swaps the line view's background.

@@ -59,7 +59,8 @@ TEST_F(HeaderRender, SettingsDialogVeilsTheSceneUnderItsPanel) {
     openSettings();
     const Image frame = nextFrame();
     ASSERT_FALSE(frame.empty());
-    if (const char* dir = std::getenv("BB_KEEP_RENDERS")) frame.saveToFile(std::string(dir) + "/header-settings.png");
+    if (const char* dir = std::getenv("BB_KEEP_RENDERS"))
+        frame.saveToFile(std::string(dir) + "/header-settings.png");
 
     // Outside the panel the white veil at opacity 100 lightens the scene and the header alike.
     for (Vec2 p : {Vec2{320, 150}, Vec2{320, 1100}}) {

@@ -93,7 +93,8 @@ TEST_F(HeaderScene, PauseWithoutABaseNodeLeavesTheGameRunning) {
 
 TEST_F(HeaderScene, NothingBehindAnOpenDialogTakesTouchesNotEvenTheHeader) {
     header->getBtnHelp()->setVisible(true);
-    header->getBtnHelp()->addClickEventListener([this](Button*) { header->showSimpleDialog("ui_help_status.png"); });
+    header->getBtnHelp()->addClickEventListener(
+        [this](Button*) { header->showSimpleDialog("ui_help_status.png"); });
 
     struct Case {
         const char* what;
@@ -127,7 +128,7 @@ TEST_F(HeaderScene, NothingBehindAnOpenDialogTakesTouchesNotEvenTheHeader) {
     }
 }
 
-TEST_F(HeaderScene, HelpPopupPopsInAfterAPause) {
+TEST_F(HeaderScene, HelpPopupPopsInAfterAShortWait) {
     header->showSimpleDialog("ui_help_status.png");
     Node* popup = layer->getChildren().back().get();
     ASSERT_EQ(popup->getLocalZOrder(), 100000);
@@ -138,9 +139,7 @@ TEST_F(HeaderScene, HelpPopupPopsInAfterAPause) {
     }
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getPosition(), Vec2(320, 568));
-    const struct {
-        float dt, scale;
-    } kSteps[] = {{0.3f, 0.0f}, {0.3f, 1.2f}, {0.1f, 1.0f}};
+    const struct { float dt, scale; } kSteps[] = {{0.3f, 0.0f}, {0.3f, 1.2f}, {0.1f, 1.0f}};
     for (const auto& s : kSteps) {
         step(s.dt);
         EXPECT_NEAR(picture->getScale(), s.scale, 1e-4f);

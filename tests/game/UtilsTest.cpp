@@ -92,7 +92,11 @@ TEST_F(UtilsScene, ConfirmCallbackMayOpenTheNextDialogOnTheSameParent) {
     int secondNo = 0;
     Utils::showConfirmDialog(
         parent, "first",
-        [&] { Utils::showConfirmDialog(parent, "second", [] {}, [&] { ++secondNo; }, 40); }, [] {});
+        [&] {
+            Utils::showConfirmDialog(
+                parent, "second", [] {}, [&] { ++secondNo; }, 40);
+        },
+        [] {});
     tap(kOk);
     ASSERT_EQ(parent->getChildrenCount(), 1u);
     tap(kNo);
@@ -141,7 +145,8 @@ TEST_F(UtilsScene, ModalNodeSwallowsEveryTouchWhileItIsShown) {
 }
 
 TEST_F(UtilsScene, ConfirmDialogBlocksTouchesBehindIt) {
-    Utils::showConfirmDialog(parent, "?", [] {}, [] {});
+    Utils::showConfirmDialog(
+        parent, "?", [] {}, [] {});
     tap(kBehind);
     EXPECT_EQ(behindClicks, 0);
     tap(kNo);

@@ -14,7 +14,6 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BackGroundSprite.h"
-#include "game/battle/BattleUi.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/StampCharge.h"
@@ -22,6 +21,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -59,7 +60,7 @@ void SC_Main::setRefPlayerChara(RefChara* chara) { refPlayerChara_ = RefPtr<RefC
 void SC_Main::setRefEnemyChara(RefChara* chara) { refEnemyChara_ = RefPtr<RefChara>(chara); }
 void SC_Main::setPlayerGo(GO_Chara* go) { playerGo_ = RefPtr<GO_Chara>(go); }
 void SC_Main::setEnemyGo(GO_Chara* go) { enemyGo_ = RefPtr<GO_Chara>(go); }
-void SC_Main::setSpHeader(Node* header) { spHeader_ = RefPtr<Node>(header); }
+void SC_Main::setSpHeader(GameHeader* header) { spHeader_ = RefPtr<GameHeader>(header); }
 void SC_Main::setSpStampMenu(Sprite* menu) { spStampMenu_ = RefPtr<Sprite>(menu); }
 void SC_Main::setTxTime(Label* text) { txTime_ = RefPtr<Label>(text); }
 void SC_Main::setStampLineView(StampLineView* view) { stampLineView_ = RefPtr<StampLineView>(view); }
@@ -120,7 +121,10 @@ void SC_Main::buildLineView() {
 }
 
 void SC_Main::buildHeader() {
-    spHeader_ = battleui::createHeader();
+    spHeader_ = GameManager::getInstance()->setupHeader("");
+    spHeader_->setBaseNode(this);
+    spHeader_->setKey(0);
+    spHeader_->getBtnPause()->setVisible(true);
     root_->addChild(spHeader_);
 }
 
@@ -152,7 +156,7 @@ void SC_Main::buildClock() {
     txTime_->setPosition(410, 40);
     txTime_->setAnchorPoint({0.5f, 0.5f});
     txTime_->setTextColor(Color4B(255, 255, 255, 255));
-    battleui::getHeaderClockParent(spHeader_.get())->addChild(txTime_);
+    spHeader_->addChild(txTime_);
     if (timeLimitFlag_) {
         updateGameTime();
     } else {
@@ -161,7 +165,7 @@ void SC_Main::buildClock() {
 }
 
 void SC_Main::buildNakamaButton() {
-    btnNakama1_ = battleui::createButton("btn_battle.png", "", "", 10, {320, 200});
+    btnNakama1_ = Utils::createButton("btn_battle.png", "", "", 10, {320, 200});
     btnNakama1_->setScale(0);
     WeakPtr<SC_Main> self(this);
     btnNakama1_->addClickEventListener([self](Button*) {
@@ -270,7 +274,7 @@ void SC_Main::updateGameTime() {
 }
 
 void SC_Main::updateHeaderVs(RefChara* chara) {
-    battleui::setHeaderTitle(spHeader_.get(), "クマ VS " + (chara ? chara->getName() : std::string()));
+    spHeader_->getTxTitle()->setString("クマ VS " + (chara ? chara->getName() : std::string()));
 }
 
 void SC_Main::showMarning() {

@@ -4,13 +4,14 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "game/battle/BattleUi.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -229,7 +230,7 @@ void SC_Main::gameStart(const std::string& charaId) {
     enemyGo_->setDestChara(playerGo_.get());
     enemyGo_->setOwnChara(enemyGo_.get());
 
-    battleui::setHeaderTitle(spHeader_.get(), "クマ VS ???");
+    spHeader_->getTxTitle()->setString("クマ VS ???");
     GameManager::getInstance()->addEnemyMeetCnt(*enemy, 1);
 
     if (findEntrance(charaId)) {
@@ -286,7 +287,7 @@ void SC_Main::enterScripted(const std::string& id) {
             case Cue::Rise: return toMa(MoveBy::create(0.2f, {0, c.value}));
             case Cue::Fire:
                 return call([text](SC_Main& m) {
-                    auto fire = battleui::createParticle(text, {320, 300}, 1.0f);
+                    auto fire = Utils::createParticle(text, {320, 300}, 1.0f);
                     fire->setTag(kFireTag);
                     m.getStampLineView()->addChild(fire);
                 });

@@ -16,6 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -207,6 +209,8 @@ void SC_Main::showResult(const std::string& text) {
     auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", 70);
     titleText->setPosition(320, 800);
     titleText->setAnchorPoint({0.5f, 0.5f});
+    // Dark on the light dialog picture; the default white hardly shows there.
+    titleText->setTextColor(Color4B(70, 40, 20, 255));
     titleText->setName("resultTitle");
     root->addChild(titleText);
     auto mark = Sprite::create(cleared ? "stamp_win.png" : "stamp_lose.png");
@@ -214,7 +218,7 @@ void SC_Main::showResult(const std::string& text) {
     root->addChild(mark);
 
     WeakPtr<SC_Main> self(this);
-    auto home = battleui::createButton("btn_result_home.png", "", "", 40, {320, 300});
+    auto home = Utils::createButton("btn_result_home.png", "", "", 40, {320, 300});
     home->setName("resultHome");
     home->addClickEventListener([self](Button*) {
         SC_Main* main = self.get();
@@ -226,12 +230,12 @@ void SC_Main::showResult(const std::string& text) {
             battleui::showInterstitial("next_level");
         }
     });
-    auto share = battleui::createButton("btn_result_share.png", "", "", 40, {540, 300});
+    auto share = Utils::createButton("btn_result_share.png", "", "", 40, {540, 300});
     share->setName("resultShare");
     share->addClickEventListener([text](Button*) {
         battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
     });
-    auto retry = battleui::createButton("btn_result_retry.png", "", "", 40, {100, 300});
+    auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {100, 300});
     retry->setName("resultRetry");
     retry->addClickEventListener([](Button*) {
         GameManager::getInstance()->setMissionState(MissionStatus::Opening);
@@ -243,7 +247,7 @@ void SC_Main::showResult(const std::string& text) {
 
     dialog->setScaleY(0);
     dialog->runAction(ScaleTo::create(0.5f, 1));
-    battleui::modalNode(root.get());
+    Utils::modalNode(root.get());
     root->setName("resultDialog");
     addChild(root);
 }

@@ -286,7 +286,7 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
         return;
     }
     addMoney(-gacha->getCostMonety(), header);
-    replaceScene("SC_Gacha", gacha);
+    SceneRegistry::replaceRunning("SC_Gacha", gacha);
 }
 
 // --- money and settings ----------------------------------------------------------
@@ -397,7 +397,7 @@ bool GameManager::isGachaOpening() const { return isStageClear(kGachaOpeningMiss
 
 void GameManager::goDefaultStart() {
     if (isClearOpening()) {
-        replaceScene("SC_Title");
+        SceneRegistry::replaceRunning("SC_Title");
         return;
     }
     saveAppTime();
@@ -409,16 +409,7 @@ void GameManager::goDefaultStart() {
     setMission(missionList_.front());
     setStage(mission_->getStageList().front());
     setMissionState(MissionStatus::Opening);
-    replaceScene("SC_Story");
-}
-
-void GameManager::replaceScene(const std::string& name, Ref* arg) const {
-    auto scene = SceneRegistry::create(name, arg);
-    if (!scene) {
-        logWarn("replaceScene: no scene %s registered, staying", name.c_str());
-        return;
-    }
-    Director::getInstance()->replaceScene(scene);
+    SceneRegistry::replaceRunning("SC_Story");
 }
 
 }  // namespace bb

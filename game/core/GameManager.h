@@ -121,7 +121,8 @@ public:
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();
     void saveGameStatus();
-    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new amount.
+    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new
+    // amount and pulses it.
     void addMoney(int delta, Node* header = nullptr);
     bool getBgmVolumeFlag() const;
     void setBgmVolumeFlag(bool flag);
@@ -171,8 +172,6 @@ private:
     void addCounter(const char* format, const std::string& id, int delta);
     void buildCatalogue();
     void startNewGame();
-    // Replaces the running scene with a registered one; logs and stays when there is none.
-    void replaceScene(const std::string& name, Ref* arg = nullptr) const;
 
     RefPtr<GameStatus> gameStatus_;
     MissionList missionList_;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/BattleFixture.h"
-#include "game/battle/BattleUi.h"
+#include "game/scenes/GameHeader.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/StampLineView.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 class BattleEntranceTest : public BattleFixture {
 protected:
-    std::string headerTitle() { return battleui::getHeaderTitle(battle()->getSpHeader()); }
+    std::string headerTitle() { return battle()->getSpHeader()->getTxTitle()->getString(); }
 };
 
 TEST_F(BattleEntranceTest, PlainEntranceRunsTheBattleWhileTheMaWalksIn) {

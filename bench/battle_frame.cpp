@@ -1,7 +1,8 @@
 // One frame of a busy battle, logic only (actions, the battle loop, the end-of-frame clean-up;
 // nothing drawn): both fighters in the middle of a motion, an ally on the field, buffs on both
 // sides and N projectiles flying. BM_BattleFrame/N shows how the cost grows with N;
-// BM_BusyFrameFixed runs a fixed number of frames so callgrind can count instructions per frame:
+// BM_BusyFrameFixed and BM_FrameFixed/N run exactly 1000 frames so callgrind can count
+// instructions per frame:
 //   valgrind --tool=callgrind --toggle-collect='*measuredFrame*'
 //       bench_battle_frame --benchmark_filter=BM_BusyFrameFixed
 // and divide the instructions by the 1000 frames.
@@ -101,6 +102,8 @@ private:
         auto allyChara = StampFactory::getInstance()->createChara("madani");
         allyChara->setSummonOwnerChara(bear->getRefChara());
         allyChara->setNakamaState(NAKAMA_ACTION);
+        // Its stamp keeps playing, so it stays on the field instead of leaving.
+        allyChara->getCmdStampList().front()->setPlaying(true);
         RefPtr<GO_Chara> ally = main_->createChara(allyChara.get(), true);
         ally->setName(SC_Main::kNakamaPlayer);
         ally->setHitWidth(150);
@@ -152,6 +155,14 @@ void BM_BusyFrameFixed(benchmark::State& state) {
     for (auto _ : state) measuredFrame(director);
 }
 BENCHMARK(BM_BusyFrameFixed)->Iterations(1000);
+
+// The same count for the growth: 10, 100 and 1000 shots.
+void BM_FrameFixed(benchmark::State& state) {
+    BusyBattle battle(static_cast<int>(state.range(0)));
+    Director* director = Director::getInstance();
+    for (auto _ : state) measuredFrame(director);
+}
+BENCHMARK(BM_FrameFixed)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1000);
 
 }  // namespace
 

@@ -125,6 +125,8 @@ public:
     void reActionMsg(ReactionType type, GO_Chara* speaker, int chance);
     // The battle loop, one frame.
     void update(float dt) override;
+    // The summon button is shown and lit, so a touch can reach it (the space key and bots ask).
+    bool isNakamaButtonLit() const;
 
     // --- entrances (SC_MainEntrance.cpp) -----------------------------------------------
     // One battle's entrance for the Ma with that id.
@@ -171,8 +173,6 @@ public:
     void chargeEnemySummon(float dt, GO_Chara* enemyNakama);
     // A touch ending on the summon button (the space key too).
     void pressNakamaButton();
-    // The summon button is shown and lit, so a touch can reach it.
-    bool isNakamaButtonLit() const;
 
     // --- buffs (SC_MainBuff.cpp) ------------------------------------------------------------------
     void addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff);

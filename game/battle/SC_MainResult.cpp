@@ -209,6 +209,8 @@ void SC_Main::showResult(const std::string& text) {
     auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", 70);
     titleText->setPosition(320, 800);
     titleText->setAnchorPoint({0.5f, 0.5f});
+    // Dark on the light dialog picture; the default white hardly shows there.
+    titleText->setTextColor(Color4B(70, 40, 20, 255));
     titleText->setName("resultTitle");
     root->addChild(titleText);
     auto mark = Sprite::create(cleared ? "stamp_win.png" : "stamp_lose.png");

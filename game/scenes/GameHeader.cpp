@@ -107,7 +107,8 @@ void GameHeader::showMoney(int money) {
     // A pulse still running from the last change starts over from the normal size.
     text->stopActionByTag(kPulseTag);
     text->setScale(1.0f);
-    auto pulse = Sequence::create(ScaleTo::create(kPulseHalf, kPulseScale), ScaleTo::create(kPulseHalf, 1.0f));
+    auto pulse =
+        Sequence::create(ScaleTo::create(kPulseHalf, kPulseScale), ScaleTo::create(kPulseHalf, 1.0f));
     pulse->setTag(kPulseTag);
     text->runAction(pulse);
 }
@@ -141,7 +142,8 @@ void GameHeader::showSimpleDialog(const std::string& image) {
     auto picture = Sprite::create(image);
     Utils::addNodePositionCenter(popup.get(), picture);
     picture->setScale(0);
-    picture->runAction(Sequence::create(DelayTime::create(kPopDelay), ScaleTo::create(kPopGrow, kPopOvershoot),
+    picture->runAction(Sequence::create(DelayTime::create(kPopDelay),
+                                        ScaleTo::create(kPopGrow, kPopOvershoot),
                                         ScaleTo::create(kPopSettle, 1.0f)));
 
     auto close = Utils::createButton(kCloseImage, "", "", kCloseTitleSize, kClosePosition);

@@ -48,6 +48,7 @@ const SoundSwitch kSoundSwitches[] = {
     {"BGM", 500, &GameManager::getBgmVolumeFlag, &SoundUtil::setBgmVolumeFlag},
     {"SE", 350, &GameManager::getSeVolumeFlag, &SoundUtil::setSeVolumeFlag},
 };
+static_assert(std::size(kSoundSwitches) == 2, "the dialog keeps one check box per switch");
 
 // Who made what the game uses; each banner opens the maker's page, an address from the settings.
 struct CreditRow {
@@ -96,7 +97,8 @@ void SettingsDialog::buildPanel() {
 void SettingsDialog::buildSoundSwitches() {
     for (size_t i = 0; i < std::size(kSoundSwitches); ++i) {
         const SoundSwitch& s = kSoundSwitches[i];
-        panel_->addChild(Utils::createTextNormalFont(s.label, kSwitchLabelSize, {kSwitchLabelX, s.y}, {0.5f, 0.5f}));
+        panel_->addChild(
+            Utils::createTextNormalFont(s.label, kSwitchLabelSize, {kSwitchLabelX, s.y}, {0.5f, 0.5f}));
         auto box = CheckBox::create(kCheckOff, kCheckOn);
         box->setPosition(kSwitchBoxX, s.y);
         box->setSelected((GameManager::getInstance()->*s.saved)());
@@ -111,7 +113,8 @@ void SettingsDialog::buildSoundSwitches() {
 
 void SettingsDialog::buildCredits() {
     for (const CreditRow& row : kCredits) {
-        panel_->addChild(Utils::createTextNormalFont(row.text, kCreditTextSize, {kCreditTextX, row.y}, {0.5f, 0.5f}));
+        panel_->addChild(
+            Utils::createTextNormalFont(row.text, kCreditTextSize, {kCreditTextX, row.y}, {0.5f, 0.5f}));
         auto banner = Utils::createButton(row.banner, "", "", kBannerTitleSize, {kCreditBannerX, row.y});
         banner->addClickEventListener([&row](Button*) { openCredit(row); });
         panel_->addChild(banner);

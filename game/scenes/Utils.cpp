@@ -54,8 +54,8 @@ void Utils::modalNode(Node* node) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
-RefPtr<Button> Utils::createButton(const std::string& normal, const std::string& pressed, const std::string& title,
-                                   float titleSize, Vec2 position) {
+RefPtr<Button> Utils::createButton(const std::string& normal, const std::string& pressed,
+                                   const std::string& title, float titleSize, Vec2 position) {
     auto button = Button::create(normal, pressed);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setPosition(position);

@@ -37,7 +37,8 @@ public:
     static std::string replaceMsg(const std::string& text, const std::string& from, const std::string& to);
     static void addNodePositionCenter(Node* parent, const RefPtr<Node>& child);
     // Black text in the game font.
-    static RefPtr<Label> createTextNormalFont(const std::string& text, float size, Vec2 position, Vec2 anchor);
+    static RefPtr<Label> createTextNormalFont(const std::string& text, float size, Vec2 position,
+                                              Vec2 anchor);
     // The root of a dialog: a window-sized node centred on the window, above the header, with
     // a light white veil over the screen, and modal.
     static RefPtr<Node> createDialogRoot();

@@ -10,6 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
 #include "game/data/RefDrop.h"
+#include "game/data/StampFactory.h"
+#include "support/TouchDriver.h"
 
 namespace bb::test {
 namespace {
@@ -323,6 +325,28 @@ TEST_F(BattleLoopTest, AnActorWhoseActionsEndedGoesHomeAndBobsAgain) {
     EXPECT_FLOAT_EQ(bear()->getRotation(), 0);
     EXPECT_FLOAT_EQ(bear()->getScale(), bear()->getRefChara()->getBaseScale());
     EXPECT_NEAR(bear()->getPositionX(), 106, 0.01);
+}
+
+}  // namespace
+}  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+// Keys 1-4 are covered with the stamp panel; the space key goes to the summon button.
+TEST_F(BattleLoopTest, SpacePressesTheSummonButtonOnlyWhileItIsLit) {
+    startQuiet();
+    RefChara* bearChara = bear()->getRefChara();
+    // A lit summon button answers the space key: the gauge is spent on the ally.
+    bearChara->getNakamaCharaList().push_back(StampFactory::getInstance()->createChara("madani"));
+    bearChara->getSummonPower()->setTime(40);
+    EXPECT_FALSE(battle()->isNakamaButtonLit());
+    dispatcher()->dispatchKey("Space", true);
+    EXPECT_FLOAT_EQ(bearChara->getSummonPower()->getTime(), 40);
+    run(0.5f);
+    ASSERT_TRUE(battle()->isNakamaButtonLit());
+    dispatcher()->dispatchKey("Space", true);
+    EXPECT_LT(bearChara->getSummonPower()->getTime(), 1.0f);
 }
 
 }  // namespace

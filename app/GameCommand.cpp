@@ -86,11 +86,12 @@ GameFlags parseFlags(int argc, char** argv) {
 }
 
 int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "bearbrawl: %s\nusage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
-                 "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
-                 "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n",
-                 why.c_str());
+    std::fprintf(
+        stderr,
+        "bearbrawl: %s\nusage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
+        "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
+        "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n",
+        why.c_str());
     return 2;
 }
 
@@ -143,10 +144,13 @@ int runGame(int argc, char** argv) {
     if (flags.resetSave) {
         const bool interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
         switch (SaveReset::confirmAndReset(paths.preferencesFile(), std::cin, std::cerr, interactive)) {
-            case SaveReset::Result::Reset: break;
-            case SaveReset::Result::NoTerminal: return 2;
+            case SaveReset::Result::Reset:
+                break;
+            case SaveReset::Result::NoTerminal:
+                return 2;
             case SaveReset::Result::Declined:
-            case SaveReset::Result::Failed: return 1;
+            case SaveReset::Result::Failed:
+                return 1;
         }
     }
     installServices(paths, options.headless);

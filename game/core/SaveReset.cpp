@@ -26,14 +26,15 @@ bool exists(const std::string& path) {
 std::string freeBase(const std::string& storeFile, const std::string& stamp) {
     const std::string base = storeFile + ".reset-" + stamp;
     std::string candidate = base;
-    for (int n = 2; exists(candidate) || exists(candidate + "-wal"); ++n) candidate = base + "-" + std::to_string(n);
+    for (int n = 2; exists(candidate) || exists(candidate + "-wal"); ++n)
+        candidate = base + "-" + std::to_string(n);
     return candidate;
 }
 
 }  // namespace
 
-SaveReset::Result SaveReset::confirmAndReset(const std::string& storeFile, std::istream& in, std::ostream& out,
-                                             bool interactive) {
+SaveReset::Result SaveReset::confirmAndReset(const std::string& storeFile, std::istream& in,
+                                             std::ostream& out, bool interactive) {
     if (!interactive) {
         out << "bearbrawl: --reset-save asks for confirmation on a terminal; nothing was changed.\n";
         return Result::NoTerminal;

@@ -64,11 +64,10 @@ void SC_Ma::buildLogos() {
 }
 
 void SC_Ma::runLogo() {
-    runAction(Sequence::create(DelayTime::create(kSoundDelay),
-                               CallFunc::create([] { SoundUtil::getInstance()->playSE(kSound); }),
-                               TargetedAction::create(redLogo_.lock(), FadeIn::create(kRedFadeIn)),
-                               DelayTime::create(kHold),
-                               CallFunc::create([] { GameManager::getInstance()->goDefaultStart(); })));
+    runAction(Sequence::create(
+        DelayTime::create(kSoundDelay), CallFunc::create([] { SoundUtil::getInstance()->playSE(kSound); }),
+        TargetedAction::create(redLogo_.lock(), FadeIn::create(kRedFadeIn)), DelayTime::create(kHold),
+        CallFunc::create([] { GameManager::getInstance()->goDefaultStart(); })));
 }
 
 }  // namespace bb

@@ -113,10 +113,9 @@ void SC_Present::presentStamp(const std::string& stampId, Vec2 position, float d
     auto picture = Sprite::create(stamp->getImgId());
     picture->setPosition(position);
     picture->setScale(0);
-    picture->runAction(Sequence::create(DelayTime::create(delay), ScaleTo::create(kPopGrow, kPopOvershoot),
-                                        ScaleTo::create(kPopSettle, 1.0f), CallFunc::create([] {
-                                            SoundUtil::getInstance()->playSE(kStampSound);
-                                        })));
+    picture->runAction(Sequence::create(
+        DelayTime::create(delay), ScaleTo::create(kPopGrow, kPopOvershoot), ScaleTo::create(kPopSettle, 1.0f),
+        CallFunc::create([] { SoundUtil::getInstance()->playSE(kStampSound); })));
     addChild(picture);
 }
 

@@ -27,10 +27,8 @@ struct StoreItem {
     std::string Settings::Links::*link;
 };
 const StoreItem kItems[] = {
-    {"store_pre.png", &Settings::Links::blog},
-    {"store_stamp.png", &Settings::Links::stickers},
-    {"store_goods.png", &Settings::Links::goods},
-    {"store_wait.png", nullptr},
+    {"store_pre.png", &Settings::Links::blog},    {"store_stamp.png", &Settings::Links::stickers},
+    {"store_goods.png", &Settings::Links::goods}, {"store_wait.png", nullptr},
     {"banner_blog.jpg", &Settings::Links::blog},
 };
 

@@ -104,9 +104,14 @@ void SC_Story::chooseStory() {
     std::string id;
     switch (gm.getMissionState()) {
         case MissionStatus::Opening:
-        case MissionStatus::StoryOnly: id = stage ? stage->getStoryOp() : ""; break;
-        case MissionStatus::Cleared: id = stage ? stage->getStoryEnd() : ""; break;
-        case MissionStatus::Lost: break;
+        case MissionStatus::StoryOnly:
+            id = stage ? stage->getStoryOp() : "";
+            break;
+        case MissionStatus::Cleared:
+            id = stage ? stage->getStoryEnd() : "";
+            break;
+        case MissionStatus::Lost:
+            break;
     }
     setRefStory(StoryFactory::getInstance()->createStory(id));
 }
@@ -154,8 +159,12 @@ void SC_Story::showSceneAt(int index) {
 void SC_Story::finish() {
     if (Button* next = btnNext_.get()) next->setVisible(false);
     switch (GameManager::getInstance()->getMissionState()) {
-        case MissionStatus::Opening: zoomIntoBattle(); break;
-        case MissionStatus::StoryOnly: goOther(); break;
+        case MissionStatus::Opening:
+            zoomIntoBattle();
+            break;
+        case MissionStatus::StoryOnly:
+            goOther();
+            break;
         default:
             if (isCurrent(kPrologueMission, kPrologueStage)) {
                 goTitle();

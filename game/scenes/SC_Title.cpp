@@ -118,7 +118,8 @@ void SC_Title::buildVs() {
 void SC_Title::buildStartButton() {
     Sprite* button = addPicture(root_.get(), "title_ma_btn2.png", kButtonPosition, kButtonStartScale, 0);
     button->runAction(Sequence::create(
-        DelayTime::create(kButtonDelay), CallFunc::create([] { SoundUtil::getInstance()->playSE(kButtonSound); }),
+        DelayTime::create(kButtonDelay),
+        CallFunc::create([] { SoundUtil::getInstance()->playSE(kButtonSound); }),
         Spawn::create(ScaleTo::create(kButtonDrop, 1), FadeIn::create(kButtonDrop)), CallFunc::create([this] {
             SoundUtil::getInstance()->playBGM(kBgm);
             listenForTouch();
@@ -143,7 +144,8 @@ void SC_Title::listenForTouch() {
         }
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, root_.get());
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          root_.get());
     listening_ = true;
 }
 

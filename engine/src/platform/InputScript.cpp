@@ -47,7 +47,8 @@ bool parseNumber(std::string_view word, double& out) {
 
 bool hasPictureExtension(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
@@ -96,7 +97,8 @@ std::optional<InputCommand> parseLine(std::string_view line, std::string& why) {
 
 }  // namespace
 
-std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source, std::string* error) {
+std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source,
+                                              std::string* error) {
     InputScript script;
     int number = 0;
     size_t pos = 0;
@@ -175,23 +177,27 @@ void InputScriptPlayer::run(const InputCommand& command) {
             dispatcher->postKey(command.text, true);
             dispatcher->postKey(command.text, false);
             break;
-        case InputCommand::Kind::Shot: shoot(command); break;
-        case InputCommand::Kind::Wait: break;
+        case InputCommand::Kind::Shot:
+            shoot(command);
+            break;
+        case InputCommand::Kind::Wait:
+            break;
     }
 }
 
 void InputScriptPlayer::shoot(const InputCommand& command) {
     const std::string path = std::filesystem::absolute(command.text).string();
     ++shots_->pending;
-    Services::screenshot().capture(path, [shots = shots_, line = command.line](bool ok, const std::string& written) {
-        --shots->pending;
-        if (ok) {
-            logInfo("input script: line %d wrote %s", line, written.c_str());
-        } else {
-            ++shots->failed;
-            logError("input script: line %d could not write %s", line, written.c_str());
-        }
-    });
+    Services::screenshot().capture(
+        path, [shots = shots_, line = command.line](bool ok, const std::string& written) {
+            --shots->pending;
+            if (ok) {
+                logInfo("input script: line %d wrote %s", line, written.c_str());
+            } else {
+                ++shots->failed;
+                logError("input script: line %d could not write %s", line, written.c_str());
+            }
+        });
 }
 
 }  // namespace bb

@@ -14,10 +14,10 @@ namespace bb {
 struct InputCommand {
     enum class Kind { Wait, Tap, Key, Shot };
     Kind kind = Kind::Wait;
-    int line = 0;         // 1-based, for messages
-    double seconds = 0;   // Wait
-    Vec2 point;           // Tap, design coordinates
-    std::string text;     // Key: the SDL key name as the window reports it; Shot: the file
+    int line = 0;        // 1-based, for messages
+    double seconds = 0;  // Wait
+    Vec2 point;          // Tap, design coordinates
+    std::string text;    // Key: the SDL key name as the window reports it; Shot: the file
 };
 
 // A scripted session for bug reports and walkthroughs, one command a line:
@@ -30,7 +30,8 @@ struct InputCommand {
 class InputScript {
 public:
     // Nothing on the first bad line; error then reads "SOURCE line N: what is wrong".
-    static std::optional<InputScript> parse(std::string_view text, const std::string& source, std::string* error);
+    static std::optional<InputScript> parse(std::string_view text, const std::string& source,
+                                            std::string* error);
     static std::optional<InputScript> load(const std::string& path, std::string* error);
 
     const std::vector<InputCommand>& commands() const { return commands_; }

@@ -29,6 +29,7 @@
 #include "game/core/AppDelegate.h"
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SC_Home.h"
 
 namespace bb {
 namespace {
@@ -167,6 +168,7 @@ int runGame(int argc, char** argv) {
 
     GameScenes::registerAll();
     AppDelegate app;
+    app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
     app.setFrameHook([&clock, &player](float dt) {
         if (clock) clock->advance(dt);
         if (player) player->beforeFrame(dt);

@@ -2,7 +2,9 @@
 
 #include "game/battle/SC_Main.h"
 #include "game/core/SC_Splash.h"
+#include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Ma.h"
+#include "game/scenes/SC_Menu.h"
 #include "game/scenes/SC_Present.h"
 #include "game/scenes/SC_Store.h"
 #include "game/scenes/SC_Story.h"

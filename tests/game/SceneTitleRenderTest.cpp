@@ -1,17 +1,14 @@
 // The logo, present and store screens drawn off screen, as a player sees them. The frames are
-// kept under <build>/scene-shots/ to be looked at.
+// kept under <build>/renders/ to be looked at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "SceneFlowFixture.h"
-#include "engine/core/Image.h"
-#include "engine/platform/SdlView.h"
 #include "game/scenes/SC_Ma.h"
 #include "game/scenes/SC_Present.h"
 #include "game/scenes/SC_Store.h"
+#include "support/OffscreenFrame.h"
 
 namespace bb {
 namespace {
@@ -19,35 +16,24 @@ namespace {
 class SceneRender : public test::SceneFlowTest {
 protected:
     void SetUp() override {
-        view = SdlView::createOffscreen({640, 1136});
-        ASSERT_TRUE(view) << "no off-screen renderer";
-        Director::getInstance()->setRenderer(&view->getRenderer());
+        ASSERT_TRUE(screen.open()) << "no off-screen renderer";
         SceneFlowTest::SetUp();
         standIn({"SC_Story", "SC_Title"});
     }
     void TearDown() override {
-        Director::destroyInstance();  // textures go while their renderer still exists
-        view.reset();
+        screen.close();
         SceneFlowTest::TearDown();
     }
 
     Image frame(const std::string& keepAs) {
-        Image out;
-        view->getRenderer().captureNextFrame([&out](const Image& img, const Rect&) { out = img; });
-        run(kFrame);
-        const std::filesystem::path dir = std::filesystem::path(BB_BINARY_DIR) / "scene-shots";
-        std::filesystem::create_directories(dir);
-        if (!out.empty()) out.saveToFile((dir / keepAs).string());
+        Image out = screen.next();
+        if (!out.empty()) test::OffscreenFrame::keep(out, keepAs);
         return out;
     }
-    Color4B at(const Image& image, Vec2 design) const {
-        const Rect vp = view->getRenderer().getViewport();
-        const float k = vp.size.width / 640.0f;
-        return image.getPixel(int(vp.origin.x + design.x * k), int(vp.origin.y + (1136 - design.y) * k));
-    }
-    static int brightness(Color4B c) { return (c.r + c.g + c.b) / 3; }
+    Color4B at(const Image& image, Vec2 design) const { return screen.at(image, design); }
+    static int brightness(Color4B c) { return test::OffscreenFrame::brightness(c); }
 
-    std::unique_ptr<SdlView> view;
+    test::OffscreenFrame screen;
 };
 
 TEST_F(SceneRender, TheLogoTurnsFromWhiteToRedOnBlack) {

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <map>
 
-#include "FramePixels.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SdlView.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/FramePixels.h"
 #include "support/LogCapture.h"
 
 using namespace bb;

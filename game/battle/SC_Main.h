@@ -17,6 +17,7 @@
 namespace bb {
 
 class Button;
+class GameHeader;
 class GameObject;
 class GO_Chara;
 class Label;
@@ -78,9 +79,8 @@ public:
     virtual void setPlayerGo(GO_Chara* go);
     virtual GO_Chara* getEnemyGo() const { return enemyGo_.get(); }
     virtual void setEnemyGo(GO_Chara* go);
-    // The header bar (a GameHeader once the menus have one).
-    virtual Node* getSpHeader() const { return spHeader_.get(); }
-    virtual void setSpHeader(Node* header);
+    virtual GameHeader* getSpHeader() const { return spHeader_.get(); }
+    virtual void setSpHeader(GameHeader* header);
     virtual Sprite* getSpStampMenu() const { return spStampMenu_.get(); }
     virtual void setSpStampMenu(Sprite* menu);
     virtual Label* getTxTime() const { return txTime_.get(); }
@@ -125,6 +125,8 @@ public:
     void reActionMsg(ReactionType type, GO_Chara* speaker, int chance);
     // The battle loop, one frame.
     void update(float dt) override;
+    // The summon button is shown and lit, so a touch can reach it (the space key and bots ask).
+    bool isNakamaButtonLit() const;
 
     // --- entrances (SC_MainEntrance.cpp) -----------------------------------------------
     // One battle's entrance for the Ma with that id.
@@ -195,12 +197,13 @@ private:
     Node* layer(int tag) const;
 
     // Battle loop steps.
-    bool checkEnd();
+    // Steps 2 and 3: the clock and the end checks; true when the battle has ended.
+    bool checkEnd(float dt);
     void chargeEnemyStamps(float dt);
     void thinkEnemy(float dt);
     void launchEnemyStamp(const RefPtr<RefStamp>& stamp);
     void bodyClash();
-    void projectileHits();
+    void projectileHits(GO_Chara* playerNakama, GO_Chara* enemyNakama);
     void removeDeleted();
 
     // Entrances.
@@ -218,7 +221,7 @@ private:
     RefPtr<RefChara> refEnemyChara_;
     RefPtr<GO_Chara> playerGo_;
     RefPtr<GO_Chara> enemyGo_;
-    RefPtr<Node> spHeader_;
+    RefPtr<GameHeader> spHeader_;
     RefPtr<Sprite> spStampMenu_;
     RefPtr<Label> txTime_;
     RefPtr<StampLineView> stampLineView_;

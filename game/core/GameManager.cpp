@@ -11,11 +11,14 @@
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Button.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/RefCharaKind.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -283,7 +286,7 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
         return;
     }
     addMoney(-gacha->getCostMonety(), header);
-    replaceScene("SC_Gacha", gacha);
+    SceneRegistry::replaceRunning("SC_Gacha", gacha);
 }
 
 // --- money and settings ----------------------------------------------------------
@@ -295,7 +298,7 @@ void GameManager::saveGameStatus() { saveInt(GAME_STATUS_MONEY, getMoney()); }
 void GameManager::addMoney(int delta, Node* header) {
     setMoney(clampedAdd(getMoney(), delta, 0, kMoneyMax));
     saveGameStatus();
-    (void)header;
+    if (auto* bar = dynamic_cast<GameHeader*>(header)) bar->showMoney(getMoney());
 }
 
 bool GameManager::getBgmVolumeFlag() const { return store().getBool(BGM_VOLUME_FLAG, true); }
@@ -360,6 +363,19 @@ void GameManager::usedAuthPasscode(const std::string& entered) {
     saveBool(formatString(PASSCODE_ID, entered.c_str()), true);
 }
 
+// --- menu scene parts ------------------------------------------------------------
+
+RefPtr<GameHeader> GameManager::setupHeader(const std::string& title) const {
+    auto header = GameHeader::create();
+    header->getTxTitle()->setString(title);
+    header->getTxMoney()->setString(formatString("%d", getMoney()));
+    return header;
+}
+
+RefPtr<Button> GameManager::createBackButton() const {
+    return Utils::createButton("btn_back.png", "", "", 40, {320, 50});
+}
+
 // --- where the player stands ---------------------------------------------------------
 
 bool GameManager::doRunningHome() const {
@@ -381,7 +397,7 @@ bool GameManager::isGachaOpening() const { return isStageClear(kGachaOpeningMiss
 
 void GameManager::goDefaultStart() {
     if (isClearOpening()) {
-        replaceScene("SC_Title");
+        SceneRegistry::replaceRunning("SC_Title");
         return;
     }
     saveAppTime();
@@ -393,16 +409,7 @@ void GameManager::goDefaultStart() {
     setMission(missionList_.front());
     setStage(mission_->getStageList().front());
     setMissionState(MissionStatus::Opening);
-    replaceScene("SC_Story");
-}
-
-void GameManager::replaceScene(const std::string& name, Ref* arg) const {
-    auto scene = SceneRegistry::create(name, arg);
-    if (!scene) {
-        logWarn("replaceScene: no scene %s registered, staying", name.c_str());
-        return;
-    }
-    Director::getInstance()->replaceScene(scene);
+    SceneRegistry::replaceRunning("SC_Story");
 }
 
 }  // namespace bb

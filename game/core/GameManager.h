@@ -14,6 +14,8 @@
 
 namespace bb {
 
+class Button;
+class GameHeader;
 class Node;
 class PreferenceStore;
 
@@ -119,7 +121,8 @@ public:
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();
     void saveGameStatus();
-    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new amount.
+    // money := clamp(money + delta, 0, 999999), saved. A given header shows the new
+    // amount and pulses it.
     void addMoney(int delta, Node* header = nullptr);
     bool getBgmVolumeFlag() const;
     void setBgmVolumeFlag(bool flag);
@@ -145,6 +148,12 @@ public:
     bool isAuthPasscode(const std::string& entered, const std::string& expected) const;
     void usedAuthPasscode(const std::string& entered);
 
+    // --- menu scene parts ------------------------------------------------------------
+    // A header bar with the title and the current money; the scene adds it.
+    RefPtr<GameHeader> setupHeader(const std::string& title) const;
+    // The "back" button at the bottom centre; the scene attaches its handler.
+    RefPtr<Button> createBackButton() const;
+
     // --- where the player stands --------------------------------------------------
     // True when the running scene's layer (its second child) is the home screen.
     bool doRunningHome() const;
@@ -163,8 +172,6 @@ private:
     void addCounter(const char* format, const std::string& id, int delta);
     void buildCatalogue();
     void startNewGame();
-    // Replaces the running scene with a registered one; logs and stays when there is none.
-    void replaceScene(const std::string& name, Ref* arg = nullptr) const;
 
     RefPtr<GameStatus> gameStatus_;
     MissionList missionList_;

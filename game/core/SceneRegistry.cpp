@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 
 namespace bb {
@@ -23,6 +25,16 @@ RefPtr<Scene> SceneRegistry::create(const std::string& name, Ref* arg) {
 }
 
 bool SceneRegistry::has(const std::string& name) { return factories().count(name) != 0; }
+
+bool SceneRegistry::replaceRunning(const std::string& name, Ref* arg) {
+    auto scene = create(name, arg);
+    if (!scene) {
+        logWarn("replaceScene: no scene %s registered, staying", name.c_str());
+        return false;
+    }
+    Director::getInstance()->replaceScene(scene);
+    return true;
+}
 
 void SceneRegistry::clear() { factories().clear(); }
 

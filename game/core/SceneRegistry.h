@@ -21,6 +21,9 @@ public:
     // Empty when nothing is registered under the name.
     static RefPtr<Scene> create(const std::string& name, Ref* arg = nullptr);
     static bool has(const std::string& name);
+    // Replaces the running scene with a new one of that name; logs and keeps the running scene
+    // when nothing is registered. True when a scene was handed to the director.
+    static bool replaceRunning(const std::string& name, Ref* arg = nullptr);
     // Forgets every factory (tests).
     static void clear();
 };

@@ -5,7 +5,10 @@
 #include "GameManagerFixture.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/SqlitePreferenceStore.h"
 #include "game/data/MissionFactory.h"
+#include "game/data/StampFactory.h"
+#include "support/ScratchDir.h"
 
 using namespace bb;
 using bb::test::GameManagerTest;
@@ -257,4 +260,71 @@ TEST_F(GameManagerTest, GachaIntroductionIsItsOwnClearFlag) {
     EXPECT_TRUE(gm().isGachaOpening());
     EXPECT_TRUE(store->getBool("mission_mission_gacha_opening_stage_01_clear", false));
     EXPECT_FALSE(gm().isClearOpening()) << "no missions loaded";
+}
+
+TEST(GameManagerDisk, EveryKindOfSavedKeySurvivesReopeningTheStoreFile) {
+    bb::test::ScratchDir dir;
+    const std::string file = dir.file("preferences.db");
+    Services::setClock(std::make_shared<bb::test::FixedClock>(1'700'000'000));
+    Services::setPreferences(SqlitePreferenceStore::open(file));
+    GameManager& gm = *GameManager::getInstance();
+    auto bear = GameManager::createDefaultBear();
+    bear->getNakamaCharaList().push_back(StampFactory::getInstance()->createChara("mamushi"));
+    gm.saveChara(*bear);
+    const auto stamp = StampFactory::getInstance()->createStamp("stamp_kuma_fire");
+    gm.addStampNum(*stamp, 3);
+    const auto ma = StampFactory::getInstance()->createChara("marimo");
+    gm.addEnemyInfo(*ma, 2);
+    gm.addEnemySummonCnt(*ma, 1);
+    gm.addEnemyMeetCnt(*ma, 5);
+    gm.setStageClear(*missionWithId("mission02"), *stageWithId("stage05"), true);
+    gm.saveAppTime();
+    gm.saveAdReward();
+    gm.saveTopic("42");
+    gm.saveShowedBearHelp();
+    gm.usedAuthPasscode("CODE-1");
+    gm.setSeVolumeFlag(false);
+    gm.addMoney(1500);
+    GameManager::destroyInstance();
+    Services::setPreferences(nullptr);
+
+    const auto reopened = SqlitePreferenceStore::open(file);
+    const struct {
+        const char* key;
+        Type type;
+        const char* text;
+    } kExpected[] = {
+        {"chara_kuma_img_id", Type::String, "chara_kuma.png"},
+        {"chara_kuma_max_hp", Type::Int, "30"},
+        {"chara_kuma_max_atk", Type::Int, "1"},
+        {"chara_kuma_max_def", Type::Int, "1"},
+        {"chara_kuma_max_spd", Type::Int, "1"},
+        {"chara_kuma_max_ma", Type::Int, "1"},
+        {"chara_kuma_stamp_00", Type::String, "stamp_kuma_kee"},
+        {"chara_kuma_stamp_01", Type::String, "stamp_kuma_punch"},
+        {"chara_kuma_nakama_00", Type::String, "mamushi"},
+        {"chara_kuma_nakama_01", Type::String, ""},
+        {"chara_kuma_nakama_02", Type::String, ""},
+        {"chara_kuma_nakama_03", Type::String, ""},
+        {"stamp_stamp_kuma_fire_num", Type::Int, "3"},
+        {"enemy_marimo_num", Type::Int, "2"},
+        {"enemy_summon_marimo_num", Type::Int, "1"},
+        {"enemy_meet_marimo_num", Type::Int, "5"},
+        {"mission_mission02_stage_stage05_clear", Type::Bool, "true"},
+        {"saveAppTime", Type::Int, "1700000000"},
+        {"saveRewardTime", Type::Int, "1700000000"},
+        {"topic_showed_42_id", Type::Bool, "true"},
+        {"show_help_bear", Type::Bool, "true"},
+        {"passcode_CODE-1", Type::Bool, "true"},
+        {"seVolumeFlag", Type::Bool, "false"},
+        {"game_status_money", Type::Int, "1500"},
+    };
+    const auto entries = reopened->entries();
+    EXPECT_EQ(entries.size(), std::size(kExpected));
+    for (const auto& e : kExpected) {
+        const auto* found = findEntry(entries, e.key);
+        ASSERT_NE(found, nullptr) << e.key;
+        EXPECT_EQ(found->type, e.type) << e.key;
+        EXPECT_EQ(found->text, e.text) << e.key;
+    }
 }

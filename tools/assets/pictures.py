@@ -89,6 +89,8 @@ def ui_recipes():
         "btn_story_next.png": lambda: bt(150, 80, ui.BTN["orange"], "つぎへ▶", 32),
         "btn_commingsoon.png": lambda: bt(460, 160, ui.BTN["purple"], "つづきは近日公開！", 44),
         "ui_btn_go.png": lambda: bt(120, 70, ui.BTN["green"], "GO▶", 32),
+        "banner_credit_font.png": lambda: bt(240, 80, ui.BTN["purple"], "配布サイトへ▶", 28),
+        "banner_credit_sound.png": lambda: bt(240, 80, ui.BTN["yellow"], "配布サイトへ▶", 28),
         "home_btn_normal.png": lambda: bt(160, 100, ui.BTN["orange"]),
         "btn_pause.png": lambda: ui.round_button(100, ui.BTN["blue"], R(32, 28, 12, 40, rx=4).el(fill="#fff", stroke=OUT, stroke_width=3) +
                                                  R(56, 28, 12, 40, rx=4).el(fill="#fff", stroke=OUT, stroke_width=3)),

@@ -1,0 +1,35 @@
+#include "BattleApp.h"
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/services/Paths.h"
+#include "engine/services/SdlAudioEngine.h"
+#include "engine/services/Services.h"
+#include "engine/services/SqlitePreferenceStore.h"
+#include "game/battle/BattleSimulator.h"
+#include "game/battle/SC_Main.h"
+#include "game/core/GameManager.h"
+
+namespace bb {
+
+bool BattleApp::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize({640, 1136});
+    director->setAnimationInterval(1.0f / 60.0f);
+    const Paths paths = Paths::resolve(getLaunchOptions().dataDir, getLaunchOptions().configFile);
+    Paths::makePrivateDirectory(paths.dataDir());
+    Services::setPreferences(SqlitePreferenceStore::open(paths.preferencesFile()));
+    Services::setAudio(std::make_shared<SdlAudioEngine>());
+    GameManager::getInstance()->load();
+    SC_Main::registerScene();
+    if (!BattleSimulator::selectStage(mission_, stage_)) {
+        logError("--battle: no stage %s/%s", mission_.c_str(), stage_.c_str());
+        return false;
+    }
+    director->runWithScene(SC_Main::createScene(""));
+    return true;
+}
+
+}  // namespace bb

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace bb {
+
+// Plays one stage headless with a bot in place of the player, on a throw-away copy of the
+// save, with a fixed clock and seeded random sources: the same options give the same result.
+class BattleSimulator {
+public:
+    struct Options {
+        std::string mission;  // "mission01"
+        std::string stage;    // "stage02"
+        uint64_t seed = 0;
+        std::string bot = "greedy";  // "greedy": first charged stamp, summon when lit; "idle": nothing
+        std::string dataDir;         // a save to start from (read, never written); empty: a new game
+        double maxSeconds = 1800;    // battle time before giving up ("unfinished")
+    };
+
+    struct Result {
+        std::string outcome;  // "clear", "gameover", "timeout", "unfinished"
+        int battlesWon = 0;
+        double timeUsed = 0;  // seconds of battle time simulated
+        int bearHp = 0;
+        std::map<std::string, int> stampsPlayed;
+        int damageDealt = 0;
+        int damageTaken = 0;
+        int moneyEarned = 0;
+        std::string toJson() const;
+    };
+
+    // "MISSION/STAGE" into the options; false for anything else.
+    static bool parseStage(const std::string& text, Options& options);
+    // Makes that stage of a mission or event the current one (mission state 0); false when the
+    // game has no such stage.
+    static bool selectStage(const std::string& missionId, const std::string& stageId);
+    // Plays the stage; on an unknown stage or bot, an error text and an empty result.
+    static Result run(const Options& options, std::string* error);
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+};
+
+}  // namespace bb

@@ -1,0 +1,309 @@
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "game/battle/GO_Chara.h"
+#include "game/battle/SC_Main.h"
+#include "game/battle/StampLineView.h"
+#include "game/core/GameManager.h"
+#include "game/core/SoundUtil.h"
+#include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
+
+namespace bb {
+namespace {
+
+constexpr float kOffStage = 500;
+constexpr float kWalkInTime = 0.3f;
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr int kFireTag = 1;
+constexpr const char* kMusicBattle18 = "game_sonorail_1_battle18.mp3";
+constexpr const char* kMusicBattle21 = "game_sonorail_1_battle21.mp3";
+constexpr const char* kMusicRock44 = "game_sonorail_7_rock44.mp3";
+
+// One step of a boss's entrance.
+enum class Cue {
+    Wait,       // value: seconds
+    Bear,       // text on the bear's side
+    BearRed,    //   in red
+    Ma,         // text on the Ma's side
+    MaRed,      //   in red
+    WalkIn,     // the Ma walks in from off stage
+    Warning,    // the boss warning banner
+    StopSound,  // all music and effects stop
+    Music,      // text: the music file
+    Effect,     // text: a sound effect
+    Picture,    // text: the Ma's new picture
+    Blink,      // value: seconds the Ma blinks 5 times
+    Opaque,     // the Ma's opacity back to full
+    Turn,       // value: degrees the Ma turns by in 0.3 s
+    Rise,       // value: points the Ma moves up by in 0.2 s
+    Fire,       // text: a particle effect at (320, 300) on the line view, tag 1
+    FireOut,    // that effect is taken away
+    Header,     // the Ma's name into the header
+    Unlock,     // the battle begins
+};
+
+struct EntranceCue {
+    Cue cue;
+    float value = 0;
+    const char* text = "";
+};
+
+// What happens before the scripted talk, and the talk itself: one timed sequence run by the scene.
+struct Entrance {
+    const char* id;
+    std::initializer_list<EntranceCue> before;
+    std::initializer_list<EntranceCue> sequence;
+};
+
+const Entrance kEntrances[] = {
+    {"matagi",
+     {{Cue::StopSound}},
+     {
+         {Cue::Wait, 2.0f},
+         {Cue::Bear, 0, "うぅ・・・\n国家権力めクマ\nクマの力を思い知ったかクマ・・・"},
+         {Cue::Wait, 2.5f},
+         {Cue::WalkIn},
+         {Cue::Wait, 2.0f},
+         {Cue::BearRed, 0, "!!!!!\nげぇっマタギい！？"},
+         {Cue::Wait, 2.5f},
+         {Cue::Bear, 0, "国家権力に召集された\nとでもいうクマ！？"},
+         {Cue::Wait, 2.5f},
+         {Cue::Ma, 0, "・・・・・・"},
+         {Cue::Wait, 2.0f},
+         {Cue::Unlock},
+     }},
+    {"malion",
+     {{Cue::StopSound}, {Cue::Warning}},
+     {
+         {Cue::Wait, 5.0f},
+         {Cue::WalkIn},
+         {Cue::Wait, 0.5f},
+         {Cue::Bear, 0, "ま、マーライオン！？"},
+         {Cue::Wait, 2.5f},
+         {Cue::Bear, 0, "シンガポールの神が\nなぜここに！？"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "まーまーまーまー"},
+         {Cue::Wait, 2.0f},
+         {Cue::Unlock},
+         {Cue::Header},
+         {Cue::Music, 0, kMusicBattle18},
+     }},
+    {"marimo",
+     {{Cue::StopSound}, {Cue::Warning}},
+     {
+         {Cue::Wait, 6.0f},
+         {Cue::WalkIn},
+         {Cue::Wait, 1.0f},
+         {Cue::Bear, 0, "ま、まりも！！"},
+         {Cue::Wait, 2.0f},
+         {Cue::Bear, 0, "阿寒湖の\n丸い藻！！"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "まりまりまり\nまりまりまり！"},
+         {Cue::Wait, 1.0f},
+         {Cue::Unlock},
+         {Cue::Header},
+         {Cue::Music, 0, kMusicBattle18},
+     }},
+    {"madagascar",
+     {{Cue::StopSound}, {Cue::Warning}},
+     {
+         {Cue::Wait, 6.0f},
+         {Cue::WalkIn},
+         {Cue::BearRed, 0, "えぇっ！？\nマ、マダガスカル島！？"},
+         {Cue::Wait, 2.0f},
+         {Cue::Bear, 0, "・・・の模型クマ？"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "本日は展覧会へ\nお越し頂き\nありがとうございます"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "このマダガスカル島は\n世界で4番目に大きな島であり\n希少な生物の宝庫です\n"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "また、本日はマダガスカル名物\n巨大サイクロンの体感装置も\nご用意しました"},
+         {Cue::Wait, 3.0f},
+         {Cue::BearRed, 0, "な、なんて余計なものをクマ！"},
+         {Cue::Wait, 2.0f},
+         {Cue::Music, 0, kMusicBattle18},
+         {Cue::Ma, 0, "数々の希少生物\nその目で\nご覧あれ！！"},
+         {Cue::Wait, 2.0f},
+         {Cue::Header},
+         {Cue::Unlock},
+     }},
+    {"manjusaka",
+     {{Cue::StopSound}, {Cue::Picture, 0, "chara_manjusage_before.png"}, {Cue::Warning}},
+     {
+         {Cue::Wait, 6.0f},
+         {Cue::WalkIn},
+         {Cue::Wait, 1.0f},
+         {Cue::Bear, 0, "お、女の子・・・？"},
+         {Cue::Wait, 2.0f},
+         {Cue::Bear, 0, "ブルーノ、\n少女さんには優しくする\nこれブルーノの常識クマ！"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "・・・\nまた迷える魂が１つ・・・"},
+         {Cue::Wait, 3.0f},
+         {Cue::Picture, 0, "chara_manjusage_after.png"},
+         {Cue::Effect, 0, "se_sonorail_magical26.mp3"},
+         {Cue::Blink, 0.5f},
+         {Cue::Opaque},
+         {Cue::Wait, 2.5f},
+         {Cue::Bear, 0, "！！ しょ、触手が！？\nしょ、少女さん大丈夫ですクマ！？\n今助けますぞクマ！"},
+         {Cue::Wait, 3.0f},
+         {Cue::Ma, 0, "お彼岸を超えて涅槃が近づく・・・\n罪深き煩悩の獣よ"},
+         {Cue::StopSound},
+         {Cue::Wait, 3.5f},
+         {Cue::MaRed, 0, "天上の花の名にちなんで\n慈悲の雨を降らせてあげるね・・・"},
+         {Cue::Wait, 2.0f},
+         {Cue::Unlock},
+         {Cue::Header},
+         {Cue::Music, 0, kMusicBattle21},
+     }},
+    {"marcchagall",
+     {{Cue::StopSound}},
+     {
+         {Cue::Bear, 0, "うふふ・・・ついに\nクマの肖像が描けたクマ！"},
+         {Cue::Wait, 2.0f},
+         {Cue::Bear, 0, "う、美しい・・・\n美術史にまた１つ歴史が\n刻まれてしまう・・・"},
+         {Cue::Wait, 1.0f},
+         {Cue::Warning},
+         {Cue::Wait, 6.0f},
+         {Cue::WalkIn},
+         {Cue::Bear, 0, "あ、あなたは・・・"},
+         {Cue::Wait, 1.5f},
+         {Cue::Bear, 0, "マ、\nマルクシャガール！"},
+         {Cue::Wait, 2.0f},
+         {Cue::Bear, 0, "クマの芸術性の高さが、\n巨匠の魂を\n呼び起こしてしまったクマ！"},
+         {Cue::Turn, 45},
+         {Cue::Wait, 2.0f},
+         {Cue::Ma, 0, "Kuso・・・\n(なんだこのクソは・・・)"},
+         {Cue::Wait, 2.0f},
+         {Cue::Ma, 0, "Maji Kuso・・・ \n（これはアートでは無い・・・\nクソだ・・・）"},
+         {Cue::StopSound},
+         {Cue::Wait, 2.0f},
+         {Cue::Rise, 100},
+         {Cue::Effect, 0, "se_sonorail_explosion05.mp3"},
+         {Cue::Rise, -100},
+         {Cue::Fire, 0, "particle_marc_fire.plist"},
+         {Cue::Wait, 1.0f},
+         {Cue::BearRed, 0, "あああああああーー！！！！"},
+         {Cue::Wait, 2.0f},
+         {Cue::Ma, 0, "Go to hell!!\n（本当のアートをみせてやろう）"},
+         {Cue::Unlock},
+         {Cue::Header},
+         {Cue::Music, 0, kMusicRock44},
+         {Cue::FireOut},
+     }},
+};
+
+const Entrance* findEntrance(const std::string& id) {
+    for (const Entrance& entrance : kEntrances) {
+        if (id == entrance.id) return &entrance;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SC_Main::gameStart(const std::string& charaId) {
+    if (enemyGo_) {
+        enemyGo_->stopAllActions();
+        enemyGo_->removeFromParent();
+    }
+    RefPtr<RefChara> enemy = StampFactory::getInstance()->createChara(charaId);
+    if (!enemy) {
+        // A battle the catalogue cannot build is skipped.
+        logError("gameStart: no character %s", charaId.c_str());
+        enemyGo_ = nullptr;
+        nextBattle();
+        return;
+    }
+    refEnemyChara_ = enemy;
+    enemyGo_ = createChara(enemy.get(), false);
+    enemyGo_->goNormalMove();
+    layer(kLayerChara)->addChild(enemyGo_);
+    enemyGo_->setPositionX(enemyGo_->getPositionX() + kOffStage);
+
+    playerGo_->setDestChara(enemyGo_.get());
+    playerGo_->setOwnChara(playerGo_.get());
+    enemyGo_->setDestChara(playerGo_.get());
+    enemyGo_->setOwnChara(enemyGo_.get());
+
+    spHeader_->getTxTitle()->setString("クマ VS ???");
+    GameManager::getInstance()->addEnemyMeetCnt(*enemy, 1);
+
+    if (findEntrance(charaId)) {
+        enterScripted(charaId);
+    } else {
+        enterPlain();
+    }
+}
+
+// The Ma walks in while the battle already runs.
+void SC_Main::enterPlain() {
+    WeakPtr<SC_Main> self(this);
+    RefPtr<RefChara> enemy = refEnemyChara_;
+    enemyGo_->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(kWalkInTime, {-kOffStage, 0}),
+                                         CallFunc::create([self, enemy] {
+                                             if (SC_Main* main = self.get()) main->updateHeaderVs(enemy.get());
+                                         })));
+    unLockBattle();
+}
+
+void SC_Main::enterScripted(const std::string& id) {
+    const Entrance* entrance = findEntrance(id);
+    RefPtr<GO_Chara> ma = enemyGo_;
+    RefPtr<RefChara> enemy = refEnemyChara_;
+    WeakPtr<SC_Main> self(this);
+    auto call = [self](auto fn) {
+        return CallFunc::create([self, fn] {
+            if (SC_Main* main = self.get()) fn(*main);
+        });
+    };
+    auto toMa = [ma](RefPtr<FiniteTimeAction> action) -> RefPtr<FiniteTimeAction> {
+        return TargetedAction::create(ma, action);
+    };
+    auto step = [&](const EntranceCue& c) -> RefPtr<FiniteTimeAction> {
+        const std::string text = c.text;
+        switch (c.cue) {
+            case Cue::Wait: return DelayTime::create(c.value);
+            case Cue::Bear: return addStampViewMsgAction(text, playerGo_.get());
+            case Cue::BearRed: return addStampViewMsgAction(text, playerGo_.get(), kRed);
+            case Cue::Ma: return addStampViewMsgAction(text, ma.get());
+            case Cue::MaRed: return addStampViewMsgAction(text, ma.get(), kRed);
+            case Cue::WalkIn: return toMa(MoveBy::create(kWalkInTime, {-kOffStage, 0}));
+            case Cue::Warning: return call([](SC_Main& m) { m.showMarning(); });
+            case Cue::StopSound: return call([](SC_Main&) { SoundUtil::getInstance()->stopAll(); });
+            case Cue::Music: return call([text](SC_Main&) { SoundUtil::getInstance()->playBGM(text); });
+            case Cue::Effect: return call([text](SC_Main&) { SoundUtil::getInstance()->playSE(text); });
+            case Cue::Picture:
+                return call([ma, text](SC_Main&) {
+                    if (Sprite* picture = ma->getSpChara()) picture->setTexture(text);
+                });
+            case Cue::Blink: return toMa(Blink::create(c.value, 5));
+            case Cue::Opaque: return call([ma](SC_Main&) { ma->setOpacity(255); });
+            case Cue::Turn: return toMa(RotateBy::create(0.3f, c.value));
+            case Cue::Rise: return toMa(MoveBy::create(0.2f, {0, c.value}));
+            case Cue::Fire:
+                return call([text](SC_Main& m) {
+                    auto fire = Utils::createParticle(text, {320, 300}, 1.0f);
+                    fire->setTag(kFireTag);
+                    m.getStampLineView()->addChild(fire);
+                });
+            case Cue::FireOut: return call([](SC_Main& m) { m.getStampLineView()->removeChildByTag(kFireTag); });
+            case Cue::Header: return call([enemy](SC_Main& m) { m.updateHeaderVs(enemy.get()); });
+            case Cue::Unlock: return call([](SC_Main& m) { m.unLockBattle(); });
+        }
+        return DelayTime::create(0);
+    };
+
+    // The cues before the sequence are instant: as its first steps they happen before
+    // anything is drawn.
+    std::vector<RefPtr<FiniteTimeAction>> sequence;
+    for (const EntranceCue& c : entrance->before) sequence.push_back(step(c));
+    for (const EntranceCue& c : entrance->sequence) sequence.push_back(step(c));
+    runAction(Sequence::create(std::move(sequence)));
+}
+
+}  // namespace bb

@@ -1,0 +1,255 @@
+#include <cstdio>
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/Random.h"
+#include "engine/services/Screenshot.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "game/battle/BattleUi.h"
+#include "game/battle/GO_Chara.h"
+#include "game/battle/SC_Main.h"
+#include "game/battle/StampLineView.h"
+#include "game/core/GameManager.h"
+#include "game/core/SoundUtil.h"
+#include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
+
+namespace bb {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr int kMoneyPerCoin = 50;
+constexpr const char* kScreenshotFile = "jp_co_wren_kelp_screenshot_clear.jpg";
+constexpr const char* kHashtag = "#ベアブロウルから始まる生物図鑑";
+
+bool isOpeningStage(const char* stageId) {
+    const GameManager* gm = GameManager::getInstance();
+    return gm->getMission() && gm->getStage() && gm->getMission()->getId() == "mission01" &&
+           gm->getStage()->getId() == stageId;
+}
+
+std::string withName(const char* format, const RefChara* chara) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, chara ? chara->getName().c_str() : "");
+    return text;
+}
+
+}  // namespace
+
+// --- clear ------------------------------------------------------------------------------------
+
+void SC_Main::gameClear() {
+    GO_Chara* ma = enemyGo_.get();
+    ma->setVisible(true);
+    ma->stopAllActions();
+    lockBattle();
+    ++stats_.battlesWon;
+
+    WeakPtr<SC_Main> self(this);
+    const std::string lastWords = refEnemyChara_->reActionMsg(REACTION_DEFEATED);
+    ma->runAction(Sequence::create(
+        Show::create(), DelayTime::create(0.3f),
+        CallFunc::create([] { SoundUtil::getInstance()->playSE("se_sonorail_element_water08.mp3"); }),
+        TargetedAction::create(RefPtr<Node>(ma->getSpChara()), RotateTo::create(0.3f, 90)),
+        DelayTime::create(0.1f), addStampViewMsgAction(lastWords, ma, kRed), DelayTime::create(0.2f),
+        ScaleTo::create(0.5f, 0), CallFunc::create([self] {
+            if (SC_Main* main = self.get()) main->rewardStep();
+        })));
+}
+
+// Coins fly from the beaten Ma to the bear; the first to arrive pays.
+void SC_Main::rewardStep() {
+    const RefDrop* drop = refEnemyChara_->getDrop();
+    if (!drop) {
+        nextBattle();
+        return;
+    }
+    const int coins = drop->getMoney() / kMoneyPerCoin;
+    const Vec2 from = enemyGo_->getPosition();
+    const Vec2 to = playerGo_->getPosition();
+    WeakPtr<SC_Main> self(this);
+    for (int i = 0; i <= coins; ++i) {
+        auto coin = Sprite::create("ui_money_doll.png");
+        coin->setScale(0.3f);
+        const int r = static_cast<int>(Services::uniform().next() % 30);
+        coin->setPosition(float(int(from.x + float(r) - 30)), float(int(from.y)));
+        addChild(coin);
+        coin->runAction(Sequence::create(DelayTime::create(float(i) * 0.05f), JumpBy::create(0.5f, {0, 0}, 100, 2),
+                                         MoveTo::create(0.3f, to), CallFunc::create([self, i] {
+                                             if (SC_Main* main = self.get()) main->coinStep(i);
+                                         }),
+                                         RemoveSelf::create()));
+    }
+}
+
+void SC_Main::coinStep(int index) {
+    SoundUtil::getInstance()->playSE("se_sonorail_system47.mp3");
+    if (index != 0) return;
+    GameManager* gm = GameManager::getInstance();
+    RefChara& enemy = *refEnemyChara_;
+    if (const RefDrop* drop = enemy.getDrop()) {
+        const int before = gm->getMoney();
+        gm->addMoney(drop->getMoney(), spHeader_.get());
+        gm->saveGameStatus();
+        stats_.moneyEarned += gm->getMoney() - before;
+    }
+    gm->addEnemyInfo(enemy, 1);
+    // Only the defeat that reaches the limit announces the new ally.
+    if (gm->getEnemyInfo(enemy) == enemy.getLimitKill()) {
+        if (stampLineView_) stampLineView_->addMsgPlayer(withName("%sを\n仲マにしたクマ！！", &enemy), kRed);
+        if (enemy.getCharaId() == "madani") {
+            if (auto madani = StampFactory::getInstance()->createChara("madani")) {
+                refPlayerChara_->getNakamaCharaList().push_back(madani);
+            }
+        }
+    }
+    nextBattle();
+}
+
+// --- over -------------------------------------------------------------------------------------
+
+void SC_Main::gameOver() {
+    lockBattle();
+    GameManager* gm = GameManager::getInstance();
+    const std::string lastWords = refPlayerChara_->reActionMsg(REACTION_DEFEATED);
+    Sprite* picture = playerGo_->getSpChara();
+    WeakPtr<SC_Main> self(this);
+    auto then = [self](void (SC_Main::*step)()) {
+        return CallFunc::create([self, step] {
+            if (SC_Main* main = self.get()) (main->*step)();
+        });
+    };
+
+    const bool comeback = isOpeningStage("stage02") && !gm->isClearOpening();
+    if (comeback) {
+        // The opening's scripted revival: the bear gets up again with full hp.
+        picture->runAction(Sequence::create(
+            DelayTime::create(0.3f), RotateBy::create(0.3f, -90), addStampViewMsgAction(lastWords, playerGo_.get(), kRed),
+            DelayTime::create(1.0f), addStampViewMsgAction("くぅううう！！\nやってやるクマー！！", playerGo_.get(), kRed),
+            RotateBy::create(0.3f, 120), RotateBy::create(0.3f, -30), CallFunc::create([self] {
+                SC_Main* main = self.get();
+                if (!main) return;
+                main->refPlayerChara_->fullCare();
+                main->unLockBattle();
+                if (main->btnNakama1_) main->btnNakama1_->setTag(0);
+            })));
+        return;
+    }
+
+    gm->setMissionState(MissionStatus::Lost);
+    outcome_ = timeLimitFlag_ && gameTimer_->isFull() ? Outcome::TimeOut : Outcome::GameOver;
+    picture->runAction(Sequence::create(DelayTime::create(0.3f),
+                                        addStampViewMsgAction(lastWords, playerGo_.get(), kRed),
+                                        RotateTo::create(0.3f, -90), then(&SC_Main::defeatStep),
+                                        DelayTime::create(1.0f), then(&SC_Main::openingStep)));
+}
+
+void SC_Main::defeatStep() {
+    if (isOpeningStage("stage01")) return;
+    if (GameManager::getInstance()->isClearOpening()) {
+        saveSCandTweet(withName("%sに負けたクマ！", refEnemyChara_.get()));
+    }
+}
+
+// Losing the opening's first battle counts as clearing it: on to the second stage's story.
+void SC_Main::openingStep() {
+    if (!isOpeningStage("stage01")) return;
+    GameManager* gm = GameManager::getInstance();
+    gm->setStageClear(*gm->getMission(), *gm->getStage(), true);
+    const MissionList missions = gm->getMissionList();
+    if (!missions.empty()) {
+        const StageList stages = missions.front()->getStageList();
+        gm->setMission(missions.front());
+        if (stages.size() > 1) gm->setStage(stages[1]);
+    }
+    gm->setMissionState(MissionStatus::Opening);
+    goStory();
+}
+
+// --- result -----------------------------------------------------------------------------------
+
+void SC_Main::saveSCandTweet(const std::string& text) {
+    WeakPtr<SC_Main> self(this);
+    Services::screenshot().capture(kScreenshotFile, [self, text](bool ok, const std::string& path) {
+        GameManager::getInstance()->getGameStatus()->setScPath(ok ? path : "");
+        if (SC_Main* main = self.get()) main->showResult(text);
+    });
+}
+
+void SC_Main::showResult(const std::string& text) {
+    if (btnNakama1_) btnNakama1_->setVisible(false);
+    GameManager* gm = GameManager::getInstance();
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 centre{win.width / 2, win.height / 2};
+    const bool cleared = gm->getMissionState() == MissionStatus::Cleared;
+
+    auto root = Sprite::create();
+    root->setAnchorPoint({0.5f, 0.5f});
+    root->setPosition(centre);
+    root->setContentSize(win);
+    root->setLocalZOrder(100000);
+
+    auto veil = Sprite::create();
+    veil->setTextureRect(Rect(0, 0, 640, 1136));
+    veil->setPosition(320, 568);
+    veil->setOpacity(100);
+    root->addChild(veil);
+    auto dialog = Sprite::create("ui_topic_dialog.png");
+    dialog->setPosition(centre);
+    root->addChild(dialog);
+
+    const char* title = cleared                                   ? "CLEAR!!"
+                        : timeLimitFlag_ && gameTimer_->isFull() ? "TIME OUT!!"
+                                                                  : "GAME OVER!!";
+    auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", 70);
+    titleText->setPosition(320, 800);
+    titleText->setAnchorPoint({0.5f, 0.5f});
+    // Dark on the light dialog picture; the default white hardly shows there.
+    titleText->setTextColor(Color4B(70, 40, 20, 255));
+    titleText->setName("resultTitle");
+    root->addChild(titleText);
+    auto mark = Sprite::create(cleared ? "stamp_win.png" : "stamp_lose.png");
+    mark->setPosition(320, 550);
+    root->addChild(mark);
+
+    WeakPtr<SC_Main> self(this);
+    auto home = Utils::createButton("btn_result_home.png", "", "", 40, {320, 300});
+    home->setName("resultHome");
+    home->addClickEventListener([self](Button*) {
+        SC_Main* main = self.get();
+        if (!main) return;
+        const bool won = GameManager::getInstance()->getMissionState() == MissionStatus::Cleared;
+        main->goStory();
+        if (won) {
+            SoundUtil::getInstance()->stopAll();
+            battleui::showInterstitial("next_level");
+        }
+    });
+    auto share = Utils::createButton("btn_result_share.png", "", "", 40, {540, 300});
+    share->setName("resultShare");
+    share->addClickEventListener([text](Button*) {
+        battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
+    });
+    auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {100, 300});
+    retry->setName("resultRetry");
+    retry->addClickEventListener([](Button*) {
+        GameManager::getInstance()->setMissionState(MissionStatus::Opening);
+        Director::getInstance()->replaceScene(createScene(""));
+    });
+    root->addChild(home);
+    root->addChild(share);
+    root->addChild(retry);
+
+    dialog->setScaleY(0);
+    dialog->runAction(ScaleTo::create(0.5f, 1));
+    Utils::modalNode(root.get());
+    root->setName("resultDialog");
+    addChild(root);
+}
+
+}  // namespace bb

@@ -1,0 +1,61 @@
+#include "game/core/AppDelegate.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AdPlugin.h"
+#include "engine/services/Services.h"
+#include "game/core/GameManager.h"
+#include "game/core/SC_Splash.h"
+#include "game/core/SoundUtil.h"
+
+namespace bb {
+
+AppDelegate::AppDelegate() : Application(kViewTitle) {}
+
+void AppDelegate::initGLContextAttrs() { setGLContextAttrs(kContextAttrs); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Services::ads().initialise();
+    if (!hasView() && !createView(kViewTitle)) {
+        logError("launch: no view could be created");
+        return false;
+    }
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(kFrameInterval);
+    // Show-all: the renderer letterboxes the whole design area into the window.
+    director->setDesignResolutionSize(kDesignSize);
+    GameManager::getInstance()->load();
+    director->runWithScene(SC_Splash::createScene());
+    return true;
+}
+
+// Nothing is saved here: every change was saved when it happened.
+void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    if (topicRequest_) {
+        topicRequest_();
+    } else {
+        logInfo("foreground: no news service to ask for topics");
+    }
+    catchUpMoneyTree();
+    SoundUtil::getInstance()->restart();
+}
+
+// The save time is left alone: only collecting on the home screen resets it, so every
+// return shows all that has grown since then.
+void AppDelegate::catchUpMoneyTree() const {
+    GameManager& gm = *GameManager::getInstance();
+    if (!gm.doRunningHome()) return;
+    const int money = gm.calcMoneyOfSave(gm.getSaveAppTime(), 1);
+    Node* home = Director::getInstance()->getRunningScene()->getChildren()[1].get();
+    if (moneyTreeUpdate_) {
+        moneyTreeUpdate_(home, money);
+    } else {
+        logInfo("foreground: %d money for the tree, but no home scene to take it", money);
+    }
+}
+
+}  // namespace bb

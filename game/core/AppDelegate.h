@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Math.h"
+#include "engine/platform/Application.h"
+
+namespace bb {
+
+class Node;
+
+// The game's entry into the engine: configures the view once, loads the game, runs the
+// splash scene, and catches up on returning from the background.
+class AppDelegate : public Application {
+public:
+    static constexpr const char* kViewTitle = "BearBrawl";
+    static constexpr Size kDesignSize{640, 1136};
+    static constexpr float kFrameInterval = 1.0f / 60.0f;
+    // 8 bits per colour and alpha, 24-bit depth, 8-bit stencil.
+    static constexpr GLContextAttrs kContextAttrs{8, 8, 8, 8, 24, 8};
+
+    // Asks the news service for new topics (HttpUtils::getNewTopic).
+    using TopicRequest = std::function<void()>;
+    // Hands the idle income to the home layer (SC_Home::updateMoneyTree).
+    using MoneyTreeUpdate = std::function<void(Node* homeLayer, int money)>;
+
+    AppDelegate();
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The news service and the home scene plug in here; until they do, returning to the
+    // foreground skips their step and says so in the log.
+    void setTopicRequest(TopicRequest request) { topicRequest_ = std::move(request); }
+    void setMoneyTreeUpdate(MoneyTreeUpdate update) { moneyTreeUpdate_ = std::move(update); }
+
+private:
+    void catchUpMoneyTree() const;
+
+    TopicRequest topicRequest_;
+    MoneyTreeUpdate moneyTreeUpdate_;
+};
+
+}  // namespace bb

@@ -1,0 +1,154 @@
+#include "game/scenes/SettingsDialog.h"
+
+#include <iterator>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/HostBridge.h"
+#include "engine/services/Services.h"
+#include "engine/services/Settings.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneRegistry.h"
+#include "game/core/SoundUtil.h"
+#include "game/scenes/Utils.h"
+
+namespace bb {
+namespace {
+
+constexpr uint8_t kPanelOpacity = 200;
+constexpr float kSwitchLabelSize = 48;
+constexpr float kSwitchLabelX = 200;
+constexpr float kSwitchBoxX = 400;
+constexpr const char* kCheckOff = "ui_checkbox_off.png";
+constexpr const char* kCheckOn = "ui_checkbox_on.png";
+constexpr float kCreditTextSize = 30;
+constexpr float kCreditTextX = 150;
+constexpr float kCreditBannerX = 400;
+constexpr float kBannerTitleSize = 0;
+constexpr const char* kCloseImage = "btn_close.png";
+constexpr float kCloseTitleSize = 50;
+constexpr Vec2 kClosePosition{450, 0};
+constexpr const char* kHomeImage = "btn_result_home.png";
+constexpr float kHomeTitleSize = 40;
+constexpr Vec2 kHomePosition{150, 0};
+constexpr const char* kHomeScene = "SC_Home";
+
+// Each switch shows the saved flag and saves (and applies) every flip at once.
+struct SoundSwitch {
+    const char* label;
+    float y;
+    bool (GameManager::*saved)() const;
+    void (SoundUtil::*apply)(bool);
+};
+const SoundSwitch kSoundSwitches[] = {
+    {"BGM", 500, &GameManager::getBgmVolumeFlag, &SoundUtil::setBgmVolumeFlag},
+    {"SE", 350, &GameManager::getSeVolumeFlag, &SoundUtil::setSeVolumeFlag},
+};
+static_assert(std::size(kSoundSwitches) == 2, "the dialog keeps one check box per switch");
+
+// Who made what the game uses; each banner opens the maker's page, an address from the settings.
+struct CreditRow {
+    const char* text;
+    const char* banner;
+    std::string Settings::Links::*link;
+    float y;
+};
+const CreditRow kCredits[] = {
+    {"フォント", "banner_credit_font.png", &Settings::Links::credit1, 250},
+    {"サウンド", "banner_credit_sound.png", &Settings::Links::credit2, 150},
+};
+
+void openCredit(const CreditRow& row) {
+    const std::string& url = Services::settings().links.*row.link;
+    if (url.empty()) {
+        logInfo("credit banner %s: no address set", row.banner);
+        return;
+    }
+    if (!Services::host().openUrl(url)) logWarn("credit banner %s: the browser did not open", row.banner);
+}
+
+}  // namespace
+
+RefPtr<SettingsDialog> SettingsDialog::create() { return createWithInit<SettingsDialog>(); }
+
+bool SettingsDialog::init() {
+    if (!Node::init()) return false;
+    Utils::setupDialogRoot(this);
+    buildPanel();
+    buildSoundSwitches();
+    buildCredits();
+    buildCloseButton();
+    buildHomeButton();
+    return true;
+}
+
+void SettingsDialog::buildPanel() {
+    auto panel = Sprite::create(kPanelImage);
+    panel->setOpacity(kPanelOpacity);
+    Utils::addNodePositionCenter(this, panel);
+    panel_ = panel;
+}
+
+void SettingsDialog::buildSoundSwitches() {
+    for (size_t i = 0; i < std::size(kSoundSwitches); ++i) {
+        const SoundSwitch& s = kSoundSwitches[i];
+        panel_->addChild(
+            Utils::createTextNormalFont(s.label, kSwitchLabelSize, {kSwitchLabelX, s.y}, {0.5f, 0.5f}));
+        auto box = CheckBox::create(kCheckOff, kCheckOn);
+        box->setPosition(kSwitchBoxX, s.y);
+        box->setSelected((GameManager::getInstance()->*s.saved)());
+        const auto apply = s.apply;
+        box->addEventListener([apply](CheckBox*, CheckBox::EventType type) {
+            (SoundUtil::getInstance()->*apply)(type == CheckBox::EventType::Selected);
+        });
+        panel_->addChild(box);
+        switches_[i] = box;
+    }
+}
+
+void SettingsDialog::buildCredits() {
+    for (const CreditRow& row : kCredits) {
+        panel_->addChild(
+            Utils::createTextNormalFont(row.text, kCreditTextSize, {kCreditTextX, row.y}, {0.5f, 0.5f}));
+        auto banner = Utils::createButton(row.banner, "", "", kBannerTitleSize, {kCreditBannerX, row.y});
+        banner->addClickEventListener([&row](Button*) { openCredit(row); });
+        panel_->addChild(banner);
+    }
+}
+
+void SettingsDialog::buildCloseButton() {
+    auto button = Utils::createButton(kCloseImage, "", "", kCloseTitleSize, kClosePosition);
+    button->addClickEventListener([this](Button*) { close(); });
+    panel_->addChild(button);
+}
+
+// A player still in the opening stages cannot walk out of a battle.
+void SettingsDialog::buildHomeButton() {
+    auto button = Utils::createButton(kHomeImage, "", "", kHomeTitleSize, kHomePosition);
+    button->setVisible(GameManager::getInstance()->isClearOpening());
+    button->addClickEventListener([this](Button*) { confirmGoHome(); });
+    panel_->addChild(button);
+    home_ = button;
+}
+
+void SettingsDialog::close() {
+    RefPtr<Node> keep(this);  // removal would free the dialog while its button still runs
+    removeFromParent();
+    Director::getInstance()->resume();
+}
+
+void SettingsDialog::confirmGoHome() {
+    Utils::showConfirmDialog(
+        this, kHomeConfirmMessage,
+        [] {
+            GameManager::getInstance()->setMissionState(MissionStatus::Lost);
+            Director::getInstance()->resume();
+            SceneRegistry::replaceRunning(kHomeScene);
+        },
+        [] {});
+}
+
+}  // namespace bb

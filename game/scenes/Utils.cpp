@@ -1,0 +1,140 @@
+#include "game/scenes/Utils.h"
+
+#include "engine/action/RemoveSelf.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
+namespace bb {
+namespace {
+
+constexpr const char* kConfirmPanel = "ui_confirm_dialog.png";
+constexpr const char* kNoImage = "btn_no.png";
+constexpr const char* kOkImage = "btn_ok.png";
+constexpr float kConfirmButtonTitleSize = 40;
+constexpr Vec2 kNoPosition{200, 400};
+constexpr Vec2 kOkPosition{440, 400};
+
+Vec2 windowCentre() {
+    const Size win = Director::getInstance()->getWinSize();
+    return {win.width * 0.5f, win.height * 0.5f};
+}
+
+// A confirm button that closes its dialog before the callback runs.
+void addConfirmButton(Node* dialog, const char* image, Vec2 position, std::function<void()> callback) {
+    auto button = Utils::createButton(image, "", "", kConfirmButtonTitleSize, position);
+    WeakPtr<Node> weakDialog(dialog);
+    button->addClickEventListener([weakDialog, callback = std::move(callback)](Button*) {
+        if (Node* d = weakDialog.get()) d->removeFromParent();
+        if (callback) callback();
+    });
+    dialog->addChild(button);
+}
+
+}  // namespace
+
+Utils* Utils::getInstance() {
+    static Utils instance;
+    return &instance;
+}
+
+void Utils::modalNode(Node* node) {
+    if (!node) return;
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+RefPtr<Button> Utils::createButton(const std::string& normal, const std::string& pressed,
+                                   const std::string& title, float titleSize, Vec2 position) {
+    auto button = Button::create(normal, pressed);
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(position);
+    button->setTitleFontName(kFontName);
+    button->setTitleFontSize(titleSize);
+    button->setTitleText(title);
+    return button;
+}
+
+// The engine has no particle system yet: callers get an empty node in the effect's place that
+// goes away on its first frame, as a finished effect would.
+RefPtr<Node> Utils::createParticle(const std::string& file, Vec2 position, float scale) {
+    logInfo("createParticle: no particle system yet, %s shows nothing", file.c_str());
+    auto node = Node::create();
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(position);
+    node->setScale(scale);
+    node->runAction(RemoveSelf::create());
+    return node;
+}
+
+std::string Utils::replaceMsg(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;  // an empty pattern would match everywhere, for ever
+    std::string out = text;
+    for (size_t pos = out.find(from); pos != std::string::npos; pos = out.find(from, pos + to.size())) {
+        out.replace(pos, from.size(), to);
+    }
+    return out;
+}
+
+void Utils::addNodePositionCenter(Node* parent, const RefPtr<Node>& child) {
+    if (!parent || !child) return;
+    const Size size = parent->getContentSize();
+    child->setAnchorPoint({0.5f, 0.5f});
+    child->setPosition(size.width * 0.5f, size.height * 0.5f);
+    parent->addChild(child);
+}
+
+RefPtr<Label> Utils::createTextNormalFont(const std::string& text, float size, Vec2 position, Vec2 anchor) {
+    auto label = Label::createWithTTF(text, kFontName, size);
+    label->setTextColor({0, 0, 0, 255});
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    return label;
+}
+
+RefPtr<Node> Utils::createDialogRoot() {
+    auto root = Node::create();
+    setupDialogRoot(root.get());
+    return root;
+}
+
+void Utils::setupDialogRoot(Node* root) {
+    if (!root) return;
+    const Size win = Director::getInstance()->getWinSize();
+    root->setContentSize(win);
+    root->setAnchorPoint({0.5f, 0.5f});
+    root->setPosition(windowCentre());
+    root->setLocalZOrder(kDialogZOrder);
+
+    auto veil = Sprite::create();
+    veil->setTextureRect(Rect(Vec2(), win));
+    veil->setColor(Color3B::white());
+    veil->setOpacity(kVeilOpacity);
+    addNodePositionCenter(root, veil);
+
+    modalNode(root);
+}
+
+void Utils::showConfirmDialog(Node* parent, const std::string& message, std::function<void()> onOk,
+                              std::function<void()> onNo, float fontSize) {
+    if (!parent) {
+        logError("showConfirmDialog: no parent for \"%s\"", message.c_str());
+        return;
+    }
+    auto dialog = createDialogRoot();
+    const Vec2 centre = windowCentre();
+    auto panel = Sprite::create(kConfirmPanel);
+    panel->setPosition(centre);
+    dialog->addChild(panel);
+    dialog->addChild(createTextNormalFont(message, fontSize, centre, {0.5f, 0.5f}));
+    addConfirmButton(dialog.get(), kNoImage, kNoPosition, std::move(onNo));
+    addConfirmButton(dialog.get(), kOkImage, kOkPosition, std::move(onOk));
+    parent->addChild(dialog);
+}
+
+}  // namespace bb

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Screenshot.h"
+#include "engine/services/Services.h"
+#include "game/battle/GO_Chara.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneRegistry.h"
+#include "support/BattleFixture.h"
+#include "support/FakeAdPlugin.h"
+#include "support/RecordingHostBridge.h"
+#include "support/TouchDriver.h"
+
+namespace bb::test {
+namespace {
+
+// Answers a capture on the next frame, as the real one does.
+class FakeScreenshot : public Screenshot {
+public:
+    void capture(const std::string& fileName, Callback done) override {
+        asked = fileName;
+        Director::getInstance()->performInMainThread([this, done, fileName] { done(succeed, "/shots/" + fileName); });
+    }
+    bool succeed = true;
+    std::string asked;
+};
+
+class BattleResultTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        Services::setScreenshot(screenshot);
+        Services::setAds(ads);
+        Services::setHost(host);
+        SceneRegistry::add("SC_Story", [this](Ref*) {
+            ++storiesOpened;
+            return Scene::create();
+        });
+        clearOpening();
+    }
+    // Wins a one-battle stage against a magamo and waits for the dialog.
+    void win() {
+        startBattle({"magamo"});
+        run(1.0f);
+        quietEnemy();
+        ma()->getRefChara()->getHp()->setValue(0);
+        run(4.0f);
+        ASSERT_TRUE(battle()->getChildByName("resultDialog"));
+    }
+
+    std::shared_ptr<FakeScreenshot> screenshot = std::make_shared<FakeScreenshot>();
+    std::shared_ptr<FakeAdPlugin> ads = std::make_shared<FakeAdPlugin>();
+    std::shared_ptr<RecordingHostBridge> host = std::make_shared<RecordingHostBridge>();
+    int storiesOpened = 0;
+};
+
+TEST_F(BattleResultTest, TheScreenshotPathIsKeptOrEmptiedAndTheDialogShowsEitherWay) {
+    for (const bool succeed : {true, false}) {
+        screenshot->succeed = succeed;
+        win();
+        EXPECT_EQ(screenshot->asked, "jp_co_wren_kelp_screenshot_clear.jpg");
+        EXPECT_EQ(GameManager::getInstance()->getGameStatus()->getScPath(),
+                  succeed ? "/shots/jp_co_wren_kelp_screenshot_clear.jpg" : "");
+    }
+}
+
+TEST_F(BattleResultTest, HomeAfterAWinOpensTheStoryAndTheInterstitial) {
+    win();
+    tap({320, 300});
+    run(kFrame);
+    EXPECT_EQ(storiesOpened, 1);
+    EXPECT_NE(std::find(ads->calls().begin(), ads->calls().end(), "show next_level"), ads->calls().end());
+}
+
+TEST_F(BattleResultTest, ShareOffersTheResultWithTheHashtagAndThePicture) {
+    win();
+    tap({540, 300});
+    ASSERT_EQ(host->shares().size(), 1u);
+    EXPECT_NE(host->shares()[0].message.find("マガモを撃破したクマ！！"), std::string::npos);
+    EXPECT_NE(host->shares()[0].message.find("#ベアブロウルから始まる生物図鑑"), std::string::npos);
+    EXPECT_EQ(host->shares()[0].picturePath, "/shots/jp_co_wren_kelp_screenshot_clear.jpg");
+}
+
+TEST_F(BattleResultTest, RetryStartsTheSameStageAnew) {
+    win();
+    SC_Main* first = battle();
+    RefStage* stage = GameManager::getInstance()->getStage();
+    tap({100, 300});
+    run(kFrame);
+    ASSERT_TRUE(battle());
+    EXPECT_NE(battle(), first);
+    EXPECT_EQ(GameManager::getInstance()->getStage(), stage);
+    EXPECT_EQ(GameManager::getInstance()->getMissionState(), MissionStatus::Opening);
+    EXPECT_EQ(storiesOpened, 0);
+}
+
+TEST_F(BattleResultTest, TheDialogKeepsTouchesFromTheBattle) {
+    win();
+    // Something of the battle behind the dialog that would take any touch.
+    int reached = 0;
+    auto behind = EventListenerTouchOneByOne::create();
+    behind->onTouchBegan = [&reached](Touch*) { return ++reached, true; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(behind, battle()->getPlayerGo());
+    tap({320, 700});
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(storiesOpened, 0);
+    EXPECT_TRUE(host->shares().empty());
+}
+
+}  // namespace
+}  // namespace bb::test

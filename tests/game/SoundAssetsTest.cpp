@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,6 +71,20 @@ double rmsDb(const Pcm& pcm, size_t from, size_t to) {
     double sum = 0;
     for (size_t i = from * 2; i < to * 2; ++i) sum += static_cast<double>(pcm.samples[i]) * pcm.samples[i];
     return toDb(std::sqrt(sum / std::max<size_t>(1, (to - from) * 2)) / 32768.0);
+}
+
+// The string literals ending in ".mp3" in a source text.
+std::vector<std::string> mp3Literals(const std::string& text) {
+    const auto nameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || (c != 0 && std::strchr("_./-", c));
+    };
+    std::vector<std::string> out;
+    for (size_t end = text.find(".mp3\""); end != std::string::npos; end = text.find(".mp3\"", end + 1)) {
+        size_t begin = end;
+        while (begin > 0 && nameChar(text[begin - 1])) --begin;
+        if (begin > 0 && text[begin - 1] == '"') out.push_back(text.substr(begin, end + 4 - begin));
+    }
+    return out;
 }
 
 class SoundAssetsTest : public ::testing::Test {
@@ -169,13 +184,16 @@ TEST_F(SoundAssetsTest, SoundsInAssetsAndSoundsTheGamePlaysAreAllListed) {
             << entry.path().filename() << " is in assets/ but not in sounds.tsv";
     }
     // A sound name in the game's code that no file answers to would play nothing, silently.
-    const std::regex literal(R"re("([A-Za-z0-9_./-]+\.mp3)")re");
+    int named = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / "game")) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-            EXPECT_TRUE(listed.count((*it)[1].str()))
-                << (*it)[1].str() << " (" << entry.path().filename() << ") is not a listed sound";
+        for (const std::string& name : mp3Literals(text)) {
+            EXPECT_TRUE(listed.count(name))
+                << name << " (" << entry.path().filename() << ") is not a listed sound";
+            ++named;
+        }
     }
+    EXPECT_GT(named, 0) << "found no sound names in game/";
 }

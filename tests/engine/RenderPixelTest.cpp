@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/FramePixels.h"
 #include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -67,18 +68,9 @@ protected:
         Director::getInstance()->replaceScene(scene);
         return nextFrame();
     }
-    Image nextFrame() {
-        Image out;
-        view_->getRenderer().captureNextFrame([&out](const Image& img, const Rect&) { out = img; });
-        Director::getInstance()->step(1.0f / 60.0f);
-        return out;
-    }
+    Image nextFrame() { return test::captureFrame(view_->getRenderer(), 1.0f / 60.0f); }
     // The output pixel under a design point.
-    Color4B at(const Image& frame, Vec2 design) const {
-        const Rect vp = view_->getRenderer().getViewport();
-        const float k = vp.size.width / 640.0f;
-        return frame.getPixel(int(vp.origin.x + design.x * k), int(vp.origin.y + (1136 - design.y) * k));
-    }
+    Color4B at(const Image& frame, Vec2 design) const { return test::pixelAtDesign(view_->getRenderer(), frame, design); }
 
     std::unique_ptr<SdlView> view_;
 };

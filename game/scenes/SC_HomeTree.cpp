@@ -1,0 +1,148 @@
+// The money tree: idle income hangs on it as coins, and the bear's charge brings them down.
+#include <algorithm>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/services/Random.h"
+#include "engine/services/Services.h"
+#include "engine/scene/Label.h"
+#include "game/core/GameManager.h"
+#include "game/core/SoundUtil.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/SC_Home.h"
+
+namespace bb {
+namespace {
+
+constexpr const char* kCoin = "ui_money_doll.png";
+constexpr float kCoinScale = 0.3f;
+// Coins hang over the crown of the tree.
+constexpr float kHangX = 300, kHangWidth = 300;
+constexpr float kHangY = 800, kHangHeight = 100;
+
+constexpr const char* kSeCharge = "se_sonorail_battle02.mp3";
+constexpr const char* kSeCoin = "se_sonorail_onepoint12.mp3";
+constexpr const char* kSeBonus = "se_sonorail_system47.mp3";
+constexpr Vec2 kCharge{300, 0};
+constexpr float kChargeTime = 0.2f;
+
+constexpr int kShakes = 5;
+constexpr float kShakeTime = 0.1f;
+
+// A falling coin lands somewhere on the lawn, hops, rests and flies to the header's money icon.
+constexpr float kLandX = 150;
+constexpr int kLandWidth = 400;
+constexpr float kLandY = 250;
+constexpr float kCoinStagger = 0.01f;
+constexpr float kFallTime = 0.5f;
+constexpr Vec2 kHop{-50, 0};
+constexpr float kHopHeight = 100;
+constexpr float kHopTime = 0.3f;
+constexpr float kRestTime = 0.2f;
+constexpr Vec2 kMoneyIcon{100, 1000};
+constexpr float kFlyTime = 0.1f;
+constexpr Vec2 kBonusStart{500, 900};
+
+RefPtr<Sprite> createCoin(Vec2 position) {
+    auto coin = Sprite::create(kCoin);
+    coin->setScale(kCoinScale);
+    coin->setPosition(position);
+    return coin;
+}
+
+RefPtr<FiniteTimeAction> shake(float dx) {
+    return Repeat::create(
+        Sequence::create(MoveBy::create(kShakeTime, {dx, 0}), MoveBy::create(kShakeTime, {-dx, 0})), kShakes);
+}
+
+// Fall to a random spot of the lawn, hop once and rest.
+RefPtr<FiniteTimeAction> fallToLawn() {
+    const float x = kLandX + static_cast<float>(Services::rand48().next() % kLandWidth);
+    return Sequence::create(MoveTo::create(kFallTime, {x, kLandY}), JumpBy::create(kHopTime, kHop, kHopHeight, 1),
+                            DelayTime::create(kRestTime));
+}
+
+}  // namespace
+
+int SC_Home::getTreeCapacity() const {
+    GameManager* gm = GameManager::getInstance();
+    int capacity = kBaseCapacity;
+    for (const auto& mission : gm->getMissionList()) {
+        const StageList stages = mission->getStageList();
+        if (stages.empty() || !gm->isStageClear(*mission, *stages.back())) break;
+        capacity = mission->getTreeMoney();
+    }
+    return capacity;
+}
+
+int SC_Home::getHangingCoinCount() const {
+    const auto& coins = spTreeCoin_->getChildren();
+    return static_cast<int>(std::count_if(coins.begin(), coins.end(),
+                                          [](const RefPtr<Node>& coin) { return coin->getTag() != kTagFallingCoin; }));
+}
+
+void SC_Home::updateMoneyTree(int money) {
+    const int capacity = getTreeCapacity();
+    const int due = std::clamp(money, std::min(0, capacity), std::max(0, capacity));
+    for (int i = getHangingCoinCount(); i < due; ++i) hangCoin();
+}
+
+void SC_Home::hangCoin() {
+    const uint32_t r1 = Services::uniform().next();
+    const uint32_t r2 = Services::uniform().next();
+    const Vec2 at(kHangX + static_cast<float>(r1 % static_cast<uint32_t>(kHangWidth)),
+                  kHangY + static_cast<float>(r2 % static_cast<uint32_t>(kHangHeight)));
+    spTreeCoin_->addChild(createCoin(at));
+}
+
+void SC_Home::attackBear() {
+    spKuma_->runAction(Sequence::create(MoveBy::create(kChargeTime, kCharge), CallFunc::create([this] {
+                                            SoundUtil::getInstance()->playSE(kSeCharge);
+                                            downMoney();
+                                        }),
+                                        MoveBy::create(kChargeTime, -kCharge)));
+}
+
+void SC_Home::downMoney() {
+    spTreeLeaf01_->runAction(shake(20));
+    spTreeLeaf02_->runAction(shake(-10));
+    spTree_->runAction(Sequence::create(shake(50), CallFunc::create([this] { dropCoins(); })));
+}
+
+// Every coin that is not already falling falls once; its flight pays one money on arrival.
+void SC_Home::dropCoins() {
+    GameManager::getInstance()->saveAppTime();  // idle income restarts from now
+    int i = 0;
+    const auto coins = spTreeCoin_->getChildren();
+    for (const auto& coin : coins) {
+        if (coin->getTag() == kTagFallingCoin) continue;
+        coin->runAction(Sequence::create(DelayTime::create(static_cast<float>(i) * kCoinStagger), fallToLawn(),
+                                         MoveTo::create(kFlyTime, kMoneyIcon),
+                                         CallFunc::create([this] { payCoin(kSeCoin); }), RemoveSelf::create()));
+        coin->setTag(kTagFallingCoin);
+        ++i;
+    }
+    if ((Services::uniform().next() & 1u) == 0) dropBonusCoin();
+}
+
+// Half the harvests, even on a bare tree, one more coin falls and visits the bear on its way.
+void SC_Home::dropBonusCoin() {
+    auto coin = createCoin(kBonusStart);
+    spBase_->addChild(coin);
+    coin->runAction(Sequence::create(fallToLawn(), MoveTo::create(kFlyTime, spKuma_->getPosition()),
+                                     MoveTo::create(kFlyTime, kMoneyIcon),
+                                     CallFunc::create([this] { payCoin(kSeBonus); }), RemoveSelf::create()));
+}
+
+void SC_Home::payCoin(const char* sound) {
+    SoundUtil::getInstance()->playSE(sound);
+    GameManager::getInstance()->addMoney(1, spHeader_.get());
+    updateMoney();
+}
+
+void SC_Home::updateMoney() {
+    auto* money = dynamic_cast<Label*>(spHeader_->getChildByTag(GameHeader::kTagMoney));
+    if (money) money->setString(formatString("%d", GameManager::getInstance()->getMoney()));
+}
+
+}  // namespace bb

@@ -61,8 +61,7 @@ void RefStampMadagascarHoshiGameGuard::playCmdStamp(SC_Main* main, GO_Chara* act
 void RefStampMadagascarHoshiGamePress::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     const float dir = skill.dir();
-    const GO_Chara* opponent = skill.opponent();
-    const float above = opponent ? opponent->getPositionX() : skill.position().x;
+    const float above = skill.opponentPosition().x;
     skill.wait(0.5f)
         .say("ガメガメガメ・・・")
         .move({0, -50}, 0.5f)

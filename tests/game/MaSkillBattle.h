@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "BearSkillBattle.h"
+#include "MaSkillScript.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SC_Main.h"
@@ -21,75 +17,20 @@
 
 namespace bb::test {
 
-// Positions of the Ma skills are checked in points of the field; half a point of slack
-// covers the frame steps and nothing more.
+// Positions on the field are checked to half a point: that covers the frame steps and nothing more.
 inline constexpr float kAt = 0.5f;
 
-// Where the actor is at a moment of its skill, and how it is turned.
-struct At {
-    float t;
-    Vec2 at;
-    float turn = 0;        // the actor's rotation
-    float spriteTurn = 0;  // its picture's rotation
-};
-
-// A skill seen from the actor: its path, when it attacks and with what, what it says.
-struct Timeline {
-    const char* name;
-    Maker make;
-    float on, off;  // attacking in between; on == off: it never attacks
-    int ap;         // the attack point once it attacks; -1: whatever it had
-    int apAfter;    // once it stops attacking; -1: unchecked
-    float end;      // the stamp stops playing
-    bool hits;      // the bear, held at home, is hurt on the way
-    std::vector<At> path;
-    std::vector<std::string> lines;
-};
-
-// One projectile: where and how it appears, and where it is a moment later.
-struct Shot {
-    float t;
-    Vec2 at;
-    int hitWidth, hitHeight, ap;
-    bool stampId;
-    const char* picture;  // file, or "shape" for a drawn one
-    uint8_t opacity;      // of the picture
-    float scale;
-    bool buff;
-    float later;  // that long after it appeared, it is
-    Vec2 laterAt;
-    float laterScale;
-    float laterTurn;
-};
-
-struct Volley {
-    const char* name;
-    Maker make;
-    std::vector<Shot> shots;
-    const char* sound;
-    int sounds;  // how often it is played
-    bool hits;   // the bear, held at home, is hurt
-};
-
-// A Ma's skill on the two-actor battle of the bear skills: the madani stands in for the
-// skill's owner and plays it from the enemy's home (530, 300) towards the bear held at
-// (106, 300). The Ma has attack 10 and defence 4, so a cure point used as an attack point
-// shows. Or the skill is played by a Ma that the bear has summoned as its ally.
-class MaSkill : public BearSkill {
+// The Ma-skill battle with what the scripts do not cover: a Ma summoned as the bear's ally, and
+// heals. The madani stands at (530, 300), the bear at (106, 300).
+class MaSkillField : public MaSkill {
 protected:
     static constexpr Vec2 kMaHome{530, 300};
     static constexpr Vec2 kBearHome{106, 300};
 
-    void SetUp() override {
-        BearSkill::SetUp();
-        ma()->getRefChara()->getDef()->setValue(4);
-    }
-
     RefStamp& launchOnMa(Maker make) { return launch(make, 0, true); }
 
     // Calls the Ma `id` as the bear's ally, its attack and defence both `maValue` (the bear's
-    // ma), and runs until it has walked in and started its first stamp. None when it never
-    // comes.
+    // ma), and runs until it has walked in and started its first stamp. None when it never comes.
     GO_Chara* summonAlly(const std::string& id, int maValue) {
         RefChara* chara = bear()->getRefChara();
         chara->getMa()->setMax(maValue);
@@ -121,115 +62,17 @@ protected:
         return *stamp;
     }
 
-    std::vector<std::string> linesSince(size_t before) const {
-        const std::vector<std::string> all = lines();
-        return {all.begin() + long(std::min(before, all.size())), all.end()};
+    // The projectiles on the field now, oldest first.
+    std::vector<GameObject*> projectiles() const {
+        std::vector<GameObject*> out;
+        Node* layer = battle()->getLayerManager()->getChildByTag(SC_Main::kLayerProjectile);
+        for (const auto& child : layer->getChildren())
+            if (auto* object = dynamic_cast<GameObject*>(child.get())) out.push_back(object);
+        return out;
     }
 
-    void checkPose(GO_Chara* actor, const At& p) const {
-        EXPECT_NEAR(actor->getPositionX(), p.at.x, kAt) << "t=" << p.t;
-        EXPECT_NEAR(actor->getPositionY(), p.at.y, kAt) << "t=" << p.t;
-        EXPECT_NEAR(actor->getRotation(), p.turn, kAt) << "t=" << p.t;
-        EXPECT_NEAR(actor->getSpChara()->getRotation(), p.spriteTurn, kAt) << "t=" << p.t;
-    }
-
-    // Plays the timeline's skill on the Ma and checks it at its moments.
-    void checkTimeline(const Timeline& c) {
-        GO_Chara* actor = ma();
-        const int bearHp = hp(bear());
-        const size_t before = lines().size();
-        RefStamp& played = launchOnMa(c.make);
-        std::multimap<float, std::function<void()>> checks;
-        const bool attacks = c.on < c.off;
-        if (attacks) {
-            checks.emplace(c.on - kJustAfter, [&] { EXPECT_EQ(actor->getState(), GO_STATE_NORMAL); });
-            checks.emplace(c.on + kJustAfter, [&] {
-                EXPECT_EQ(actor->getState(), GO_STATE_ATTACK);
-                if (c.ap >= 0) {
-                    EXPECT_EQ(actor->getAttackPoint(), c.ap);
-                }
-            });
-            checks.emplace(c.off - kJustAfter, [&] { EXPECT_EQ(actor->getState(), GO_STATE_ATTACK); });
-            checks.emplace(c.off + kJustAfter, [&] {
-                EXPECT_EQ(actor->getState(), GO_STATE_NORMAL);
-                if (c.apAfter >= 0) {
-                    EXPECT_EQ(actor->getAttackPoint(), c.apAfter);
-                }
-            });
-        }
-        for (const At& p : c.path) {
-            checks.emplace(p.t, [&, p] {
-                checkPose(actor, p);
-                if (!attacks) {
-                    EXPECT_EQ(actor->getState(), GO_STATE_NORMAL) << "t=" << p.t;
-                }
-            });
-        }
-        checks.emplace(c.end - kJustAfter, [&] { EXPECT_TRUE(played.getPlaying()); });
-        checks.emplace(c.end + kJustAfter, [&] { EXPECT_FALSE(played.getPlaying()); });
-        runChecks(std::move(checks));
-        EXPECT_EQ(linesSince(before), c.lines);
-        if (c.hits) {
-            EXPECT_LT(hp(bear()), bearHp) << "it reaches the bear";
-        } else {
-            EXPECT_EQ(hp(bear()), bearHp);
-        }
-    }
-
-    // Plays the volley's skill on the Ma and checks every projectile it throws.
-    void checkVolley(const Volley& v) {
-        const int bearHp = hp(bear());
-        launchOnMa(v.make);
-        std::multimap<float, std::function<void()>> checks;
-        for (size_t i = 0; i < v.shots.size(); ++i) {
-            const Shot& w = v.shots[i];
-            const auto earlier = size_t(
-                std::count_if(v.shots.begin(), v.shots.end(), [&](const Shot& o) { return o.t < w.t; }));
-            checks.emplace(w.t - kJustAfter, [&, earlier] { EXPECT_EQ(seen.size(), earlier) << "not yet"; });
-            checks.emplace(w.t + kJustAfter, [&, i, w] {
-                ASSERT_GT(seen.size(), i);
-                const Seen& s = seen[i];
-                EXPECT_NEAR(s.time, w.t, kFrame + 1e-4f) << "shot " << i;
-                EXPECT_NEAR(s.position.x, w.at.x, kAt) << "shot " << i;
-                EXPECT_NEAR(s.position.y, w.at.y, kAt) << "shot " << i;
-                EXPECT_EQ(s.hitWidth, w.hitWidth) << "shot " << i;
-                EXPECT_EQ(s.hitHeight, w.hitHeight) << "shot " << i;
-                EXPECT_EQ(s.attackPoint, w.ap) << "shot " << i;
-                EXPECT_EQ(s.stampId, w.stampId ? "stamp_under_test" : "") << "shot " << i;
-                EXPECT_EQ(s.picture, w.picture) << "shot " << i;
-                EXPECT_FLOAT_EQ(s.scaleX, w.scale) << "shot " << i;
-                EXPECT_EQ(s.hasBuff, w.buff) << "shot " << i;
-                EXPECT_EQ(s.owner, ma());
-                EXPECT_EQ(s.dest, bear());
-                if (GameObject* object = s.object.get()) {
-                    ASSERT_FALSE(object->getChildren().empty());
-                    EXPECT_EQ(object->getChildren().front()->getOpacity(), w.opacity) << "shot " << i;
-                }
-            });
-            checks.emplace(w.t + w.later, [&, i, w] {
-                GameObject* object = i < seen.size() ? seen[i].object.get() : nullptr;
-                ASSERT_NE(object, nullptr) << "shot " << i << " still flying";
-                EXPECT_NEAR(object->getPositionX(), w.laterAt.x, kAt) << "shot " << i;
-                EXPECT_NEAR(object->getPositionY(), w.laterAt.y, kAt) << "shot " << i;
-                EXPECT_NEAR(object->getScaleX(), w.laterScale, 1e-3f) << "shot " << i;
-                EXPECT_NEAR(object->getRotation(), w.laterTurn, kAt) << "shot " << i;
-            });
-        }
-        runChecks(std::move(checks));
-        float last = 0;
-        for (const Shot& w : v.shots) last = std::max(last, w.t);
-        runTo(last + 5.0f);
-        EXPECT_EQ(seen.size(), v.shots.size()) << "exactly that many";
-        EXPECT_EQ(played(v.sound), v.sounds);
-        EXPECT_FALSE(stamp->getPlaying());
-        if (v.hits) {
-            EXPECT_LT(hp(bear()), bearHp);
-        } else {
-            EXPECT_EQ(hp(bear()), bearHp);
-        }
-    }
-
-    // The cure: its particle (and sound, if any) at one moment, the heal at another.
+    // A heal of a launched skill: its particle on the actor (and its sound, if any) at one moment,
+    // `amount` more hp for `healed` at another. `healed` starts at 100 of 200.
     void checkCure(GO_Chara* actor, GO_Chara* healed, float effectAt, const char* sound, float healAt,
                    int amount) {
         RefChara* chara = healed->getRefChara();
@@ -264,6 +107,7 @@ protected:
             fighter->getRefChara()->getHp()->setValue(9999);
         }
     }
+
     // The Ma's first auto stamp changes the line view's scenery (layers firstTag..lastTag) 0.3 s
     // after it fires on the first frame of the battle, and never again in that battle.
     template <class Stamp>
@@ -283,6 +127,7 @@ protected:
         EXPECT_EQ(posted(once.get()), 1);
         EXPECT_EQ(scenery(lastTag), 1) << "never again in this battle";
     }
+
     // How many scenery layers with that tag the line view has.
     int scenery(int tag) const {
         int n = 0;
@@ -290,6 +135,7 @@ protected:
             n += child->getTag() == tag;
         return n;
     }
+
     // How often the stamp was posted to the line view.
     int posted(const RefStamp* stamp) const {
         const auto list = battle()->getStampLineView()->getStampList();

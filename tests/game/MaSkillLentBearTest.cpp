@@ -11,7 +11,7 @@
 namespace bb::test {
 namespace {
 
-struct Pose {
+struct Stance {
     float t;
     Vec2 at;
     bool flipped;  // the picture's flip
@@ -23,7 +23,7 @@ struct LentCase {
     const char* name;
     Maker make;
     bool byAlly;  // the bear's ally plays it from (106, 300); else the Ma from (530, 300)
-    std::vector<Pose> poses;
+    std::vector<Stance> poses;
     Shield shield;
     bool hurtsOpponent;
     float end;
@@ -51,7 +51,7 @@ const LentCase kLent[] = {
 };
 // clang-format on
 
-class LentBear : public MaSkill, public ::testing::WithParamInterface<LentCase> {};
+class LentBear : public MaSkillField, public ::testing::WithParamInterface<LentCase> {};
 
 TEST_P(LentBear, PlaysTheBearsStepsFromTheMasSide) {
     const LentCase& c = GetParam();
@@ -65,7 +65,7 @@ TEST_P(LentBear, PlaysTheBearsStepsFromTheMasSide) {
     RefStamp& played = c.byAlly ? launchOnAlly(actor, c.make) : launchOnMa(c.make);
 
     std::multimap<float, std::function<void()>> checks;
-    for (const Pose& p : c.poses) {
+    for (const Stance& p : c.poses) {
         checks.emplace(p.t, [&, p] {
             EXPECT_NEAR(actor->getPositionX(), p.at.x, kAt) << "t=" << p.t;
             EXPECT_NEAR(actor->getPositionY(), p.at.y, kAt) << "t=" << p.t;
@@ -90,7 +90,7 @@ TEST_P(LentBear, PlaysTheBearsStepsFromTheMasSide) {
 INSTANTIATE_TEST_SUITE_P(Lent, LentBear, ::testing::ValuesIn(kLent),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkill, TetsuzankoByAMaBreaksGuardsOnlyForItsHitAndTurnsBackAtTheEnd) {
+TEST_F(MaSkillField, TetsuzankoByAMaBreaksGuardsOnlyForItsHitAndTurnsBackAtTheEnd) {
     launchOnMa(kTetsuzanko);
     runTo(0.65f);
     EXPECT_FALSE(ma()->getGuardBreak());

@@ -1,6 +1,8 @@
 // The skills of the island of madagascar and its residents: the turtle, the lizard, the owl,
-// the monkey and the island itself, played by a Ma and by a Ma fighting on the bear's side.
+// the monkey and the island itself, played by a Ma and on the bear's side.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "MaSkillBattle.h"
 #include "game/stamps/RefStampMadagascar.h"
@@ -8,138 +10,163 @@
 namespace bb::test {
 namespace {
 
-inline constexpr Maker kTurtleGuard = makeStamp<RefStampMadagascarHoshiGameGuard>;
-inline constexpr Maker kTurtlePress = makeStamp<RefStampMadagascarHoshiGamePress>;
-inline constexpr Maker kLizardJump = makeStamp<RefStampMadagascarLizardJump>;
-inline constexpr Maker kLizardAttack = makeStamp<RefStampMadagascarLizardAttack>;
-inline constexpr Maker kLizard3Way = makeStamp<RefStampMadagascarLizard3Way>;
-inline constexpr Maker kLizardMagan = makeStamp<RefStampMadagascarLizardMagan>;
-inline constexpr Maker kOwlDive = makeStamp<RefStampMadagascarMenhukurouFall>;
-inline constexpr Maker kTyphoon = makeStamp<RefStampMadagascarTyphoon>;
-inline constexpr Maker kTyphoonAttack = makeStamp<RefStampMadagascarTyphoonAttack>;
-inline constexpr Maker kNectar = makeStamp<RefStampMadazaruCure>;
+constexpr Maker kTurtleGuard = makeStamp<RefStampMadagascarHoshiGameGuard>;
+constexpr Maker kTurtlePress = makeStamp<RefStampMadagascarHoshiGamePress>;
+constexpr Maker kLizardJump = makeStamp<RefStampMadagascarLizardJump>;
+constexpr Maker kLizardAttack = makeStamp<RefStampMadagascarLizardAttack>;
+constexpr Maker kLizard3Way = makeStamp<RefStampMadagascarLizard3Way>;
+constexpr Maker kLizardMagan = makeStamp<RefStampMadagascarLizardMagan>;
+constexpr Maker kOwlDive = makeStamp<RefStampMadagascarMenhukurouFall>;
+constexpr Maker kTyphoon = makeStamp<RefStampMadagascarTyphoon>;
+constexpr Maker kTyphoonAttack = makeStamp<RefStampMadagascarTyphoonAttack>;
+constexpr Maker kNectar = makeStamp<RefStampMadazaruCure>;
 
-// --- the actor's own path ---------------------------------------------------------------------
-// The Ma stands at (530, 300) and faces the bear at (106, 300): forward is -x. Attack 10, defence 4.
+constexpr const char* kSplash = "se_sonorail_element_water08.mp3";
+constexpr const char* kBeam = "se_sonorail_battle02.mp3";
+constexpr const char* kWhirl = "se_sonorail_magical26.mp3";
+constexpr const char* kGust = "se_sonorail_explosion06.mp3";
+constexpr const char* kCureSound = "se_sonorail_onepoint09.mp3";
 
+// The press leaps onto where the opponent stood (424 away), upside down, drops 600 and stops
+// hurting on the ground; it walks home and 500 on, away from the opponent, still attacking.
+const std::vector<Pose> kPressPath = {{0.75f, Vec2{0, -25}},        {1.25f, Vec2{212, 325}},
+                                      {1.5f, Vec2{424, 500}},       {1.65f, Vec2{424, 500}, 90},
+                                      {2.15f, Vec2{424, 200}, 180}, {2.45f, Vec2{212, -50}, 180},
+                                      {2.75f, Vec2{-250, 0}, 180}};
+const std::vector<Pose> kGuardStep = {{0.35f, Vec2{-50, 0}}, {0.45f, Vec2{-50, 0}}, {0.5f, Vec2{0, 0}}};
+// Rising, falling, then level, each flying 1000 forward in 0.5 s.
+const std::vector<Shot> kBeams = {{0.8f, {0, 0}, {{0.25f, {500, 500}}}},
+                                  {0.8f, {0, 0}, {{0.25f, {500, -500}}}},
+                                  {1.1f, {0, 0}, {{0.25f, {500, 0}}}}};
+const ShotLook kBeamLook = {.hitWidth = 200, .hitHeight = 20, .ap = 23, .picture = "shape", .scale = 0.1f};
+const std::vector<Pose> kGiantSpin = {{.t = 0.75f, .spriteRotation = -540},
+                                      {.t = 1.25f, .spriteRotation = -1620},
+                                      {.t = 1.75f, .spriteRotation = -2160}};
+const ShotLook kGiantLook = {
+    .hitWidth = 250, .hitHeight = 250, .ap = 16, .stampId = true, .picture = "ef_typhoon.png", .scale = 0};
+const std::vector<Shot> kPassing = {{1.0f, {0, 0}, {{0.5f, {0, 0}}, {1.0f, {500, 0}}}}};
+const ShotLook kPassingLook = {
+    .hitWidth = 200, .hitHeight = 200, .ap = 18, .stampId = true, .picture = "ef_typhoon.png", .scale = 0};
+
+// Attack and defence 10 on both sides. Offsets are from home, x towards the opponent; the owl's
+// curve and the giant cyclone's point are fixed places of the field, so their offsets differ
+// between the sides.
 // clang-format off
-const Timeline kPaths[] = {
-    // The press leaps to where the bear stood, upside down, drops on it and stops hurting
-    // before it walks home and on out of the way, still in its attacking state.
-    {"turtle press", kTurtlePress, 2.0f, 2.9f, 23, 0, 2.9f, true,
-     {{0.75f, {530, 275}}, {1.25f, {318, 625}}, {1.5f, {106, 800}}, {1.65f, {106, 800}, 90},
-      {2.15f, {106, 500}, 180}, {2.45f, {318, 250}, 180}, {2.75f, {780, 300}, 180}},
-     {"ガメガメガメ・・・"}},
-    {"turtle guard", kTurtleGuard, 0, 0, -1, -1, 5.5f, false,
-     {{0.3f, {530, 300}}, {0.35f, {580, 300}}, {0.45f, {580, 300}}, {0.5f, {530, 300}}, {5.4f, {530, 300}}},
-     {}},
-    {"lizard jump", kLizardJump, 0, 0, -1, -1, 1.0f, false,
-     {{0.25f, {530, 525}}, {0.5f, {530, 600}}, {0.9f, {530, 408}}}, {}},
-    // Its attack point is its defence's: CP(10, 1.0, 1.1) = 14, where AP would be 21.
-    {"lizard attack", kLizardAttack, 0.5f, 1.1f, 14, 0, 1.1f, true,
-     {{0.15f, {530, 400}}, {0.65f, {330, 300}}, {0.8f, {130, 300}}, {0.95f, {330, 300}}},
-     {"ミツメェ！！"}},
-    // The dive's curve and its last crossing are fixed places of the field, not mirrored.
-    {"owl dive", kOwlDive, 0.9f, 2.1f, 25, 0, 2.1f, true,
-     {{0.65f, {530, 550}}, {1.0f, {530, 800}}, {1.35f, {333.75f, 225}}, {1.6f, {100, 1000}},
-      {1.7f, {550, 1000}}, {1.95f, {765, 650}}},
-     {}},
-    {"lizard 3way", kLizard3Way, 0, 0, -1, -1, 1.4f, true, {{1.0f, {530, 300}}}, {"3Way"}},
-    {"lizard evil eye", kLizardMagan, 0, 0, -1, -1, 1.3f, true, {{1.0f, {530, 300}}},
-     {"ミツメェ！！", "封印されたクマ！？"}},
-    {"giant cyclone", kTyphoon, 0, 0, -1, -1, 2.0f, false,
-     {{0.5f, {530, 300}}, {0.75f, {530, 300}, 0, -540}, {1.25f, {530, 300}, 0, -1620},
-      {1.75f, {530, 300}, 0, -2160}},
-     {"巨大サイクロンを\n発生させてみましょう"}},
-    {"passing cyclone", kTyphoonAttack, 0, 0, -1, -1, 2.0f, true,
-     {{0.75f, {530, 300}, 0, -360}, {1.25f, {530, 300}, 0, -1080}, {1.75f, {530, 300}, 0, -1440}},
-     {"サイクロンが通過します"}},
-    {"nectar", kNectar, 0, 0, -1, -1, 0.85f, false, {{0.45f, {530, 400}}, {0.7f, {530, 300}}}, {}},
+const ScriptCase kMadagascarScripts[] = {
+    {.name = "turtle guard", .make = kTurtleGuard, .end = 5.5f, .poses = kGuardStep},
+    {.name = "turtle guard on the bear's side", .make = kTurtleGuard, .byMa = false, .end = 5.5f,
+     .poses = kGuardStep},
+    {.name = "turtle press", .make = kTurtlePress,
+     .on = 2.0f, .off = 2.9f, .ap = 23, .end = 2.9f,
+     .poses = kPressPath, .lines = {"ガメガメガメ・・・"}, .sounds = {kSplash, kSplash}, .hurts = true},
+    {.name = "turtle press on the bear's side", .make = kTurtlePress, .byMa = false,
+     .on = 2.0f, .off = 2.9f, .ap = 23, .end = 2.9f,
+     .poses = kPressPath, .lines = {"ガメガメガメ・・・"}, .sounds = {kSplash, kSplash}, .hurts = true},
+    {.name = "lizard jump", .make = kLizardJump, .end = 1.0f,
+     .poses = {{0.25f, Vec2{0, 225}}, {0.5f, Vec2{0, 300}}, {0.9f, Vec2{0, 108}}}},
+    {.name = "lizard attack", .make = kLizardAttack,
+     .on = 0.5f, .off = 1.1f, .ap = 21, .end = 1.1f,
+     .poses = {{0.15f, Vec2{0, 100}}, {0.65f, Vec2{200, 0}}, {0.8f, Vec2{400, 0}}, {0.95f, Vec2{200, 0}}},
+     .lines = {"ミツメェ！！"}, .hurts = true},
+    {.name = "lizard 3way", .make = kLizard3Way, .end = 1.4f,
+     .poses = {{1.0f, Vec2{0, 0}}}, .lines = {"3Way"}, .sounds = {kBeam, kBeam, kBeam},
+     .look = kBeamLook, .shots = kBeams, .hurts = true},
+    {.name = "lizard 3way on the bear's side", .make = kLizard3Way, .byMa = false, .end = 1.4f,
+     .lines = {"3Way"}, .sounds = {kBeam, kBeam, kBeam}, .look = kBeamLook, .shots = kBeams, .hurts = true},
+    // The eye swells, then shrinks onto the place the opponent stood, 424 away, in 0.3 s.
+    {.name = "lizard evil eye", .make = kLizardMagan, .end = 1.3f,
+     .poses = {{1.0f, Vec2{0, 0}}}, .lines = {"ミツメェ！！"}, .sounds = {kBeam},
+     .look = {.ap = 12, .picture = "shape", .buff = true},
+     .shots = {{0.3f, {0, 0}, {{0.45f, {212, 0}}, {0.6f, {424, 0}}}}}, .hurts = true},
+    // Up 500, a curve from (530, 800) through (530, 300) and (150, -300) to (100, 1000), over to
+    // (1000, 1000) and home.
+    {.name = "owl dive", .make = kOwlDive,
+     .on = 0.9f, .off = 2.1f, .ap = 25, .end = 2.1f,
+     .poses = {{0.65f, Vec2{0, 250}}, {1.0f, Vec2{0, 500}}, {1.35f, Vec2{196.25f, -75}},
+               {1.6f, Vec2{430, 700}}, {1.7f, Vec2{-20, 700}}, {1.95f, Vec2{-235, 350}}},
+     .hurts = true},
+    // The same places seen from the bear's home (106, 300): the curve stays on the bear's half,
+    // so the Ma at home is never touched.
+    {.name = "owl dive on the bear's side", .make = kOwlDive, .byMa = false,
+     .on = 0.9f, .off = 2.1f, .ap = 25, .end = 2.1f,
+     .poses = {{1.0f, Vec2{0, 500}}, {1.35f, Vec2{15.75f, -75}}, {1.6f, Vec2{-6, 700}},
+               {1.7f, Vec2{444, 700}}, {1.95f, Vec2{447, 350}}},
+     .hurts = false},
+    // The cyclone settles over (320, 700), out of reach of the opponent at home.
+    {.name = "giant cyclone", .make = kTyphoon, .end = 2.0f,
+     .poses = kGiantSpin, .lines = {"巨大サイクロンを\n発生させてみましょう"}, .sounds = {kWhirl, kGust, kGust, kGust},
+     .look = kGiantLook, .shots = {{1.0f, {0, 0}, {{0.25f, {105, 200}}, {0.5f, {210, 400}}, {3.5f, {210, 400}}}}},
+     .hurts = false},
+    {.name = "giant cyclone on the bear's side", .make = kTyphoon, .byMa = false, .end = 2.0f,
+     .poses = kGiantSpin, .lines = {"巨大サイクロンを\n発生させてみましょう"}, .sounds = {kWhirl, kGust, kGust, kGust},
+     .look = kGiantLook, .shots = {{1.0f, {0, 0}, {{0.5f, {214, 400}}, {3.5f, {214, 400}}}}},
+     .hurts = false},
+    {.name = "passing cyclone", .make = kTyphoonAttack, .end = 2.0f,
+     .poses = {{.t = 0.75f, .spriteRotation = -360}, {.t = 1.25f, .spriteRotation = -1080},
+               {.t = 1.75f, .spriteRotation = -1440}},
+     .lines = {"サイクロンが通過します"}, .sounds = {kWhirl, kGust},
+     .look = kPassingLook, .shots = kPassing, .hurts = true},
+    {.name = "passing cyclone on the bear's side", .make = kTyphoonAttack, .byMa = false, .end = 2.0f,
+     .lines = {"サイクロンが通過します"}, .sounds = {kWhirl, kGust},
+     .look = kPassingLook, .shots = kPassing, .hurts = true},
+    {.name = "nectar", .make = kNectar, .end = 0.85f,
+     .poses = {{0.45f, Vec2{0, 100}}, {0.7f, Vec2{0, 0}}}, .sounds = {kCureSound}},
 };
 // clang-format on
 
-class MadagascarPath : public MaSkill, public ::testing::WithParamInterface<Timeline> {};
+class MadagascarSkill : public MaSkill, public ::testing::WithParamInterface<ScriptCase> {};
 
-TEST_P(MadagascarPath, MovesAttacksAndTalksAtItsSteps) { checkTimeline(GetParam()); }
+TEST_P(MadagascarSkill, PlaysItsStepsAtTheirTimes) { playScript(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Madagascar, MadagascarPath, ::testing::ValuesIn(kPaths),
+INSTANTIATE_TEST_SUITE_P(Madagascar, MadagascarSkill, ::testing::ValuesIn(kMadagascarScripts),
                          [](const auto& info) { return caseName(info.param.name); });
 
-// --- what it throws ---------------------------------------------------------------------------
+// --- the lizard ---------------------------------------------------------------------------------
 
-// clang-format off
-const Volley kVolleys[] = {
-    // A rising and a falling beam together, then a level one; only the level one meets the bear.
-    {"lizard 3way", kLizard3Way,
-     {{0.8f, {530, 300}, 200, 20, 23, false, "shape", 100, 0.1f, false, 0.25f, {30, 800}, 1.05f, 45},
-      {0.8f, {530, 300}, 200, 20, 23, false, "shape", 100, 0.1f, false, 0.25f, {30, -200}, 1.05f, -45},
-      {1.1f, {530, 300}, 200, 20, 23, false, "shape", 100, 0.1f, false, 0.25f, {30, 300}, 1.05f, 0}},
-     "se_sonorail_battle02.mp3", 3, true},
-    // The eye swells, then shrinks onto the bear's place; it has no hit box on the way.
-    {"lizard evil eye", kLizardMagan,
-     {{0.3f, {530, 300}, 0, 0, 12, false, "shape", 100, 1, true, 0.45f, {318, 300}, 5.5f, 0}},
-     "se_sonorail_battle02.mp3", 1, true},
-    // It settles over (320, 700) and blows there; the bear at home is out of its reach.
-    {"giant cyclone", kTyphoon,
-     {{1.0f, {530, 300}, 250, 250, 16, true, "ef_typhoon.png", 150, 0, false, 0.25f, {425, 500}, 1, -540}},
-     "se_sonorail_magical26.mp3", 1, false},
-    {"passing cyclone", kTyphoonAttack,
-     {{1.0f, {530, 300}, 200, 200, 18, true, "ef_typhoon.png", 200, 0, false, 1.0f, {30, 300}, 1.25f, -540}},
-     "se_sonorail_magical26.mp3", 1, true},
-};
-// clang-format on
+TEST_F(MaSkillField, LizardAttackHitsWithItsDefence) {
+    ma()->getRefChara()->getDef()->setValue(4);
+    launchOnMa(kLizardAttack);
+    runTo(0.55f);
+    EXPECT_EQ(ma()->getAttackPoint(), 14) << "CP(10, 1.0, 1.1) with defence 4; AP would be 21";
+}
 
-class MadagascarVolley : public MaSkill, public ::testing::WithParamInterface<Volley> {};
-
-TEST_P(MadagascarVolley, ThrowsItsProjectilesAtTheirMoments) { checkVolley(GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Madagascar, MadagascarVolley, ::testing::ValuesIn(kVolleys),
-                         [](const auto& info) { return caseName(info.param.name); });
-
-TEST_F(MaSkill, LizardChargeGlowsInFrontOfItBeforeTheBeams) {
+TEST_F(MaSkillField, LizardChargeGlowsInFrontOfItBeforeTheBeams) {
     launchOnMa(kLizard3Way);
     runTo(0.3f + kFrame);
     ASSERT_EQ(countNamed(ma(), "particle_magenta.plist"), 1);
     Node* glow = ma()->getChildren().back().get();
     EXPECT_EQ(glow->getPosition(), (Vec2{-100, 0})) << "in front: towards the bear";
-    runTo(0.5f);
-    EXPECT_NEAR(glow->getScale(), 1.5f, 0.01f);
-    runTo(0.7f);
-    EXPECT_NEAR(glow->getScale(), 3.0f, 0.01f);
-    runTo(0.75f);
-    EXPECT_NEAR(glow->getScale(), 1.5f, 0.01f);
+    const std::pair<float, float> growth[] = {{0.5f, 1.5f}, {0.7f, 3.0f}, {0.75f, 1.5f}};
+    for (const auto& [t, scale] : growth) {
+        runTo(t);
+        EXPECT_NEAR(glow->getScale(), scale, 0.01f) << "t=" << t;
+    }
     runTo(0.85f);
     EXPECT_EQ(countNamed(ma(), "particle_magenta.plist"), 0) << "gone before the beams";
 }
 
-TEST_F(MaSkill, GiantCycloneHoversThreeSecondsAndHurtsOnlyNearItsPoint) {
-    struct Case {
-        Vec2 bear;
-        bool hurt;
+TEST_F(MaSkillField, LizardBeamsAreTranslucentRedBarsTurnedToTheirAngles) {
+    struct Look {
+        size_t beam;
+        float t;  // halfway through its flight
+        float angle;
     };
-    // Its box reaches 250 each way from (320, 700); on its way there it passes high above home.
-    for (const Case c :
-         {Case{kBearHome, false}, Case{{320, 500}, true}, Case{{320, 940}, true}, Case{{320, 960}, false}}) {
-        const int before = hp(bear());
-        launchOnMa(kTyphoon);
-        bear()->setPosition(c.bear);
-        runTo(1.6f);
-        ASSERT_EQ(seen.size(), 1u);
-        GameObject* cyclone = seen[0].object.get();
-        ASSERT_NE(cyclone, nullptr);
-        EXPECT_NEAR(cyclone->getPositionX(), 320, kAt);
-        EXPECT_NEAR(cyclone->getPositionY(), 700, kAt);
-        runTo(4.5f);
-        ASSERT_NE(seen[0].object.get(), nullptr);
-        EXPECT_NEAR(cyclone->getPositionX(), 320, kAt) << "still over its point";
-        EXPECT_EQ(played("se_sonorail_explosion06.mp3"), 3);
-        runTo(4.9f);
-        EXPECT_EQ(seen[0].object.get(), nullptr) << "gone after 3.8 s";
-        EXPECT_EQ(hp(bear()) < before, c.hurt) << "bear at " << c.bear.x << ", " << c.bear.y;
+    launchOnMa(kLizard3Way);
+    for (const Look& l : {Look{0, 1.05f, 45}, Look{1, 1.05f, -45}, Look{2, 1.35f, 0}}) {
+        runTo(l.t);
+        ASSERT_GT(seen.size(), l.beam);
+        GameObject* beam = seen[l.beam].object.get();
+        ASSERT_NE(beam, nullptr) << l.beam;
+        EXPECT_FLOAT_EQ(beam->getRotation(), l.angle) << l.beam;
+        EXPECT_NEAR(beam->getScale(), 1.05f, 1e-3f) << "from 0.1 to 2 over its flight";
+        ASSERT_EQ(beam->getChildren().size(), 2u) << "the bar and its sparkle";
+        EXPECT_EQ(beam->getChildren()[0]->getOpacity(), 100);
+        EXPECT_EQ(beam->getChildren()[1]->getName(), "particle_magenta.plist");
+        EXPECT_FLOAT_EQ(beam->getChildren()[1]->getScale(), 0.2f);
     }
 }
 
-TEST_F(MaSkill, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
+TEST_F(MaSkillField, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
     GO_Chara* target = bear();
     const int before = hp(target);
     launchOnMa(kLizardMagan);
@@ -148,6 +175,7 @@ TEST_F(MaSkill, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
     GameObject* eye = seen[0].object.get();
     ASSERT_NE(eye, nullptr);
     EXPECT_EQ(eye->getHitWidth(), 0);
+    EXPECT_EQ(eye->getChildren().front()->getOpacity(), 100);
     EXPECT_EQ(hp(target), before);
     EXPECT_EQ(buffOf(target, BUFF_SEAL), nullptr);
     runTo(0.95f);
@@ -161,19 +189,61 @@ TEST_F(MaSkill, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
     const auto& stamps = target->getRefChara()->getCmdStampList();
     ASSERT_LT(size_t(seal->getIndex()), stamps.size());
     EXPECT_EQ(stamps[size_t(seal->getIndex())]->getState(), STAMP_SEALED);
+    EXPECT_EQ(countLines(battle(), "封印されたクマ！？"), 1);
 }
 
-TEST_F(MaSkill, EvilEyeAimsWhereTheBearWasAndMissesItOnceItHasMoved) {
+TEST_F(MaSkillField, EvilEyeAimsWhereTheBearWasAndMissesItOnceItHasMoved) {
+    const int before = hp(bear());
     launchOnMa(kLizardMagan);
     runTo(0.5f);  // the eye was made at 0.3 s
     bear()->setPosition({106, 700});
     runTo(1.3f);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(buffOf(bear(), BUFF_SEAL), nullptr);
-    EXPECT_EQ(hp(bear()), 9999);
+    EXPECT_EQ(hp(bear()), before);
 }
 
-TEST_F(MaSkill, TurtleGuardGivesItselfDefenceUpAfterItsStep) {
+// --- the cyclones --------------------------------------------------------------------------------
+
+TEST_F(MaSkillField, GiantCycloneHoversThreeSecondsAndHurtsOnlyNearItsPoint) {
+    struct Case {
+        Vec2 bear;
+        bool hurt;
+    };
+    // Its box reaches 250 each way from (320, 700); on its way there it passes high above home.
+    const Case cases[] = {{kBearHome, false}, {{320, 500}, true}, {{320, 940}, true}, {{320, 960}, false}};
+    for (const Case& c : cases) {
+        const int before = hp(bear());
+        launchOnMa(kTyphoon);
+        bear()->setPosition(c.bear);
+        runTo(4.5f);
+        ASSERT_EQ(seen.size(), 1u);
+        GameObject* cyclone = seen[0].object.get();
+        ASSERT_NE(cyclone, nullptr);
+        EXPECT_NEAR(cyclone->getPositionX(), 320, kAt) << "still over its point";
+        EXPECT_NEAR(cyclone->getPositionY(), 700, kAt);
+        runTo(4.9f);
+        EXPECT_EQ(seen[0].object.get(), nullptr) << "gone after 3.8 s";
+        EXPECT_EQ(hp(bear()) < before, c.hurt) << "bear at " << c.bear.x << ", " << c.bear.y;
+    }
+}
+
+TEST_F(MaSkillField, CyclonesShowTheTyphoonPictureHalfSeeThrough) {
+    const std::pair<Maker, int> cases[] = {{kTyphoon, 150}, {kTyphoonAttack, 200}};
+    for (const auto& [make, opacity] : cases) {
+        launchOnMa(make);
+        runTo(1.1f);
+        ASSERT_EQ(seen.size(), 1u);
+        GameObject* cyclone = seen[0].object.get();
+        ASSERT_NE(cyclone, nullptr);
+        EXPECT_EQ(cyclone->getChildren().front()->getOpacity(), opacity);
+        runTo(5);
+    }
+}
+
+// --- the turtle and the monkey --------------------------------------------------------------------
+
+TEST_F(MaSkillField, TurtleGuardGivesItselfDefenceUpAfterItsStep) {
     launchOnMa(kTurtleGuard);
     runTo(0.45f);
     EXPECT_EQ(buffOf(ma(), BUFF_DEF_UP), nullptr);
@@ -185,10 +255,11 @@ TEST_F(MaSkill, TurtleGuardGivesItselfDefenceUpAfterItsStep) {
     EXPECT_EQ(buffOf(bear(), BUFF_DEF_UP), nullptr);
 }
 
-TEST_F(MaSkill, NectarHealsTheMonkeyByItsDefence) {
+TEST_F(MaSkillField, NectarHealsTheMonkeyByItsDefence) {
     ma()->getRefChara()->getAtk()->setValue(50);  // the heal reads defence, not attack
+    ma()->getRefChara()->getDef()->setValue(4);
     launchOnMa(kNectar);
-    checkCure(ma(), ma(), 0.6f, "se_sonorail_onepoint09.mp3", 0.85f, 9);
+    checkCure(ma(), ma(), 0.6f, kCureSound, 0.85f, 9);
 }
 
 // --- the island's scenery, once ------------------------------------------------------------------
@@ -197,9 +268,9 @@ TEST_F(MaBattle, IslandSceneryTakesOverOnceAtTheStartOfTheBattle) {
     checkSceneryOnce<RefStampMadagascarWorld>("madagascar", 5000, 5003);
 }
 
-// --- on the bear's side ---------------------------------------------------------------------------
+// --- summoned by the bear -------------------------------------------------------------------------
 
-TEST_F(MaSkill, AnAllyTurtleStepsBackFromTheEnemyAndItsDefenceUpGoesToTheBear) {
+TEST_F(MaSkillField, AnAllyTurtleStepsBackFromTheEnemyAndItsDefenceUpGoesToTheBear) {
     GO_Chara* ally = summonAlly("madahoshigame", 6);
     ASSERT_NE(ally, nullptr);
     const float start = ally->getPositionX();
@@ -212,7 +283,7 @@ TEST_F(MaSkill, AnAllyTurtleStepsBackFromTheEnemyAndItsDefenceUpGoesToTheBear) {
     EXPECT_EQ(buffOf(ally, BUFF_DEF_UP), nullptr);
 }
 
-TEST_F(MaSkill, AnAllyMonkeyHealsTheBearByItsOwnDefence) {
+TEST_F(MaSkillField, AnAllyMonkeyHealsTheBearByItsOwnDefence) {
     bear()->getRefChara()->getHp()->setMax(200);
     bear()->getRefChara()->getHp()->setValue(100);
     GO_Chara* ally = summonAlly("madazaru", 6);  // its defence: the bear's ma
@@ -223,16 +294,14 @@ TEST_F(MaSkill, AnAllyMonkeyHealsTheBearByItsOwnDefence) {
     EXPECT_EQ(hp(bear()), 111) << "CP(5, 2.0, 1.0) with defence 6";
 }
 
-TEST_F(MaSkill, AnAllyLizardsEyeFliesAtTheEnemyAndSealsIt) {
+TEST_F(MaSkillField, AnAllyLizardsEyeFliesAtTheEnemyAndSealsIt) {
     GO_Chara* ally = summonAlly("madalizard", 6);
     ASSERT_NE(ally, nullptr);
     run(0.3f + kJustAfter);
-    Node* layer = battle()->getLayerManager()->getChildByTag(SC_Main::kLayerProjectile);
-    ASSERT_EQ(layer->getChildren().size(), 1u);
-    auto* eye = dynamic_cast<GameObject*>(layer->getChildren().front().get());
-    ASSERT_NE(eye, nullptr);
-    EXPECT_EQ(eye->getOwnChara(), ally);
-    EXPECT_EQ(eye->getDestChara(), ma());
+    const std::vector<GameObject*> shots = projectiles();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->getOwnChara(), ally);
+    EXPECT_EQ(shots[0]->getDestChara(), ma());
     run(0.6f);
     EXPECT_NE(buffOf(ma(), BUFF_SEAL), nullptr);
     EXPECT_EQ(buffOf(bear(), BUFF_SEAL), nullptr);

@@ -27,7 +27,7 @@ constexpr Vec2 kBearHome{106, 300};
 // Lasers: AP(13, 1.0, 1.3) = 26 with attack 10; halfway along its curve a laser is at
 // 0.5 * (320, 800) + 0.375 * (x, -300) + 0.125 * (x, 1000), under the funnels and deep.
 constexpr Vec2 kFunnel{320, 800};
-const std::vector<Throw> kLasers = {{2.5f, kFunnel, {185, 412.5f}},
+const std::vector<MaThrow> kLasers = {{2.5f, kFunnel, {185, 412.5f}},
                                     {2.5f, kFunnel, {235, 412.5f}},
                                     {2.5f, kFunnel, {405, 412.5f}},
                                     {2.5f, kFunnel, {455, 412.5f}}};
@@ -35,7 +35,7 @@ constexpr Vec2 kAbove{0, 200};
 constexpr Vec2 kDrawnIn{0, 100};  // halfway home from above
 
 // clang-format off
-const ThrowCase kThrows[] = {
+const MaThrowCase kThrows[] = {
     {"lasers", kLaser, true, kLasers, 0.25f, 150, 26, "particle_magenta.plist", 0.5f, false,
      {"お彼岸に送って\nあげる"}, 3.8f},
     {"lasers from the bear's side", kLaser, false, kLasers, 0.25f, 150, 26, "particle_magenta.plist", 0.5f,
@@ -51,14 +51,14 @@ const ThrowCase kThrows[] = {
 };
 // clang-format on
 
-class ManjusakaThrow : public MaSkill, public ::testing::WithParamInterface<ThrowCase> {};
+class ManjusakaThrow : public MaSkillPlay, public ::testing::WithParamInterface<MaThrowCase> {};
 
 TEST_P(ManjusakaThrow, ThrowsFromWhereItStandsAndTalksFirst) { expectThrows(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Throws, ManjusakaThrow, ::testing::ValuesIn(kThrows),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkill, LasersComeFromTheFunnelPointAfterASpinAndAGlowAndHitOnTheirWayUp) {
+TEST_F(MaSkillPlay, LasersComeFromTheFunnelPointAfterASpinAndAGlowAndHitOnTheirWayUp) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* actor = actorOf(byMa);
@@ -89,7 +89,7 @@ TEST_F(MaSkill, LasersComeFromTheFunnelPointAfterASpinAndAGlowAndHitOnTheirWayUp
     }
 }
 
-TEST_F(MaSkill, PoisonBlastPoisonsTheOpponentEveryThreeSecondsFiveTimes) {
+TEST_F(MaSkillPlay, PoisonBlastPoisonsTheOpponentEveryThreeSecondsFiveTimes) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* opponent = opponentOf(byMa);
@@ -106,7 +106,7 @@ TEST_F(MaSkill, PoisonBlastPoisonsTheOpponentEveryThreeSecondsFiveTimes) {
     }
 }
 
-TEST_F(MaSkill, SoulFadesInAboveAndIsDrawnInBeforeTheHealOfItsCurePoint) {
+TEST_F(MaSkillPlay, SoulFadesInAboveAndIsDrawnInBeforeTheHealOfItsCurePoint) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* actor = actorOf(byMa);
@@ -147,7 +147,7 @@ const ClockCase kClocks[] = {
     {"twenty seconds left reaches the limit at once", 20, 0},
 };
 
-class ManjusakaClock : public MaSkill, public ::testing::WithParamInterface<ClockCase> {};
+class ManjusakaClock : public MaSkillPlay, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ManjusakaClock, HoversWhileTheClockTextBlinksRedThenMovesTheClockThirtySecondsOn) {
     const ClockCase& c = GetParam();
@@ -188,7 +188,7 @@ TEST_P(ManjusakaClock, HoversWhileTheClockTextBlinksRedThenMovesTheClockThirtySe
 INSTANTIATE_TEST_SUITE_P(Clock, ManjusakaClock, ::testing::ValuesIn(kClocks),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkill, ManjusakaSceneryComesOnceAndIsNamedAfterItsCharacter) {
+TEST_F(MaSkillPlay, ManjusakaSceneryComesOnceAndIsNamedAfterItsCharacter) {
     expectSceneryOnce(makeStamp<RefStampManjusakaChange>(), "manjusaka");
 }
 

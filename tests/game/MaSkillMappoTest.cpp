@@ -21,7 +21,7 @@ struct RushCase {
     Maker make;
     bool byMa;
     int atk;  // the rusher's attack value
-    std::vector<Sample> samples;
+    std::vector<MaSample> samples;
     std::vector<std::string> lines;
     int hits;              // separate hp losses of the opponent
     int minLoss, maxLoss;  // each loss, through defence 10 and hp 100: spread, critical, bonus
@@ -31,12 +31,12 @@ struct RushCase {
 
 // The three patrol rushes carry attack point 1 whatever the attack value; the mad rush
 // AP(10, 10.0, 1.2) = 22 with attack 10.
-const std::vector<Sample> kPatrol = {
+const std::vector<MaSample> kPatrol = {
     {0.15f, {0, 100}},       {0.45f, {0, 0}},         {0.65f, {200, 0}, A, 1}, {0.95f, {200, 0}, A, 1},
     {1.2f, {0, 0}, A, 0},    {1.45f, {200, 0}, A, 1}, {2.0f, {0, 0}, A, 0},    {2.25f, {200, 0}, A, 1},
     {2.55f, {200, 0}, A, 1},
 };
-const std::vector<Sample> kMadRush = {
+const std::vector<MaSample> kMadRush = {
     {0.45f, {0, 100}},           {0.75f, {0, 0}, A, 22},        {1.05f, {175, 0}, A, 22},
     {1.25f, {350, 0}, A, 22, -22.5f}, {1.35f, {350, 0}, A, 22, 0}, {1.5f, {175, 0}, A, 22, 45},
     {1.65f, {0, 0}, A, 22, 22.5f},
@@ -51,7 +51,7 @@ const RushCase kRushes[] = {
 };
 // clang-format on
 
-class MappoRush : public MaSkill, public ::testing::WithParamInterface<RushCase> {};
+class MappoRush : public MaSkillPlay, public ::testing::WithParamInterface<RushCase> {};
 
 TEST_P(MappoRush, RushesAtTheOpponentWithItsPointAndTalks) {
     const RushCase& c = GetParam();
@@ -94,7 +94,7 @@ TEST_P(MappoRush, RushesAtTheOpponentWithItsPointAndTalks) {
 INSTANTIATE_TEST_SUITE_P(Rushes, MappoRush, ::testing::ValuesIn(kRushes),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkill, MadRushWearsItsFuryOnItsBackForHalfASecond) {
+TEST_F(MaSkillPlay, MadRushWearsItsFuryOnItsBackForHalfASecond) {
     Sprite* back = ma()->getSpBack();
     launch(kMadMappo, 0, true);
     runTo(0.55f);

@@ -18,7 +18,7 @@
 namespace bb::test {
 
 // Where a Ma skill has put its actor at one moment, and what the actor is doing then.
-struct Sample {
+struct MaSample {
     float t;
     Vec2 offset;  // from home; +x is towards the opponent
     GO_STATE state = GO_STATE_NORMAL;
@@ -28,18 +28,18 @@ struct Sample {
 
 // One projectile a skill throws: when it appears, where (battle-layer positions), and where it
 // is `later` seconds after that.
-struct Throw {
+struct MaThrow {
     float t;
     Vec2 start;
     Vec2 laterAt;
 };
 
 // A skill that throws projectiles alike (same hit box, attack point, picture, start scale).
-struct ThrowCase {
+struct MaThrowCase {
     const char* name;
     Maker make;
     bool byMa;
-    std::vector<Throw> throws;
+    std::vector<MaThrow> throws;
     float later;
     int hitBox, ap;
     const char* picture;  // "" for none
@@ -51,17 +51,17 @@ struct ThrowCase {
 
 // A Ma skill played by the madani (dir -1) or, mirrored, by the bear standing in for the Ma's
 // summoner side (dir +1), so that self-buffs and cures are seen on the side that plays.
-class MaSkill : public BearSkill {
+class MaSkillPlay : public BearSkill {
 protected:
     GO_Chara* actorOf(bool byMa) const { return byMa ? ma() : bear(); }
     GO_Chara* opponentOf(bool byMa) const { return byMa ? bear() : ma(); }
 
     // Adds a check of every sample to `checks`.
     void expectSamples(std::multimap<float, std::function<void()>>& checks, GO_Chara* actor,
-                       const std::vector<Sample>& samples) {
+                       const std::vector<MaSample>& samples) {
         const float dir = static_cast<float>(battle()->getCharaDirection(actor));
         const Vec2 home = actor->getFirstPosi();
-        for (const Sample& s : samples) {
+        for (const MaSample& s : samples) {
             checks.emplace(s.t, [actor, home, dir, s] {
                 EXPECT_NEAR(actor->getPositionX(), home.x + dir * s.offset.x, 0.5f) << "t=" << s.t;
                 EXPECT_NEAR(actor->getPositionY(), home.y + s.offset.y, 0.5f) << "t=" << s.t;
@@ -85,13 +85,13 @@ protected:
 
     // Plays the case and checks every projectile when it appears and `later` after, the lines and
     // the end of the play.
-    void expectThrows(const ThrowCase& c) {
+    void expectThrows(const MaThrowCase& c) {
         GO_Chara* actor = actorOf(c.byMa);
         const size_t before = lines().size();
         RefStamp& skill = launch(c.make, 0, c.byMa);
         std::multimap<float, std::function<void()>> checks;
         for (size_t i = 0; i < c.throws.size(); ++i) {
-            const Throw w = c.throws[i];
+            const MaThrow w = c.throws[i];
             checks.emplace(w.t - kJustAfter, [this, i, w] { EXPECT_LE(seen.size(), i) << "not yet at " << w.t; });
             checks.emplace(w.t + kJustAfter, [this, &c, actor, i, w] {
                 ASSERT_GT(seen.size(), i) << "thrown at " << w.t;

@@ -29,7 +29,8 @@ void RefStampMarcchagallMoon::playCmdStamp(SC_Main* main, GO_Chara* actor) {
                    .at = {185, 160},
                    .on = SkillPart::Back,
                    .motion = Motion().scaleTo(5, 0.5f).fadeOut(0.2f).removeSelf()})
-        .particle({.file = kMoon, .scale = 0.5f, .on = SkillPart::Back, .motion = Motion().wait(0.5f).removeSelf()})
+        .particle(
+            {.file = kMoon, .scale = 0.5f, .on = SkillPart::Back, .motion = Motion().wait(0.5f).removeSelf()})
         .call([self = RefPtr<RefStamp>(this), main, actor] {
             // The hit box keeps its size while the object scales: no picture, fixed reach.
             Projectile(main, actor, self.get())

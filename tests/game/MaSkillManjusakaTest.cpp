@@ -28,9 +28,9 @@ constexpr Vec2 kBearHome{106, 300};
 // 0.5 * (320, 800) + 0.375 * (x, -300) + 0.125 * (x, 1000), under the funnels and deep.
 constexpr Vec2 kFunnel{320, 800};
 const std::vector<MaThrow> kLasers = {{2.5f, kFunnel, {185, 412.5f}},
-                                    {2.5f, kFunnel, {235, 412.5f}},
-                                    {2.5f, kFunnel, {405, 412.5f}},
-                                    {2.5f, kFunnel, {455, 412.5f}}};
+                                      {2.5f, kFunnel, {235, 412.5f}},
+                                      {2.5f, kFunnel, {405, 412.5f}},
+                                      {2.5f, kFunnel, {455, 412.5f}}};
 constexpr Vec2 kAbove{0, 200};
 constexpr Vec2 kDrawnIn{0, 100};  // halfway home from above
 

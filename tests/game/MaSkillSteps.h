@@ -92,7 +92,8 @@ protected:
         std::multimap<float, std::function<void()>> checks;
         for (size_t i = 0; i < c.throws.size(); ++i) {
             const MaThrow w = c.throws[i];
-            checks.emplace(w.t - kJustAfter, [this, i, w] { EXPECT_LE(seen.size(), i) << "not yet at " << w.t; });
+            checks.emplace(w.t - kJustAfter,
+                           [this, i, w] { EXPECT_LE(seen.size(), i) << "not yet at " << w.t; });
             checks.emplace(w.t + kJustAfter, [this, &c, actor, i, w] {
                 ASSERT_GT(seen.size(), i) << "thrown at " << w.t;
                 const Seen& s = seen[i];

@@ -4,7 +4,7 @@
 
 namespace bb {
 
-// The desktop program until the game's own start-up takes over: the engine showcase.
+// The engine showcase (`bearbrawl --showcase`): the engine's pieces at work, without the game.
 class ShowcaseApp : public Application {
 public:
     ShowcaseApp() : Application("BearBrawl") {}

@@ -1,10 +1,9 @@
 #include "BattleCommand.h"
-#include "ShowcaseApp.h"
+#include "GameCommand.h"
 #include "SupportTools.h"
 
 int main(int argc, char** argv) {
     if (auto code = bb::runSupportTool(argc, argv)) return *code;
     if (auto code = bb::runBattleCommand(argc, argv)) return *code;
-    bb::ShowcaseApp app;
-    return app.run(argc, argv);
+    return bb::runGame(argc, argv);
 }

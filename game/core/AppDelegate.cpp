@@ -13,6 +13,16 @@ namespace bb {
 
 AppDelegate::AppDelegate() : Application(kViewTitle) {}
 
+AppDelegate* AppDelegate::getInstance() { return dynamic_cast<AppDelegate*>(Application::getInstance()); }
+
+void AppDelegate::requestTopics() const {
+    if (topicRequest_) {
+        topicRequest_();
+    } else {
+        logInfo("no news service to ask for topics");
+    }
+}
+
 void AppDelegate::initGLContextAttrs() { setGLContextAttrs(kContextAttrs); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -35,11 +45,7 @@ void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->sto
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    if (topicRequest_) {
-        topicRequest_();
-    } else {
-        logInfo("foreground: no news service to ask for topics");
-    }
+    requestTopics();
     catchUpMoneyTree();
     SoundUtil::getInstance()->restart();
 }

@@ -35,6 +35,10 @@ public:
     // foreground skips their step and says so in the log.
     void setTopicRequest(TopicRequest request) { topicRequest_ = std::move(request); }
     void setMoneyTreeUpdate(MoneyTreeUpdate update) { moneyTreeUpdate_ = std::move(update); }
+    // Asks for news topics through the hook (the logo scene at launch, the foreground).
+    void requestTopics() const;
+    // The running game's delegate, or null (tests that build scenes without one).
+    static AppDelegate* getInstance();
 
 private:
     void catchUpMoneyTree() const;

@@ -5,6 +5,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "game/scenes/BackKey.h"
 #include "game/scenes/SettingsDialog.h"
 #include "game/scenes/Utils.h"
 
@@ -147,10 +148,12 @@ void GameHeader::showSimpleDialog(const std::string& image) {
 
     auto close = Utils::createButton(kCloseImage, "", "", kCloseTitleSize, kClosePosition);
     WeakPtr<Node> weakPopup(popup.get());
-    close->addClickEventListener([weakPopup](Button*) {
+    auto closePopup = [weakPopup] {
         if (Node* p = weakPopup.get()) p->removeFromParent();
         Director::getInstance()->resume();
-    });
+    };
+    close->addClickEventListener([closePopup](Button*) { closePopup(); });
+    BackKey::setAction(popup.get(), closePopup);
     popup->addChild(close);
     base->addChild(popup);
 }

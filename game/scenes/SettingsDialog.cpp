@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
+#include "game/scenes/BackKey.h"
 #include "game/scenes/Utils.h"
 
 namespace bb {
@@ -82,6 +83,7 @@ bool SettingsDialog::init() {
     buildCredits();
     buildCloseButton();
     buildHomeButton();
+    BackKey::setAction(this, [this] { close(); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/scenes/BackKey.h"
 
 namespace bb {
 namespace {
@@ -23,14 +24,18 @@ Vec2 windowCentre() {
     return {win.width * 0.5f, win.height * 0.5f};
 }
 
-// A confirm button that closes its dialog before the callback runs.
-void addConfirmButton(Node* dialog, const char* image, Vec2 position, std::function<void()> callback) {
-    auto button = Utils::createButton(image, "", "", kConfirmButtonTitleSize, position);
+// Closes the dialog before the callback runs.
+std::function<void()> closingThen(Node* dialog, std::function<void()> callback) {
     WeakPtr<Node> weakDialog(dialog);
-    button->addClickEventListener([weakDialog, callback = std::move(callback)](Button*) {
+    return [weakDialog, callback = std::move(callback)] {
         if (Node* d = weakDialog.get()) d->removeFromParent();
         if (callback) callback();
-    });
+    };
+}
+
+void addConfirmButton(Node* dialog, const char* image, Vec2 position, std::function<void()> action) {
+    auto button = Utils::createButton(image, "", "", kConfirmButtonTitleSize, position);
+    button->addClickEventListener([action = std::move(action)](Button*) { action(); });
     dialog->addChild(button);
 }
 
@@ -132,8 +137,10 @@ void Utils::showConfirmDialog(Node* parent, const std::string& message, std::fun
     panel->setPosition(centre);
     dialog->addChild(panel);
     dialog->addChild(createTextNormalFont(message, fontSize, centre, {0.5f, 0.5f}));
-    addConfirmButton(dialog.get(), kNoImage, kNoPosition, std::move(onNo));
-    addConfirmButton(dialog.get(), kOkImage, kOkPosition, std::move(onOk));
+    auto no = closingThen(dialog.get(), std::move(onNo));
+    BackKey::setAction(dialog.get(), no);  // Escape answers no
+    addConfirmButton(dialog.get(), kNoImage, kNoPosition, std::move(no));
+    addConfirmButton(dialog.get(), kOkImage, kOkPosition, closingThen(dialog.get(), std::move(onOk)));
     parent->addChild(dialog);
 }
 

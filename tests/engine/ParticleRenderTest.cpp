@@ -2,12 +2,12 @@
 // blend as their description says.
 #include <gtest/gtest.h>
 
-#include "FramePixels.h"
 #include "engine/core/Director.h"
 #include "engine/platform/SdlView.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/FramePixels.h"
 
 using namespace bb;
 using D = ParticleDescription;

@@ -335,6 +335,10 @@ TEST_F(ParticleScene, EmbeddedPictureBecomesTheTextureAndMissingOnesFallBackToAD
               plistOf({{"maxParticles", integer(4)}, {"textureFileName", text("tex/spark.png")}}));
     writeFile(dir.file("lost.plist"),
               plistOf({{"maxParticles", integer(4)}, {"textureFileName", text("lost.png")}}));
+    const std::vector<uint8_t> notAPicture = {'<', 's', 'v', 'g', '>'};
+    writeFile(dir.file("odd.plist"),
+              plistOf({{"maxParticles", integer(4)},
+                       {"textureImageData", text(packBase64(notAPicture, Packing::Gzip))}}));
     std::filesystem::create_directories(dir.file("tex"));
     Image(5, 5, {255, 0, 0, 255}).saveToFile(dir.file("tex/spark.png"));
 
@@ -348,6 +352,7 @@ TEST_F(ParticleScene, EmbeddedPictureBecomesTheTextureAndMissingOnesFallBackToAD
         {"embedded.plist", 6, 3, {0, 255, 0, 255}, 0},
         {"named.plist", 5, 5, {255, 0, 0, 255}, 0},
         {"lost.plist", 32, 32, {255, 255, 255, 255}, 1},  // the soft dot, white at its centre
+        {"odd.plist", 32, 32, {255, 255, 255, 255}, 2},   // only PNG and TIFF are taken from the file
     };
     for (const Case& c : cases) {
         LogCapture log;

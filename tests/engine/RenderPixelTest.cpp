@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "FramePixels.h"
+#include "support/FramePixels.h"
 #include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"

@@ -1,14 +1,12 @@
 // Home drawn off screen: the tree with its coins, the badge, the reward offer, then the news list.
-// Set BB_KEEP_RENDERS to a directory to keep the frames as home.png and home-topics.png.
+// The frames are kept as renders/home*.png in the build directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "SceneHomeFixture.h"
-#include "engine/core/Image.h"
-#include "engine/platform/SdlView.h"
 #include "game/battle/SeededUniformSource.h"
+#include "support/OffscreenFrame.h"
 
 namespace bb {
 namespace {
@@ -16,45 +14,33 @@ namespace {
 class HomeRender : public test::HomeScene {
 protected:
     void SetUp() override {
-        view = SdlView::createOffscreen({640, 1136});
-        ASSERT_TRUE(view) << "no off-screen renderer";
-        Director::getInstance()->setRenderer(&view->getRenderer());
+        ASSERT_TRUE(frame.open()) << "no off-screen renderer";
         HomeScene::SetUp();
         Services::setUniform(std::make_shared<SeededUniformSource>(7));
     }
     void TearDown() override {
-        Director::destroyInstance();  // textures go while their renderer still exists
-        view.reset();
+        frame.close();
         HomeScene::TearDown();
     }
 
     Image nextFrame(const char* keepAs) {
-        Image out;
-        view->getRenderer().captureNextFrame([&out](const Image& img, const Rect&) { out = img; });
-        step(kFrame);
-        if (const char* dir = std::getenv("BB_KEEP_RENDERS"); dir && !out.empty()) {
-            out.saveToFile(std::string(dir) + "/" + keepAs);
-        }
+        Image out = frame.next();
+        if (!out.empty()) test::OffscreenFrame::keep(out, keepAs);
         return out;
     }
-    Color4B at(const Image& frame, Vec2 design) const {
-        const Rect vp = view->getRenderer().getViewport();
-        const float k = vp.size.width / 640.0f;
-        return frame.getPixel(int(vp.origin.x + design.x * k), int(vp.origin.y + (1136 - design.y) * k));
-    }
     // Pixels of the coins' gold in a design rectangle.
-    int goldIn(const Image& frame, Rect area) const {
+    int goldIn(const Image& image, Rect area) const {
         int gold = 0;
         for (float y = area.origin.y; y < area.origin.y + area.size.height; y += 2) {
             for (float x = area.origin.x; x < area.origin.x + area.size.width; x += 2) {
-                const Color4B c = at(frame, {x, y});
+                const Color4B c = frame.at(image, {x, y});
                 gold += c.r > 200 && c.g > 150 && c.b < 90;
             }
         }
         return gold;
     }
 
-    std::unique_ptr<SdlView> view;
+    test::OffscreenFrame frame;
 };
 
 TEST_F(HomeRender, CoinsShowInTheCrownAndGoWithTheHarvest) {
@@ -81,8 +67,7 @@ TEST_F(HomeRender, CoinsShowInTheCrownAndGoWithTheHarvest) {
     h->showInfoList();
     const Image topics = nextFrame("home-topics.png");
     // The cream panel covers the middle of the screen.
-    const Color4B panel = at(topics, {320, 860});
-    EXPECT_GT((panel.r + panel.g + panel.b) / 3, 180);
+    EXPECT_GT(test::OffscreenFrame::brightness(frame.at(topics, {320, 860})), 180);
 }
 
 }  // namespace

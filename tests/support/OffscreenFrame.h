@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Image.h"
 #include "engine/platform/SdlView.h"
+#include "support/FramePixels.h"
 
 namespace bb::test {
 
@@ -28,17 +29,10 @@ public:
     }
 
     // Runs one 1/60 s frame and returns what it drew (empty when nothing was captured).
-    Image next() {
-        Image out;
-        view_->getRenderer().captureNextFrame([&out](const Image& img, const Rect&) { out = img; });
-        Director::getInstance()->step(1.0f / 60);
-        return out;
-    }
+    Image next() { return captureFrame(view_->getRenderer(), 1.0f / 60); }
     // The pixel at a point of the design space.
     Color4B at(const Image& frame, Vec2 design) const {
-        const Rect vp = view_->getRenderer().getViewport();
-        const float k = vp.size.width / 640.0f;
-        return frame.getPixel(int(vp.origin.x + design.x * k), int(vp.origin.y + (1136 - design.y) * k));
+        return pixelAtDesign(view_->getRenderer(), frame, design);
     }
     // Keeps the frame as renders/<name> in the build directory, to be looked at.
     static void keep(const Image& frame, const std::string& name) {

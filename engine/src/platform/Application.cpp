@@ -102,7 +102,7 @@ bool Application::createView(const std::string& title) {
     title_ = title;
     const Size design = Director::getInstance()->getWinSize();
     if (options_.headless) {
-        if (options_.screenshot.empty()) return true;  // nothing to draw for
+        if (options_.screenshot.empty() && !options_.offscreen) return true;  // nothing to draw for
         const Size pixels = options_.window.width > 0 ? options_.window : design;
         view_ = SdlView::createOffscreen(pixels, options_.renderer);
     } else {
@@ -127,12 +127,14 @@ void Application::requestFinalScreenshot() {
     });
 }
 
-// Exact frame steps, as fast as the machine allows: runs are repeatable.
+// Exact frame steps, as fast as the machine allows: runs are repeatable. frames 0 runs until
+// something ends the director (a script, a quit).
 void Application::runHeadless() {
     Director* director = Director::getInstance();
     const float dt = director->getAnimationInterval();
-    for (int frame = 0; frame < options_.frames && !director->isEnding(); ++frame) {
+    for (int frame = 0; (options_.frames == 0 || frame < options_.frames) && !director->isEnding(); ++frame) {
         if (frame + 1 == options_.frames) requestFinalScreenshot();
+        if (frameHook_) frameHook_(dt);
         director->step(dt);
     }
 }
@@ -157,6 +159,7 @@ void Application::runWindowed() {
         const float dt = std::min(kLongestStep, float(double(now - last) / ticksPerSecond));
         last = now;
         if (options_.frames > 0 && frames + 1 == options_.frames) requestFinalScreenshot();
+        if (frameHook_) frameHook_(dt);
         director->step(dt);
         if (options_.frames > 0 && ++frames >= options_.frames) break;
         const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -37,9 +38,21 @@ uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
+bool startsWith(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+bool isPng(const std::vector<uint8_t>& bytes) {
+    return startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
+}
+
+// Particle files embed PNG or TIFF; anything else the image library might guess at is not looked at.
+bool isEmbeddablePicture(const std::vector<uint8_t>& bytes) {
+    return isPng(bytes) || startsWith(bytes, {'I', 'I', 42, 0}) || startsWith(bytes, {'M', 'M', 0, 42});
+}
+
 bool claimsHugePng(const std::vector<uint8_t>& bytes) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
+    if (!isPng(bytes) || bytes.size() < 24) return false;
     return bigEndian32(&bytes[16]) > kMaxSide || bigEndian32(&bytes[20]) > kMaxSide;
 }
 
@@ -57,6 +70,10 @@ Loaded fromData(const std::vector<uint8_t>& bytes) {
     const std::string key = keyForData(bytes);
     TextureCache* cache = TextureCache::getInstance();
     if (RefPtr<Texture> t = cache->getTextureForKey(key)) return {t, key};
+    if (!isEmbeddablePicture(bytes)) {
+        logWarn("embedded particle picture is neither PNG nor TIFF");
+        return {};
+    }
     if (claimsHugePng(bytes)) {
         logWarn("embedded particle picture is larger than %ux%u", kMaxSide, kMaxSide);
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,11 @@ public:
     const LaunchOptions& getLaunchOptions() const { return options_; }
     bool isInBackground() const { return background_; }
 
+    // Runs before every frame with that frame's dt, headless and windowed, also while the
+    // director is paused (scripted input, simulated clocks). Not called in the background.
+    using FrameHook = std::function<void(float dt)>;
+    void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+
 private:
     void runHeadless();
     void runWindowed();
@@ -69,6 +75,7 @@ private:
     LaunchOptions options_;
     std::unique_ptr<SdlView> view_;
     std::shared_ptr<Screenshot> screenshot_;
+    FrameHook frameHook_;
     bool quit_ = false;
     bool background_ = false;
     bool videoStarted_ = false;

@@ -16,7 +16,10 @@ namespace bb {
 //   --config FILE         the settings file
 struct LaunchOptions {
     bool headless = false;
-    int frames = 0;  // 0: run until quit
+    int frames = 0;  // 0: run until quit (parse makes it 60 for --headless)
+    // Headless: draw into an off-screen surface even without --screenshot (set by programs
+    // that capture frames along the way).
+    bool offscreen = false;
     std::string screenshot;
     Size window;
     std::string renderer;

@@ -13,7 +13,7 @@ namespace bb::test {
 
 // A Ma skill checked at chosen times, played by the madani (the enemy side, dir -1) or, as an
 // ally would play it, by the bear (dir +1). Attack 10 and defence 10 on both fighters.
-class MaSkill : public BearSkill {
+class MaSkillCheck : public BearSkill {
 public:
     struct PathPoint {
         float t;

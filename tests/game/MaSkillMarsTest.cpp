@@ -19,7 +19,7 @@ constexpr Maker kPen = makeStamp<RefStampMannenhitsuAttack>;
 struct ChargeCase {
     const char* name;
     Maker make;
-    MaSkill::Charge charge;
+    MaSkillCheck::Charge charge;
     std::vector<std::string> lines;
 };
 
@@ -40,7 +40,7 @@ const ChargeCase kCharges[] = {
 };
 // clang-format on
 
-class MarsCharge : public MaSkill, public ::testing::WithParamInterface<ChargeCase> {};
+class MarsCharge : public MaSkillCheck, public ::testing::WithParamInterface<ChargeCase> {};
 
 TEST_P(MarsCharge, AttacksOnlyBetweenItsStepsAlongItsPath) {
     const ChargeCase& c = GetParam();
@@ -51,7 +51,7 @@ TEST_P(MarsCharge, AttacksOnlyBetweenItsStepsAlongItsPath) {
 INSTANTIATE_TEST_SUITE_P(Charges, MarsCharge, ::testing::ValuesIn(kCharges),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkill, FireAttackLeansIntoTheDashAndBuffsItsOwnAttackFirst) {
+TEST_F(MaSkillCheck, FireAttackLeansIntoTheDashAndBuffsItsOwnAttackFirst) {
     struct Case {
         bool byMa;
         float lean;  // the actor's turn during the dash, mirrored on the enemy side
@@ -83,7 +83,7 @@ TEST_F(MaSkill, FireAttackLeansIntoTheDashAndBuffsItsOwnAttackFirst) {
     }
 }
 
-TEST_F(MaSkill, MeteorRisesSwellsAndFallsOntoTheOpponentsSide) {
+TEST_F(MaSkillCheck, MeteorRisesSwellsAndFallsOntoTheOpponentsSide) {
     for (const bool byMa : {true, false}) {
         GO_Chara* actor = actorOf(byMa);
         GO_Chara* opponent = opponentOf(byMa);

@@ -18,7 +18,7 @@ constexpr Maker kBind = makeStamp<RefStampMaskingTapeBind>;
 constexpr Maker kGun = makeStamp<RefStampMatagiMurataGun>;
 
 // A rectangle of 700 by 1000 after a hop, through the opponent and round; AP(10, 10.0, 1.2) is 22.
-TEST_F(MaSkill, MaskingTapeRollingLoopsThroughTheOpponentFromEitherSide) {
+TEST_F(MaSkillCheck, MaskingTapeRollingLoopsThroughTheOpponentFromEitherSide) {
     const std::vector<PathPoint> path{{1.7f, {0, 0}},      {1.85f, {0, 100}},      {2.15f, {350, 0}},
                                       {2.3f, {700, 0}},    {2.45f, {700, 500}},    {2.75f, {350, 1000}},
                                       {3.05f, {0, 500}}};
@@ -29,7 +29,7 @@ TEST_F(MaSkill, MaskingTapeRollingLoopsThroughTheOpponentFromEitherSide) {
     }
 }
 
-TEST_F(MaSkill, MaskingTapeBindThrowsATapeThatSealsWithoutHurting) {
+TEST_F(MaSkillCheck, MaskingTapeBindThrowsATapeThatSealsWithoutHurting) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
         GO_Chara* actor = actorOf(byMa);
@@ -81,7 +81,7 @@ const ShotCase kShots[] = {
     {"at a bear that jumped away", true, true, false},
 };
 
-class MatagiShot : public MaSkill, public ::testing::WithParamInterface<ShotCase> {};
+class MatagiShot : public MaSkillCheck, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(MatagiShot, FliesToWhereTheOpponentStoodWhenFired) {
     const ShotCase& c = GetParam();

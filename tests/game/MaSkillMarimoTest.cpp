@@ -89,10 +89,11 @@ TEST_P(MarimoGrowth, RaisesAttackAndBaseScaleOnTheRecordForTheRestOfTheBattle) {
     const float base = chara->getBaseScale();
     for (int use = 0; use < c.uses; ++use) {
         const size_t before = lines().size();
+        const int particles = countNamed(ma(), "particle_marimo.plist");  // an earlier one may still burn
         RefStamp& guard = launch(kGuard, 0, true);
         runTo(0.55f);
         EXPECT_EQ(played("se_sonorail_explosion06.mp3"), 1);
-        EXPECT_EQ(countNamed(ma(), "particle_marimo.plist"), 1);
+        EXPECT_EQ(countNamed(ma(), "particle_marimo.plist"), particles + 1);
         runTo(0.8f);
         EXPECT_NEAR(ma()->getScale(), chara->getBaseScale() * 1.2f, 1e-3f) << "pulsing";
         runTo(1.95f);

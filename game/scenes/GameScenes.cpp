@@ -18,7 +18,7 @@ using Registration = void (*)();
 // In the order the player first meets them.
 const Registration kScenes[] = {
     SC_Splash::registerScene, SC_Ma::registerScene,      SC_Story::registerScene, SC_Main::registerScene,
-    SC_Title::registerScene,  SC_Present::registerScene, SC_Store::registerScene,
+    SC_Title::registerScene,  SC_Home::registerScene,    SC_Present::registerScene, SC_Store::registerScene,
 };
 
 }  // namespace

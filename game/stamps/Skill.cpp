@@ -30,6 +30,16 @@ Vec2 Skill::home() const {
     return a ? a->getFirstPosi() : Vec2{};
 }
 
+Vec2 Skill::opponentPosition() const {
+    const GO_Chara* o = opponent();
+    return o ? o->getPosition() : position();
+}
+
+Vec2 Skill::opponentHome() const {
+    const GO_Chara* o = opponent();
+    return o ? o->getFirstPosi() : home();
+}
+
 int Skill::attackPoint(int base, float rate, float coef) const {
     return stamp_ ? stamp_->calcAttackPoint(base, rate, actor(), coef) : 0;
 }
@@ -135,6 +145,14 @@ Skill& Skill::cleanup() {
         a.removeChildByTag(GO_Chara::kEffectTag);
         a.setBuff(nullptr);
     });
+}
+
+Skill& Skill::absorb(bool on) {
+    return onActor([on](GO_Chara& a) { a.setAbsorb(on); });
+}
+
+Skill& Skill::carry(RefPtr<RefBuff> buff) {
+    return onActor([buff = std::move(buff)](GO_Chara& a) { a.setBuff(buff.get()); });
 }
 
 Skill& Skill::changeBg(const std::string& name) {

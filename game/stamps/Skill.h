@@ -44,6 +44,9 @@ public:
     GO_Chara* opponent() const;
     Vec2 position() const;
     Vec2 home() const;
+    // Where the opponent stands and its home; the actor's own when there is no opponent.
+    Vec2 opponentPosition() const;
+    Vec2 opponentHome() const;
     // AP(base, rate, coef) and CP(base, rate, coef) of the actor, now.
     int attackPoint(int base, float rate, float coef) const;
     int curePoint(int base, float rate, float coef) const;
@@ -79,6 +82,10 @@ public:
     Skill& healCalc(int base, float rate, float coef);
     // Removes the actor's effect child (tag 99) and the buff it carries.
     Skill& cleanup();
+    // While on, the actor heals half of the damage it deals, plus 1.
+    Skill& absorb(bool on);
+    // The actor carries the buff from here on; it passes to the opponent on contact.
+    Skill& carry(RefPtr<RefBuff> buff);
     // Swaps the line view's background.
     Skill& changeBg(const std::string& name);
     Skill& particle(SkillParticle particle);

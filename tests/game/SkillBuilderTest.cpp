@@ -205,6 +205,32 @@ TEST_F(SkillBuilder, DirectionAndOpponentFollowTheActorsSide) {
     EXPECT_EQ(maSide.home(), ma()->getFirstPosi());
 }
 
+TEST_F(SkillBuilder, TheOpponentsPlacesAreItsOwnOrTheActorsWithoutOne) {
+    ma()->setPosition({400, 700});
+    const Skill bearSide(battle(), bear(), stamp.get());
+    EXPECT_EQ(bearSide.opponentPosition(), (Vec2{400, 700}));
+    EXPECT_EQ(bearSide.opponentHome(), ma()->getFirstPosi());
+    bear()->setPosition({150, 320});
+    const Skill orphan(nullptr, bear(), stamp.get());
+    EXPECT_EQ(orphan.opponentPosition(), (Vec2{150, 320}));
+    EXPECT_EQ(orphan.opponentHome(), bear()->getFirstPosi());
+}
+
+TEST_F(SkillBuilder, AbsorbAndCarriedBuffChangeWhenTheirStepsAreReached) {
+    RefPtr<RefBuff> poison = makeBuff(5.0f, 10, BUFF_POISON);
+    playOnBear(
+        [poison](Skill& s) { s.wait(0.2f).absorb(true).carry(poison).wait(0.2f).absorb(false).wait(0.2f); });
+    runTo(0.15f);
+    EXPECT_FALSE(bear()->getAbsorb());
+    EXPECT_EQ(bear()->getBuff(), nullptr);
+    runTo(0.25f);
+    EXPECT_TRUE(bear()->getAbsorb());
+    EXPECT_EQ(bear()->getBuff(), poison.get());
+    runTo(0.45f);
+    EXPECT_FALSE(bear()->getAbsorb());
+    EXPECT_EQ(bear()->getBuff(), poison.get()) << "carried until the reset or a clean-up";
+}
+
 TEST_F(SkillBuilder, CallBackStepsActAtTheirInstant) {
     setBear(5, 10);
     RefChara* chara = bear()->getRefChara();

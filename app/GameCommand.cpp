@@ -136,6 +136,11 @@ int runGame(int argc, char** argv) {
             std::fprintf(stderr, "bearbrawl: %s\n", error.c_str());
             return 2;
         }
+        // The script's end, not a frame count, ends the run: its shot lines take the pictures.
+        if (!options.screenshot.empty() && !flags.framesGiven) {
+            return usage(
+                "--screenshot needs --frames with an input script; or add a shot line to the script");
+        }
         options.offscreen = script->hasShots();
         if (!flags.framesGiven) options.frames = 0;  // the script decides when to stop
         player = std::make_unique<InputScriptPlayer>(std::move(*script));

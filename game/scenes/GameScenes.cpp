@@ -15,10 +15,17 @@ namespace {
 
 using Registration = void (*)();
 
-// In the order the player first meets them.
+// In the order the player first meets them; one a line.
 const Registration kScenes[] = {
-    SC_Splash::registerScene, SC_Ma::registerScene,      SC_Story::registerScene, SC_Main::registerScene,
-    SC_Title::registerScene,  SC_Home::registerScene,    SC_Present::registerScene, SC_Store::registerScene,
+    SC_Splash::registerScene,   // half a second of nothing at launch
+    SC_Ma::registerScene,       // the logo
+    SC_Story::registerScene,    // the stories around the stages
+    SC_Main::registerScene,     // the battle
+    SC_Title::registerScene,    // the title
+    SC_Home::registerScene,     // home and the money tree
+    SC_Menu::registerScene,     // missions and events
+    SC_Present::registerScene,  // the present code
+    SC_Store::registerScene,    // the publisher's links
 };
 
 }  // namespace

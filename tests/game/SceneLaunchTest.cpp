@@ -95,6 +95,16 @@ TEST_F(Launch, TheTitleOpensOnlyOnceTheSecondStageOfTheOpeningIsCleared) {
     }
 }
 
+TEST(GameScenes, EverySceneTheGameOpensByNameIsRegistered) {
+    SceneRegistry::clear();
+    GameScenes::registerAll();
+    for (const char* name : {"SC_Splash", "SC_Ma", "SC_Story", "SC_Main", "SC_Title", "SC_Home", "SC_Menu",
+                             "SC_Present", "SC_Store"}) {
+        EXPECT_TRUE(SceneRegistry::has(name)) << name;
+    }
+    SceneRegistry::clear();
+}
+
 TEST_F(Launch, TheLogoTurnsRedWithItsSoundBeforeHandingOver) {
     standIn({"SC_Story"});
     gm().load();

@@ -30,6 +30,7 @@
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
+#include "game/services/HttpUtils.h"
 
 namespace bb {
 namespace {
@@ -136,6 +137,11 @@ int runGame(int argc, char** argv) {
             std::fprintf(stderr, "bearbrawl: %s\n", error.c_str());
             return 2;
         }
+        // The script's end, not a frame count, ends the run: its shot lines take the pictures.
+        if (!options.screenshot.empty() && !flags.framesGiven) {
+            return usage(
+                "--screenshot needs --frames with an input script; or add a shot line to the script");
+        }
         options.offscreen = script->hasShots();
         if (!flags.framesGiven) options.frames = 0;  // the script decides when to stop
         player = std::make_unique<InputScriptPlayer>(std::move(*script));
@@ -169,6 +175,8 @@ int runGame(int argc, char** argv) {
     GameScenes::registerAll();
     AppDelegate app;
     app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
+    app.setTopicRequest([] { HttpUtils::getInstance()->getNewTopic(); });
+    SC_Home::setTopicSource(HttpUtils::homeTopics);
     app.setFrameHook([&clock, &player](float dt) {
         if (clock) clock->advance(dt);
         if (player) player->beforeFrame(dt);

@@ -3,13 +3,13 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/core/SceneRegistry.h"
+#include "game/scenes/BackKey.h"
 #include "game/scenes/Utils.h"
 
 namespace bb {
@@ -131,7 +131,7 @@ bool SC_Menu::init() {
     buildHeader();
     buildButtonBar();
     buildWindows();
-    listenForKeys();
+    BackKey::setAction(this, [this] { goBack(); });  // Escape on the desktop
     return true;
 }
 
@@ -182,16 +182,6 @@ void SC_Menu::buildWindows() {
     createMissionList();
     createEventList();
     showWindow(windowMission_.get());
-}
-
-void SC_Menu::listenForKeys() {
-    auto keys = EventListenerKeyboard::create();
-    WeakPtr<SC_Menu> self(this);
-    keys->onKeyPressed = [self](const std::string& key) {
-        SC_Menu* menu = self.get();
-        if (menu && key == "Escape") menu->goBack();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 // --- windows ------------------------------------------------------------------------------

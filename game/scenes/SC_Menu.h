@@ -89,7 +89,6 @@ private:
     // Adds the button to the bar; its release calls onRelease on this menu.
     Button* addToBar(const RefPtr<Button>& button, std::function<void(SC_Menu&)> onRelease);
     void buildWindows();
-    void listenForKeys();
 
     // An empty window out of sight to the left, holding a vertical list of that size.
     RefPtr<Sprite> createWindow(Size listSize, WeakPtr<ListView>& list);

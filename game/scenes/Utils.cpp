@@ -1,10 +1,10 @@
 #include "game/scenes/Utils.h"
 
-#include "engine/action/RemoveSelf.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/BackKey.h"
@@ -68,13 +68,13 @@ RefPtr<Button> Utils::createButton(const std::string& normal, const std::string&
 // The engine has no particle system yet: callers get an empty node in the effect's place that
 // goes away on its first frame, as a finished effect would.
 RefPtr<Node> Utils::createParticle(const std::string& file, Vec2 position, float scale) {
-    logInfo("createParticle: no particle system yet, %s shows nothing", file.c_str());
-    auto node = Node::create();
-    node->setAnchorPoint({0.5f, 0.5f});
-    node->setPosition(position);
-    node->setScale(scale);
-    node->runAction(RemoveSelf::create());
-    return node;
+    // A missing or broken file still yields a system: it logs once and finishes at once.
+    RefPtr<ParticleSystem> particle = ParticleSystem::create(file);
+    particle->setAnchorPoint({0.5f, 0.5f});
+    particle->setPosition(position);
+    particle->setScale(scale);
+    particle->setAutoRemoveOnFinish(true);
+    return particle;
 }
 
 std::string Utils::replaceMsg(const std::string& text, const std::string& from, const std::string& to) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Math.h"
 #include "game/stamps/RefStamp.h"
 
 namespace bb {
@@ -10,37 +11,39 @@ namespace bb {
 // Four curved lasers.
 class RefStampManjusakaLaser : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
+    // One laser from the actor, diving under its column and rising to `end`.
+    void createLaser(SC_Main* main, GO_Chara* actor, Vec2 end);
 };
 
 // Poison blast.
 class RefStampManjusakaPoison : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Big heal.
 class RefStampManjusakaSoul : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Moves the battle clock 30 s on.
 class RefStampManjusakaTimer : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
-// Random flight.
+// Random flight (its skill is in RefStampMayoerutamashi.cpp).
 class RefStampMayoerutamashiAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Changes the line view background once per battle.
 class RefStampManjusakaChange : public RefStampOncePerBattle {
 public:
-    void playAutoStamp(SC_Main*, GO_Chara*) override {}
+    void playAutoStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

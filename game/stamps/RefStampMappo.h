@@ -4,19 +4,18 @@
 
 namespace bb {
 
-// Stamps of mappo and madmappo. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of mappo and madmappo.
 
-// Three rushes.
+// Three rushes, each with a fixed attack point of 1.
 class RefStampMappoAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
-// One mad rush.
+// One mad rush with a twist in the middle.
 class RefStampMadMappoAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

@@ -10,49 +10,51 @@ namespace bb {
 // Sleep blast.
 class RefStampMarcchagallDream : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Big heal.
 class RefStampMarcchagallLove : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Burst around itself.
 class RefStampMarcchagallMoon : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Three sheep.
 class RefStampMarcchagallSheep : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
+    // One sheep from the actor that swells, steps aside and arcs over to the fixed point (100, 400).
+    void createSheep(SC_Main* main, GO_Chara* actor);
 };
 
 // Blast; one time in two it absorbs.
 class RefStampMagentaBrust : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Blast that also ends its own poison.
 class RefStampMalachitegreenBrust : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Blast; one time in two it lowers defence.
 class RefStampMarigoldBrust : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Changes the line view background once per battle.
 class RefStampMarcchagallChange : public RefStampOncePerBattle {
 public:
-    void playAutoStamp(SC_Main*, GO_Chara*) override {}
+    void playAutoStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

@@ -8,6 +8,7 @@
 #include "game/core/SoundUtil.h"
 #include "game/stamps/Projectile.h"
 #include "game/stamps/RefStamp.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -35,10 +36,8 @@ Node* partOf(GO_Chara* actor, SkillPart part) {
 }  // namespace
 
 RefPtr<Node> skillParticle(const std::string& file, float scale) {
-    RefPtr<Node> node = Node::create();
+    RefPtr<Node> node = Utils::createParticle(file, {0, 0}, scale);
     node->setName(file);
-    node->setScale(scale);
-    node->runAction(Sequence::create(DelayTime::create(kParticleLife), RemoveSelf::create()));
     return node;
 }
 

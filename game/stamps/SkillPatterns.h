@@ -33,10 +33,8 @@ struct SkillParticle {
     Motion motion{};  // its own steps, if any (grow, shrink, remove itself)
 };
 
-// The picture of a particle effect from its description file, removed when it has finished.
-// Until the engine draws particles this is an empty node named after the file that removes
-// itself after kParticleLife, so skills, their timing and their clean-up already run.
-inline constexpr float kParticleLife = 1.0f;
+// The picture of a particle effect from its description file, named after the file and
+// removed when it has finished.
 RefPtr<Node> skillParticle(const std::string& file, float scale = 1.0f);
 // Filled shapes centred on (0, 0).
 RefPtr<Node> filledCircle(float radius, Color4F color);

@@ -117,6 +117,34 @@ TEST_F(ScriptedRun, AResetWithNobodyToConfirmItChangesNothing) {
     EXPECT_TRUE(store->getBool("mission_mission01_stage_stage02_clear", false));
 }
 
+TEST_F(ScriptedRun, AResetConfirmedOnATerminalStartsANewGameAndKeepsTheOldSave) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+    const struct {
+        const char* answer;
+        int status;
+        bool reset;
+    } kAnswers[] = {{"no", 1, false}, {"yes", 0, true}};
+    for (const auto& a : kAnswers) {
+        SCOPED_TRACE(a.answer);
+        openingCleared();
+        // script(1) gives the program a terminal and types the answer into it.
+        const std::string command = "cd '" + dir.path() + "' && echo " + a.answer + " | script -qec \"'" +
+                                    std::string(BB_BINARY_DIR) +
+                                    "/bearbrawl' --reset-save --headless --frames 2 --data-dir data --config "
+                                    "none.json\" /dev/null >reset.log 2>&1";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), a.status) << test::readFile(dir.file("reset.log"));
+        const auto store = SqlitePreferenceStore::open(dir.file("data/preferences.db"));
+        EXPECT_EQ(store->getBool("mission_mission01_stage_stage02_clear", false), !a.reset);
+        int keptAside = 0;
+        for (const auto& entry : fs::directory_iterator(dir.file("data"))) {
+            keptAside += entry.path().filename().string().starts_with("preferences.db.reset-");
+        }
+        EXPECT_EQ(keptAside > 0, a.reset);
+    }
+}
+
 TEST_F(ScriptedRun, TheEngineShowcaseIsStillThere) {
     const std::string command = "'" + std::string(BB_BINARY_DIR) +
                                 "/bearbrawl' --showcase --headless --frames 3 " +

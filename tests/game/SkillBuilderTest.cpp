@@ -254,7 +254,7 @@ TEST_F(SkillBuilder, CallBackStepsActAtTheirInstant) {
             .cureEffect()  // 0.8
             .wait(0.2f)
             .cleanup()  // 1.0
-            .particle({.file = "p.plist",
+            .particle({.file = "particle_fire.plist",
                        .at = {1, 2},
                        .scale = 0,
                        .on = SkillPart::Back,
@@ -290,7 +290,7 @@ TEST_F(SkillBuilder, CallBackStepsActAtTheirInstant) {
     EXPECT_EQ(bear()->getBuff(), nullptr);
     Node* glow = bear()->getSpBack()->getChildByTag(5);
     ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(glow->getName(), "p.plist");
+    EXPECT_EQ(glow->getName(), "particle_fire.plist");
     EXPECT_EQ(glow->getPosition(), (Vec2{1, 2}));
     runTo(1.1f);
     EXPECT_NEAR(glow->getScale(), 1.0f, 1e-3f) << "its own motion runs";

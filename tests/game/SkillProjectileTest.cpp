@@ -1,6 +1,8 @@
 // Projectiles and the shared patterns built on them, thrown on a real battle.
 #include <gtest/gtest.h>
 
+#include "engine/scene/ParticleSystem.h"
+
 #include "SkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
@@ -193,10 +195,13 @@ TEST_F(SkillProjectile, ParticlesSitOnTheNamedPartWithTheirOwnMotion) {
         run(0.15f);
         EXPECT_FALSE(watch) << "its motion removed it";
     }
-    // Without a motion it goes once the effect has finished.
+    // Without a motion it stays while it burns and goes once the effect has finished.
     const WeakPtr<Node> plain(attachParticle(bear(), {.file = "particle_fire.plist"}));
     ASSERT_TRUE(plain);
-    run(kParticleLife + 0.1f);
+    ASSERT_NE(dynamic_cast<ParticleSystem*>(plain.get()), nullptr);
+    run(0.5f);
+    EXPECT_TRUE(plain) << "still burning";
+    run(3.0f);
     EXPECT_FALSE(plain);
     EXPECT_EQ(attachParticle(nullptr, {.file = "particle_fire.plist"}), nullptr);
 }

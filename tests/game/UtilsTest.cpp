@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/ParticleSystem.h"
+
 #include <functional>
 #include <string>
 
@@ -186,14 +188,25 @@ TEST_F(UtilsScene, TextAndCentringHelpers) {
     EXPECT_EQ(child->getAnchorPoint(), Vec2(0.5f, 0.5f));
 }
 
-// Until the engine draws particles the effect is an empty node that finishes at once.
-TEST_F(UtilsScene, ParticleStandsInPlaceAndRemovesItself) {
-    test::LogCapture log;
-    auto effect = Utils::createParticle("particle_fire.plist", {100, 200}, 1.5f);
+// The effect is placed as asked, burns for its duration and then removes itself.
+TEST_F(UtilsScene, ParticlePlacedAndRemovedWhenFinished) {
+    RefPtr<Node> effect = Utils::createParticle("particle_fire.plist", {100, 200}, 1.5f);
+    ASSERT_NE(dynamic_cast<ParticleSystem*>(effect.get()), nullptr);
     EXPECT_EQ(effect->getPosition(), Vec2(100, 200));
     EXPECT_EQ(effect->getScale(), 1.5f);
     EXPECT_EQ(effect->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(log.count("particle_fire.plist"), 1u);
+    parent->addChild(effect);
+    for (int i = 0; i < 30; ++i) Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(effect->getParent(), parent) << "still burning after half a second";
+    for (int i = 0; i < 300 && effect->getParent(); ++i) Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(effect->getParent(), nullptr);
+}
+
+// A file that cannot be read says so once and leaves nothing behind.
+TEST_F(UtilsScene, MissingParticleFileLogsAndFinishesAtOnce) {
+    test::LogCapture log;
+    RefPtr<Node> effect = Utils::createParticle("particle_nothing_here.plist", {0, 0}, 1.0f);
+    EXPECT_EQ(log.count("particle_nothing_here.plist"), 1u);
     parent->addChild(effect);
     Director::getInstance()->step(1.0f / 60);
     Director::getInstance()->step(1.0f / 60);

@@ -48,8 +48,10 @@ LENGTHS = {"effect": (0.1, 1.5), "jingle": (1.0, 2.0), "music": (30.0, 90.0)}
 EFFECT_PEAK_DB = -1.0
 MUSIC_CEILING_DB = -3.0
 # MP3 coding moves peaks, most of all in noisy effects (a gunshot normalised to -1 dBFS decodes above
-# full scale). The decoded peak is measured and the sound turned down until it stays under this.
+# full scale). The decoded peak is measured, and a sound whose peak grew by more than PEAK_GROWTH_DB or
+# passed DECODED_PEAK_LIMIT_DB is turned down so that it decodes at its intended peak.
 DECODED_PEAK_LIMIT_DB = -0.5
+PEAK_GROWTH_DB = 0.5
 LAME = ["lame", "--quiet", "--cbr", "-b", "128", "-m", "j", "-q", "2", "--noreplaygain"]
 
 
@@ -82,7 +84,8 @@ def synthesise(name, kind, source):
     if kind == "effect":
         if source not in sound_effects.RECIPES:
             raise SystemExit("%s: no effect recipe %s" % (name, source))
-        return peak_to(syn.stereo(sound_effects.RECIPES[source](inst, syn.seeded(name))), EFFECT_PEAK_DB)
+        x = syn.stereo(sound_effects.RECIPES[source](inst, syn.seeded(name)))
+        return peak_to(x, sound_effects.PEAKS.get(source, EFFECT_PEAK_DB))
     score, x = sound_score.render_file(os.path.join(SOURCES, source), source, inst, kits)
     if kind == "jingle":
         return peak_to(x, EFFECT_PEAK_DB)
@@ -132,14 +135,15 @@ def build_one(row, out_dir, wav_dir):
     keep = wav_dir or tempfile.mkdtemp(prefix="bb-sound-")
     wav = os.path.join(keep, os.path.splitext(name)[0] + ".wav")
     mp3 = os.path.join(out_dir, name)
-    limit = syn.undb(DECODED_PEAK_LIMIT_DB)
+    intended = min(np.max(np.abs(pcm)) / 32767.0, syn.undb(EFFECT_PEAK_DB))
+    limit = min(syn.undb(DECODED_PEAK_LIMIT_DB), intended * syn.undb(PEAK_GROWTH_DB))
     for _attempt in range(4):
         heard = encode(pcm, wav, mp3)
         decoded_peak = np.max(np.abs(heard))
         if decoded_peak <= limit:
             break
-        # a decoded peak at full scale may hide more overshoot, hence a margin and another round
-        pcm = to_pcm(pcm.astype(float) / 32768.0 * (syn.undb(EFFECT_PEAK_DB) / decoded_peak))
+        # a decoded peak clipped at full scale hides how far it went, so this may take another round
+        pcm = to_pcm(pcm.astype(float) / 32768.0 * (intended / decoded_peak))
     else:
         raise SystemExit("%s: decoded peak stays at %.1f dBFS" % (name, syn.db(decoded_peak)))
     if not wav_dir:

@@ -24,13 +24,13 @@ def _room(x, seconds, wet, rng, damping=4000.0):
 def _thump(n, f0, f1, sweep, decay):
     t = syn.times(n)
     freq = f1 + (f0 - f1) * np.exp(-t / sweep)
-    return np.sin(syn.phase_of(freq, n)) * syn.decay_env(n, decay, attack=0.0005)
+    return syn.fade_out(np.sin(syn.phase_of(freq, n)) * syn.decay_env(n, decay, attack=0.0005), 0.005)
 
 
 def _hiss(n, rng, lo, hi, decay, attack=0.0005):
     """A burst of band-limited noise with unit peak before its envelope, so levels compare with tones."""
     x = syn.band(syn.noise(n, rng), lo, hi)
-    return x / max(np.max(np.abs(x)), 1e-9) * syn.decay_env(n, decay, attack)
+    return syn.fade_out(x / max(np.max(np.abs(x)), 1e-9) * syn.decay_env(n, decay, attack), 0.005)
 
 
 def _bell_notes(instruments, name, notes, step, gate, seconds, spread=0.0):
@@ -66,8 +66,8 @@ def splash(instruments, rng):
         length = rng.uniform(0.02, 0.06)
         blip = syn.chirp(f0, f0 * rng.uniform(1.8, 2.8), length, curve=0.7)
         blip *= syn.decay_env(blip.size, length / 2.5, attack=0.002) * rng.uniform(0.25, 0.6)
-        syn.place(bubbles, blip, at)
-    plop = 0.6 * syn.chirp(260.0, 900.0, 0.06) * syn.decay_env(samples(0.06), 0.02, attack=0.001)
+        syn.place(bubbles, syn.fade_out(blip, 0.008), at)
+    plop = syn.fade_out(0.6 * syn.chirp(260.0, 900.0, 0.06) * syn.decay_env(samples(0.06), 0.02, attack=0.001), 0.01)
     out = wave
     syn.place(out, plop, 0)
     out = syn.stereo(out) + syn.pan(bubbles, rng.uniform(-0.3, 0.3))
@@ -85,7 +85,7 @@ def sparkle(instruments, rng):
     out += syn.stereo(air)
     for _ in range(18):
         f = rng.uniform(3000.0, 7000.0)
-        ping = np.sin(syn.phase_of(f, samples(0.08))) * syn.decay_env(samples(0.08), 0.02)
+        ping = syn.fade_out(np.sin(syn.phase_of(f, samples(0.08))) * syn.decay_env(samples(0.08), 0.02), 0.01)
         syn.place(out, syn.pan(ping * rng.uniform(0.1, 0.3), rng.uniform(-0.8, 0.8)),
                   samples(rng.uniform(0.1, 0.8)))
     return _room(out, 0.9, 0.35, rng, damping=7000.0)
@@ -187,6 +187,10 @@ def blast(instruments, rng):
     out[0] *= 1.0 - 0.4 * rise  # the shot flies off to one side
     return syn.fade_out(out, 0.12)
 
+
+# Peaks (dBFS) of effects that are mastered below the usual -1 dBFS. A harvest plays one tink per coin
+# 10 ms apart; overlapping tinks add up to 2.7 dB over a single one, so the shower stays unclipped.
+PEAKS = {"tink": -4.0}
 
 RECIPES = {f.__name__: f for f in (punch, splash, sparkle, explosion_big, explosion_short, coins, ready, heal,
                                    tink, gunshot, blast)}

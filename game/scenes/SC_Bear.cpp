@@ -26,6 +26,7 @@ constexpr Vec2 kKumaPosition{190, 750};
 constexpr float kKumaScale = 0.8f;
 constexpr float kKumaPopScale = 1.5f;
 constexpr float kKumaPopTime = 0.3f;
+constexpr Vec2 kNakamaBarPosition{320, 250};
 
 // A status row: label, level, the price under them and the level-up button.
 constexpr float kRowTextSize = 40;
@@ -189,7 +190,10 @@ void SC_Bear::createKumaInfo() {
     kuma->setScale(kKumaScale);
     window->addChild(kuma, 0, kTagKumaPicture);
     for (const BearStatusRow& row : kStatusRows) createKumaStatusUi(row);
-    createPlayerStampUi(GameManager::getInstance()->getRefPlayerChara());
+    RefChara* player = GameManager::getInstance()->getRefPlayerChara();
+    createPlayerStampUi(player);
+    createNakamaUi(player);
+    if (Node* allies = window->getChildByName(kNakamaBarName)) allies->setPosition(kNakamaBarPosition);
 }
 
 void SC_Bear::createKumaStatusUi(const BearStatusRow& row) {

@@ -51,6 +51,13 @@ public:
     static constexpr const char* kMaxText = "今はこれ以上上がらないクマ！";
 
     static constexpr const char* kStampBarName = "StampBar";
+    static constexpr const char* kNakamaBarName = "NakamaBar";
+    static constexpr const char* kEnemyPopupName = "EnemyInfo";
+    static constexpr int kEnemyPopupZOrder = 1000;
+    static constexpr Color3B kHighlightColor{255, 233, 160};
+    static constexpr Color3B kNameAlly{255, 0, 0};
+    static constexpr Color3B kNameRecruitable{0, 0, 0};
+    static constexpr Color3B kNameMet{128, 128, 128};
     static constexpr const char* kEmptySlotImage = "stamp_notfound2.png";
     static constexpr const char* kUnknown = "???";
     static constexpr const char* kDetailNote = "所持枚数が多いほど効果アップ！";
@@ -114,6 +121,12 @@ public:
     void updateStampInfo(int slot, int index);
     // Asks before buying back one copy of the catalogue stamp at index.
     void showStampSalesDialog(int slot, int index);
+    // The three ally slots; releasing one opens the bestiary for it.
+    void createNakamaUi(RefChara* chara);
+    // The bestiary for ally slot `slot`; chara is the ally now in it, or null.
+    void createEnemyList(int slot, RefChara* chara);
+    // The enemy's card, over the whole screen, with the buttons to take or drop it as an ally.
+    void showEnemyInfo(RefChara* enemy, int slot);
     void goBack();
 
 private:
@@ -129,6 +142,10 @@ private:
     RefPtr<Node> createStampRow(int slot, size_t first);
     void equipStamp(const RefPtr<RefStamp>& stamp, int slot);
     void sellStamp(int slot, int index);
+    void addNakamaSlot(Node* bar, RefChara* chara, int slot);
+    RefPtr<Node> createEnemyItem(RefChara& enemy, RefChara* current);
+    // Takes or drops the enemy as an ally, saves, and returns to the status window.
+    void changeNakama(RefChara* enemy, int slot, bool take);
 
     WeakPtr<Sprite> spBase_;
     WeakPtr<GameHeader> spHeader_;

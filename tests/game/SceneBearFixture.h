@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/MessageBox.h"
+#include "game/data/StampFactory.h"
 #include "game/scenes/SC_Bear.h"
 #include "support/TouchDriver.h"
 
@@ -148,6 +149,48 @@ protected:
         const std::string& path = sprite->getTexture()->getSourcePath();
         return path.substr(path.find_last_of('/') + 1);
     }
+
+    // --- allies ----------------------------------------------------------------------------
+    // The first `count` enemies of the bestiary that can ever join.
+    std::vector<RefChara*> recruitable(size_t count) {
+        std::vector<RefChara*> out;
+        for (const auto& enemy : gm().getEnemyList())
+            if (enemy->getLimitKill() > 0 && out.size() < count) out.push_back(enemy.get());
+        EXPECT_EQ(out.size(), count) << "too few Ma that can join";
+        return out;
+    }
+    size_t enemyIndex(const RefChara* enemy) {
+        const CharaList all = gm().getEnemyList();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->getCharaId() == enemy->getCharaId()) return i;
+        ADD_FAILURE() << "not in the bestiary: " << enemy->getCharaId();
+        return 0;
+    }
+    static std::vector<Button*> nakamaSlots() {
+        const Node* bar = bear()->getWindowKuma()->getChildByName(SC_Bear::kNakamaBarName);
+        return bar ? childrenOf<Button>(bar) : std::vector<Button*>{};
+    }
+    static void tapNakamaSlot(size_t slot) {
+        tapNode(nakamaSlots().at(slot));
+        step(SC_Bear::kSlideTime + 0.05f);
+    }
+    static ListView* enemyList() { return childrenOf<ListView>(bear()->getWindowEnemy()).at(0); }
+    Node* enemyItem(const RefChara* enemy) { return enemyList()->getItem(enemyIndex(enemy)); }
+    Color3B nameColour(const RefChara* enemy) {
+        const Color4B c = dynamic_cast<Label*>(enemyItem(enemy)->getChildByName("txName"))->getTextColor();
+        return {c.r, c.g, c.b};
+    }
+    void tapEnemy(const RefChara* enemy) {
+        enemyList()->jumpToItem(enemyIndex(enemy));
+        step(0);
+        tapNode(enemyItem(enemy));
+        step(0);
+    }
+    static Node* popup() { return bear()->getSpBase()->getChildByName(SC_Bear::kEnemyPopupName); }
+    static std::string popupText(const char* name) {
+        return dynamic_cast<Label*>(popup()->getChildByName(name))->getString();
+    }
+    static Button* popupButton(const char* name) { return dynamic_cast<Button*>(popup()->getChildByName(name)); }
 
     int homesOpened = 0;
 };

@@ -30,7 +30,6 @@ public:
     };
 
 protected:
-
     GO_Chara* actorOf(bool byMa) const { return byMa ? ma() : bear(); }
     GO_Chara* opponentOf(bool byMa) const { return byMa ? bear() : ma(); }
 

@@ -22,8 +22,8 @@ constexpr Maker kGuard = makeStamp<RefStampMarimoGuard>;
 // The roll goes left and back whichever side plays it: from the Ma's home it reaches the bear,
 // from the bear's it runs away from the Ma. AP(10, 10.0, 1.2) at attack 10 is 22.
 TEST_F(MaSkillCheck, MarimoRollGoesLeftAndBackOnEitherSide) {
-    const std::vector<PathPoint> path{{0.5f, {0, 200}},     {1.0f, {0, 400}},       {1.5f, {0, 133.33f}},
-                                      {2.0f, {-200, 0}},    {2.25f, {-400, 0}},     {2.75f, {-200, 0}}};
+    const std::vector<PathPoint> path{{0.5f, {0, 200}},  {1.0f, {0, 400}},   {1.5f, {0, 133.33f}},
+                                      {2.0f, {-200, 0}}, {2.25f, {-400, 0}}, {2.75f, {-200, 0}}};
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
         checkCharge(kRoll, {byMa, true, byMa, 22, 1.75f, 2.25f, 3.25f, path});
@@ -103,9 +103,9 @@ TEST_P(MarimoGrowth, RaisesAttackAndBaseScaleOnTheRecordForTheRestOfTheBattle) {
         runTo(2.25f);
         EXPECT_FALSE(guard.getPlaying());
         const std::vector<std::string> all = lines();
-        EXPECT_EQ(linesAmong({all.begin() + long(before), all.end()},
-                             {"まりまりまり・・・", "攻撃力アップまり！"}),
-                  (std::vector<std::string>{"まりまりまり・・・", "攻撃力アップまり！"}));
+        EXPECT_EQ(
+            linesAmong({all.begin() + long(before), all.end()}, {"まりまりまり・・・", "攻撃力アップまり！"}),
+            (std::vector<std::string>{"まりまりまり・・・", "攻撃力アップまり！"}));
         runTo(2.4f);
         EXPECT_NEAR(ma()->getScale(), chara->getBaseScale(), 1e-3f) << "the reset uses the new base scale";
     }

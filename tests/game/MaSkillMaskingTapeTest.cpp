@@ -19,12 +19,13 @@ constexpr Maker kGun = makeStamp<RefStampMatagiMurataGun>;
 
 // A rectangle of 700 by 1000 after a hop, through the opponent and round; AP(10, 10.0, 1.2) is 22.
 TEST_F(MaSkillCheck, MaskingTapeRollingLoopsThroughTheOpponentFromEitherSide) {
-    const std::vector<PathPoint> path{{1.7f, {0, 0}},      {1.85f, {0, 100}},      {2.15f, {350, 0}},
-                                      {2.3f, {700, 0}},    {2.45f, {700, 500}},    {2.75f, {350, 1000}},
+    const std::vector<PathPoint> path{{1.7f, {0, 0}},   {1.85f, {0, 100}},   {2.15f, {350, 0}},
+                                      {2.3f, {700, 0}}, {2.45f, {700, 500}}, {2.75f, {350, 1000}},
                                       {3.05f, {0, 500}}};
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
-        const std::vector<std::string> said = checkCharge(kRolling, {byMa, false, true, 22, 1.7f, 3.2f, 3.2f, path});
+        const std::vector<std::string> said =
+            checkCharge(kRolling, {byMa, false, true, 22, 1.7f, 3.2f, 3.2f, path});
         EXPECT_EQ(linesAmong(said, {"ぎゅぃいいいいん"}), std::vector<std::string>{"ぎゅぃいいいいん"});
     }
 }

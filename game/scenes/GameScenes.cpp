@@ -2,6 +2,7 @@
 
 #include "game/battle/SC_Main.h"
 #include "game/core/SC_Splash.h"
+#include "game/scenes/SC_Bear.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Ma.h"
 #include "game/scenes/SC_Menu.h"
@@ -24,6 +25,7 @@ const Registration kScenes[] = {
     SC_Title::registerScene,    // the title
     SC_Home::registerScene,     // home and the money tree
     SC_Menu::registerScene,     // missions and events
+    SC_Bear::registerScene,     // the bear's statuses, stamps and allies
     SC_Present::registerScene,  // the present code
     SC_Store::registerScene,    // the publisher's links
 };

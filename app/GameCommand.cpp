@@ -30,6 +30,7 @@
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
+#include "game/services/HttpUtils.h"
 
 namespace bb {
 namespace {
@@ -174,6 +175,8 @@ int runGame(int argc, char** argv) {
     GameScenes::registerAll();
     AppDelegate app;
     app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
+    app.setTopicRequest([] { HttpUtils::getInstance()->getNewTopic(); });
+    SC_Home::setTopicSource(HttpUtils::homeTopics);
     app.setFrameHook([&clock, &player](float dt) {
         if (clock) clock->advance(dt);
         if (player) player->beforeFrame(dt);

@@ -1,13 +1,13 @@
 #include "game/battle/BattleUi.h"
 
 #include "engine/services/AdPlugin.h"
-#include "engine/services/HostBridge.h"
 #include "engine/services/Services.h"
+#include "game/services/SnsInterface.h"
 
 namespace bb::battleui {
 
 void tweet(const std::string& text, const std::string& hashtag, const std::string& picturePath) {
-    Services::host().shareWithPicture(text + " " + hashtag, picturePath);
+    SnsInterface::tweet(text.c_str(), hashtag.c_str(), picturePath.c_str());
 }
 
 void showInterstitial(const std::string& name) { Services::ads().show(name); }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/core/GameManager.h"
+#include "game/scenes/BackKey.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/Utils.h"
 
@@ -111,9 +112,11 @@ void SC_Home::showInfoList() {
 
     auto close = Utils::createButton(kCloseButton, "", "", kButtonTitleSize, centre + kCloseOffset);
     WeakPtr<Node> closing(dialog.get());
-    close->addClickEventListener([closing](Button*) {
+    auto closeDialog = [closing] {
         if (Node* d = closing.get()) d->removeFromParent();
-    });
+    };
+    close->addClickEventListener([closeDialog](Button*) { closeDialog(); });
+    BackKey::setAction(dialog.get(), closeDialog);
     dialog->addChild(close);
 
     spBase_->addChild(dialog);

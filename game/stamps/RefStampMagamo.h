@@ -4,19 +4,18 @@
 
 namespace bb {
 
-// Stamps of magamo. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of magamo. The skills are in RefStampMagamo.cpp, each written as its step list.
 
 // Dive with a little random extra.
 class RefStampMagamoAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Thrown leek.
 class RefStampMagamoNegiMissile : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

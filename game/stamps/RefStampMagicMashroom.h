@@ -4,19 +4,19 @@
 
 namespace bb {
 
-// Stamps of mash and magicmash. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of mash and magicmash. The skills are in RefStampMagicMashroom.cpp, each written as its
+// step list.
 
 // A 500 charge.
 class RefStampMagicMashroomAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Counter trap that puts the toucher to sleep.
 class RefStampMagicMashroomDream : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

@@ -4,19 +4,19 @@
 
 namespace bb {
 
-// Stamps of mamushigusa and its snake. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of mamushigusa and its snake. The skills are in RefStampMamushi.cpp, each written as its
+// step list.
 
 // Leap that usually poisons on contact.
 class RefStampMamushiPoison : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Five seeds.
 class RefStampMamushigusaSeed : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

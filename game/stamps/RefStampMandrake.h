@@ -4,13 +4,12 @@
 
 namespace bb {
 
-// Stamps of mandrake. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of mandrake. The skill is in RefStampMandrake.cpp, written as its step list.
 
 // A scream nobody can dodge.
 class RefStampMandrakeScream : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

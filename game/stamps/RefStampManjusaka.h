@@ -34,10 +34,10 @@ public:
     void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
-// Random flight.
+// Random flight (its skill is in RefStampMayoerutamashi.cpp).
 class RefStampMayoerutamashiAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Changes the line view background once per battle.

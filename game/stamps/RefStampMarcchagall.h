@@ -36,19 +36,19 @@ public:
 // Blast; one time in two it absorbs.
 class RefStampMagentaBrust : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Blast that also ends its own poison.
 class RefStampMalachitegreenBrust : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Blast; one time in two it lowers defence.
 class RefStampMarigoldBrust : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Changes the line view background once per battle.

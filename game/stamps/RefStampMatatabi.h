@@ -4,19 +4,19 @@
 
 namespace bb {
 
-// Stamps of matatabi and its cat. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of matatabi and its cat. The skills are in RefStampMatatabi.cpp, each written as its
+// step list.
 
 // Blast carrying attack up or sleep.
 class RefStampMatatabiAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Stomping kick.
 class RefStampMantikanKick : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

@@ -12,31 +12,36 @@ constexpr Maker kDrain = makeStamp<RefStampMadaniDrain>;
 constexpr Maker kPoison = makeStamp<RefStampMadaniPoison>;
 constexpr Maker kBlood = makeStamp<RefStampMadaniBlood>;
 constexpr Maker kBloodMissile = makeStamp<RefStampMadaniBloodMissile>;
-constexpr Maker kJump = makeStamp<RefStampMadaniJump>;
+constexpr Maker kMadaniJump = makeStamp<RefStampMadaniJump>;
 
 constexpr const char* kMagical = "se_sonorail_magical26.mp3";
 constexpr const char* kPoisoned = "ど、\n毒ゥううう！？";
 
 // Attack 10 on both sides: drain AP (int)(1 + 11), poison (int)(15 + 13), blood pellets (int)(10 + 12),
 // blood missiles (int)(10 + 13).
-const std::vector<Pose> kDrainPath = {
-    {0.75f, Vec2{0, 100}}, {1.25f, Vec2{200, 0}}, {1.4f, Vec2{400, 0}}, {1.55f, Vec2{200, 0}}};
-const std::vector<Shot> kMissiles = {{1.1f, {0, 400}, {{0.25f, {500, 0}}}},
-                                     {1.7f, {0, 200}, {{0.25f, {500, 0}}}},
-                                     {2.3f, {0, 0}, {{0.25f, {500, 0}}}}};
-
 // clang-format off
+const ScriptCase kDrainScript = {
+    .name = "drain", .make = kDrain,
+    .on = 1.1f, .off = 1.7f, .ap = 12, .absorbs = true, .end = 1.7f,
+    .poses = {{0.75f, Vec2{0, 100}}, {1.25f, Vec2{200, 0}}, {1.4f, Vec2{400, 0}}, {1.55f, Vec2{200, 0}}},
+    .lines = {"血ぃいいい！"},
+    .hurts = true};
+// Up 400 and a spin per missile, 200 lower each time.
+const ScriptCase kBloodMissileScript = {
+    .name = "blood missile", .make = kBloodMissile,
+    .end = 2.9f,
+    .poses = {{0.65f, Vec2{0, 200}}, {0.8f, Vec2{0, 400}, 0}, {0.95f, {}, -180}, {1.25f, Vec2{0, 300}, -360},
+              {1.55f, Vec2{0, 200}, -540}, {2.3f, Vec2{0, 0}, -1080}, {2.75f, Vec2{0, 0}}},
+    .lines = {"マダニィィイ！！！"},
+    .sounds = {kMagical, kMagical, kMagical},
+    .look = {.hitWidth = 80, .hitHeight = 80, .ap = 23, .stampId = true, .picture = "shape"},
+    .shots = {{1.1f, {0, 400}, {{0.25f, {500, 0}}}}, {1.7f, {0, 200}, {{0.25f, {500, 0}}}},
+              {2.3f, {0, 0}, {{0.25f, {500, 0}}}}},
+    .hurts = true};
+
 const ScriptCase kMadaniScripts[] = {
-    {.name = "drain", .make = kDrain,
-     .on = 1.1f, .off = 1.7f, .ap = 12, .absorbs = true, .end = 1.7f,
-     .poses = kDrainPath,
-     .lines = {"血ぃいいい！"},
-     .hurts = true},
-    {.name = "drain on the bear's side", .make = kDrain, .byMa = false,
-     .on = 1.1f, .off = 1.7f, .ap = 12, .absorbs = true, .end = 1.7f,
-     .poses = kDrainPath,
-     .lines = {"血ぃいいい！"},
-     .hurts = true},
+    kDrainScript,
+    onTheBearsSide(kDrainScript, "drain on the bear's side"),
     // Back 50, then a leap onto the opponent's spot, 424 away; the point stays set.
     {.name = "poison leap", .make = kPoison,
      .on = 0.8f, .off = 1.8f, .ap = 28, .apAfter = 28, .absorbs = true, .end = 1.8f, .carries = BUFF_POISON,
@@ -51,24 +56,9 @@ const ScriptCase kMadaniScripts[] = {
      .look = {.hitWidth = 100, .hitHeight = 100, .ap = 22, .stampId = true, .picture = "shape", .scale = 0},
      .shots = fanShots(1.3f),
      .hurts = true},
-    // Up 400 and a spin per missile, 200 lower each time.
-    {.name = "blood missile", .make = kBloodMissile,
-     .end = 2.9f,
-     .poses = {{0.65f, Vec2{0, 200}}, {0.8f, Vec2{0, 400}, 0}, {0.95f, {}, -180}, {1.25f, Vec2{0, 300}, -360},
-               {1.55f, Vec2{0, 200}, -540}, {2.3f, Vec2{0, 0}, -1080}, {2.75f, Vec2{0, 0}}},
-     .lines = {"マダニィィイ！！！"},
-     .sounds = {kMagical, kMagical, kMagical},
-     .look = {.hitWidth = 80, .hitHeight = 80, .ap = 23, .stampId = true, .picture = "shape"},
-     .shots = kMissiles,
-     .hurts = true},
-    {.name = "blood missile on the bear's side", .make = kBloodMissile, .byMa = false,
-     .end = 2.9f,
-     .lines = {"マダニィィイ！！！"},
-     .sounds = {kMagical, kMagical, kMagical},
-     .look = {.hitWidth = 80, .hitHeight = 80, .ap = 23, .stampId = true, .picture = "shape"},
-     .shots = kMissiles,
-     .hurts = true},
-    {.name = "jump", .make = kJump,
+    kBloodMissileScript,
+    onTheBearsSide(kBloodMissileScript, "blood missile on the bear's side"),
+    {.name = "jump", .make = kMadaniJump,
      .end = 1.6f,
      .poses = {{0.6f, Vec2{0, 0}}, {0.85f, Vec2{0, 225}}, {1.1f, Vec2{0, 300}}, {1.35f, Vec2{0, 225}}},
      .lines = {"ぴょおおおん"}},

@@ -71,6 +71,13 @@ struct ScriptCase {
     std::optional<bool> hurts = false;  // the opponent has lost hp by the end (unset: not checked)
 };
 
+// The same case played by the bear's actor, mirrored.
+inline ScriptCase onTheBearsSide(ScriptCase c, const char* name) {
+    c.name = name;
+    c.byMa = false;
+    return c;
+}
+
 // The ten pellets of a fan spray made at t: one after another every 0.1 s, the first steepest.
 inline std::vector<Shot> fanShots(float t) {
     std::vector<Shot> shots;
@@ -219,7 +226,8 @@ private:
                 checks.emplace(s.t + f.after, [&, i, f, x] {
                     GameObject* object = i < seen.size() ? seen[i].object.get() : nullptr;
                     ASSERT_NE(object, nullptr) << "shot " << i << " still flying";
-                    EXPECT_NEAR(object->getPositionX() - seen[i].position.x, x * f.by.x, 0.5f) << "shot " << i;
+                    EXPECT_NEAR(object->getPositionX() - seen[i].position.x, x * f.by.x, 0.5f)
+                        << "shot " << i;
                     EXPECT_NEAR(object->getPositionY() - seen[i].position.y, f.by.y, 0.5f) << "shot " << i;
                 });
             }

@@ -76,6 +76,16 @@ TEST_F(HomeTopics, TheBadgeCountsUnreadTopicsAndOpeningTheListMarksThemAllRead) 
 
     tap(kCloseButton);
     EXPECT_EQ(topicList(), nullptr);
+
+    // Escape closes the list too, and only the list.
+    tap(kMailButton);
+    ASSERT_NE(topicList(), nullptr);
+    test::dispatcher()->dispatchKey("Escape", true);
+    test::dispatcher()->dispatchKey("Escape", false);
+    step(kFrame);
+    EXPECT_EQ(topicList(), nullptr);
+    EXPECT_NE(home(), nullptr);
+
     enterHome();
     EXPECT_EQ(badge(), nullptr) << "nothing unread on the next visit";
 }

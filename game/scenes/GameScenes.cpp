@@ -3,6 +3,8 @@
 #include "game/battle/SC_Main.h"
 #include "game/core/SC_Splash.h"
 #include "game/scenes/SC_Bear.h"
+#include "game/scenes/SC_Gacha.h"
+#include "game/scenes/SC_GachaGirl.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Ma.h"
 #include "game/scenes/SC_Menu.h"
@@ -28,6 +30,8 @@ const Registration kScenes[] = {
     SC_Bear::registerScene,     // the bear's statuses, stamps and allies
     SC_Present::registerScene,  // the present code
     SC_Store::registerScene,    // the publisher's links
+    SC_GachaGirl::registerScene,  // the gacha shop
+    SC_Gacha::registerScene,      // one draw
 };
 
 }  // namespace

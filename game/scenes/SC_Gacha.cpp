@@ -1,0 +1,313 @@
+#include "game/scenes/SC_Gacha.h"
+
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/Random.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "game/battle/LayerManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneRegistry.h"
+#include "game/core/SoundUtil.h"
+#include "game/data/StampFactory.h"
+#include "game/scenes/BackKey.h"
+#include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
+
+namespace bb {
+namespace {
+
+constexpr const char* kKumaImage = "gacha_kuma.png";
+constexpr const char* kFaceImage = "gacha_face.png";
+constexpr int kFaceZ = 100;
+constexpr const char* kGirlImage = "gacha_girl.png";
+constexpr const char* kRetryImage = "btn_result_retry.png";
+constexpr float kRetryY = 200;
+
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr int kOutline = 5;
+constexpr float kTitleSize = 60;
+constexpr float kNumSize = 40;
+constexpr float kRankY = 900;
+constexpr float kNameY = 350;
+constexpr float kNumY = 300;
+
+// The girl crosses the screen, turning round in the middle.
+constexpr Vec2 kGirlMiddle{320, 568};
+constexpr float kGirlWalk = 0.5f;
+constexpr float kGirlTurn = 0.1f;
+constexpr float kScreenWidth = 640;
+const char* const kGirlParticles[] = {"particle_gacha.plist", "particle_gacha2.plist"};
+
+constexpr int kFaceShakes = 10;
+constexpr float kFaceShake = 20;
+constexpr float kFaceShakeTime = 0.1f;
+constexpr float kFaceFadeDelay = 0.3f;
+constexpr float kFadeTime = 0.5f;
+
+constexpr float kStampStartScale = 0.3f;
+constexpr float kStampRiseFromCentre = 150;
+constexpr float kStampDrop = -250;
+constexpr float kStampStep = 0.3f;
+constexpr int kStampTopZ = 1000;
+constexpr float kStampGrowScale = 1.3f;
+constexpr float kStampJump = 300;
+constexpr Vec2 kStampShown{320, 618};
+constexpr float kGrowIn = 0.3f;
+
+// Ticket weights by rank.
+struct RankWeight {
+    int rank;
+    int32_t (RefGacha::*weight)() const;
+};
+const RankWeight kRankWeights[] = {
+    {STAMP_RANK_NORMAL, &RefGacha::getStampRankNormal},
+    {STAMP_RANK_MAMA_RARE, &RefGacha::getStampRankMaMaRare},
+    {STAMP_RANK_MAJI_RARE, &RefGacha::getStampRankMajiRare},
+    {STAMP_RANK_MAJI_HANAPANEE_RARE, &RefGacha::getStampRankMajiHanapaneeRare},
+    {STAMP_RANK_MARVELOUS, &RefGacha::getStampRankMarvelous},
+};
+
+RefPtr<Label> outlinedText(const std::string& text, float size, Vec2 position, bool outline) {
+    auto label = Label::createWithTTF(text, Utils::kFontName, size);
+    label->setTextColor(kWhite);
+    if (outline) label->enableOutline(kBlack, kOutline);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(position);
+    label->setScale(0);
+    return label;
+}
+
+RefPtr<FiniteTimeAction> growInAfter(float delay) {
+    return Sequence::create(DelayTime::create(delay), ScaleTo::create(kGrowIn, 1.0f));
+}
+
+}  // namespace
+
+// --- creation ---------------------------------------------------------------------------
+
+RefPtr<Scene> SC_Gacha::createScene(RefGacha* gacha) {
+    auto scene = Scene::create();
+    if (auto layer = create(gacha)) scene->addChild(layer);
+    return scene;
+}
+
+void SC_Gacha::registerScene() {
+    SceneRegistry::add(kName, [](Ref* arg) { return createScene(dynamic_cast<RefGacha*>(arg)); });
+}
+
+RefPtr<SC_Gacha> SC_Gacha::create(RefGacha* gacha) { return createWithInit<SC_Gacha>(gacha); }
+
+int SC_Gacha::weightOf(const RefGacha& gacha, int rank) {
+    for (const RankWeight& row : kRankWeights) {
+        if (row.rank == rank) return (gacha.*row.weight)();
+    }
+    return 0;
+}
+
+SC_Gacha::SC_Gacha() = default;
+SC_Gacha::~SC_Gacha() = default;
+
+void SC_Gacha::setRefGacha(RefGacha* gacha) { refGacha_ = RefPtr<RefGacha>(gacha); }
+void SC_Gacha::setLayerManager(LayerManager* manager) { layerManager_ = RefPtr<LayerManager>(manager); }
+void SC_Gacha::setSpHeader(GameHeader* header) { spHeader_ = RefPtr<GameHeader>(header); }
+void SC_Gacha::setSpkuma(Sprite* kuma) { spkuma_ = RefPtr<Sprite>(kuma); }
+void SC_Gacha::setSpFace(Sprite* face) { spFace_ = RefPtr<Sprite>(face); }
+void SC_Gacha::setTxName(Label* label) { txName_ = RefPtr<Label>(label); }
+void SC_Gacha::setTxRank(Label* label) { txRank_ = RefPtr<Label>(label); }
+void SC_Gacha::setTxNum(Label* label) { txNum_ = RefPtr<Label>(label); }
+void SC_Gacha::setBtnGo(Button* button) { btnGo_ = RefPtr<Button>(button); }
+void SC_Gacha::setBtnBack(Button* button) { btnBack_ = RefPtr<Button>(button); }
+void SC_Gacha::setBtnRetry(Button* button) { btnRetry_ = RefPtr<Button>(button); }
+void SC_Gacha::setGirl(Sprite* girl) { girl_ = RefPtr<Sprite>(girl); }
+
+// --- building ------------------------------------------------------------------------------
+
+bool SC_Gacha::init(RefGacha* gacha) {
+    if (!Layer::init()) return false;
+    setName(kName);
+    refGacha_ = RefPtr<RefGacha>(gacha);
+    if (!refGacha_) {
+        logWarn("SC_Gacha: no gacha given, drawing the normal one");
+        refGacha_ = StampFactory::getInstance()->createGacha(GACHA_NORMAL);
+    }
+    buildLayerManager();
+    buildKuma();
+    buildTexts();
+    buildGirl();
+    buildBackButton();
+    buildRetryButton();
+    buildHeader();
+    SoundUtil::getInstance()->playBGM(kBgm);
+    selectStamp();
+    return true;
+}
+
+void SC_Gacha::buildLayerManager() {
+    layerManager_ = LayerManager::create();
+    layerManager_->setContentSize(Director::getInstance()->getWinSize());
+    addChild(layerManager_);
+}
+
+void SC_Gacha::buildKuma() {
+    const Size win = Director::getInstance()->getWinSize();
+    spkuma_ = Sprite::create(kKumaImage);
+    spkuma_->setAnchorPoint({0.5f, 0.5f});
+    spkuma_->setPosition(win.width * 0.5f, win.height * 0.5f);
+    layerManager_->addChild(spkuma_);
+
+    const Size kuma = spkuma_->getContentSize();
+    spFace_ = Sprite::create(kFaceImage);
+    spFace_->setAnchorPoint({0.5f, 0.5f});
+    spFace_->setPosition(kuma.width * 0.5f, kuma.height * 0.5f);
+    spkuma_->addChild(spFace_, kFaceZ);
+}
+
+void SC_Gacha::buildTexts() {
+    const float midX = Director::getInstance()->getWinSize().width * 0.5f;
+    txRank_ = outlinedText("レア", kTitleSize, {midX, kRankY}, true);
+    txName_ = outlinedText("ひらにひらに", kTitleSize, {midX, kNameY}, true);
+    txNum_ = outlinedText("", kNumSize, {midX, kNumY}, false);
+    for (const auto& text : {txRank_, txName_, txNum_}) layerManager_->addChild(text);
+}
+
+void SC_Gacha::buildGirl() {
+    girl_ = Sprite::create(kGirlImage);
+    girl_->setAnchorPoint({0.5f, 0.5f});
+    girl_->setPosition(-girl_->getContentSize().width, Director::getInstance()->getWinSize().height * 0.5f);
+    layerManager_->addChild(girl_);
+}
+
+void SC_Gacha::buildBackButton() {
+    btnBack_ = GameManager::getInstance()->createBackButton();
+    btnBack_->setAnchorPoint({0.5f, 0.5f});
+    btnBack_->setScale(0);
+    btnBack_->addClickEventListener([this](Button*) { goBack(); });
+    layerManager_->addChild(btnBack_);
+    BackKey::setAction(this, [this] { goBack(); });
+}
+
+void SC_Gacha::buildRetryButton() {
+    const float midX = Director::getInstance()->getWinSize().width * 0.5f;
+    btnRetry_ = Utils::createButton(kRetryImage, "", "", Button::kDefaultTitleSize, {midX, kRetryY});
+    btnRetry_->setScale(0);
+    btnRetry_->addClickEventListener([this](Button*) { retry(); });
+    layerManager_->addChild(btnRetry_);
+}
+
+void SC_Gacha::buildHeader() {
+    spHeader_ = GameManager::getInstance()->setupHeader(refGacha_->getName());
+    addChild(spHeader_);
+}
+
+// --- the draw ------------------------------------------------------------------------------
+
+void SC_Gacha::addGachaListByRank(int rank, int weight) {
+    const GameManager& gm = *GameManager::getInstance();
+    for (const auto& stamp : gm.getStampList()) {
+        // Stamps already held nine times keep their tickets, so the list is never empty.
+        if (stamp->getRank() != rank || gm.isGetStamp(*stamp) > GameManager::kStampNumMax) continue;
+        for (int i = 0; i < weight; ++i) stampGachaList_.push_back(stamp);
+    }
+}
+
+void SC_Gacha::selectStamp() {
+    stampGachaList_.clear();
+    for (const int rank : kRanks) addGachaListByRank(rank, weightOf(*refGacha_, rank));
+    if (stampGachaList_.empty()) {
+        logError("SC_Gacha: %s has no tickets", refGacha_->getId().c_str());
+        return;
+    }
+    const uint32_t r = Services::uniform().next();
+    drawn_ = stampGachaList_[r % stampGachaList_.size()];
+    // Saved before the reveal, so leaving mid-animation keeps the copy.
+    GameManager::getInstance()->addStampNum(*drawn_, 1);
+    revealGirl();
+}
+
+// --- the reveal ----------------------------------------------------------------------------
+
+void SC_Gacha::revealGirl() {
+    const Size girl = girl_->getContentSize();
+    for (const char* file : kGirlParticles) {
+        girl_->addChild(Utils::createParticle(file, {girl.width * 0.5f, girl.height * 0.5f}, 1.0f));
+    }
+    girl_->runAction(Sequence::create(MoveTo::create(kGirlWalk, kGirlMiddle),
+                                      ScaleBy::create(kGirlTurn, -1, 1), ScaleBy::create(kGirlTurn, 1, 1),
+                                      MoveTo::create(kGirlWalk, {girl.width + kScreenWidth, kGirlMiddle.y}),
+                                      CallFunc::create([this] { revealKuma(); })));
+}
+
+void SC_Gacha::revealKuma() {
+    auto shake = Sequence::create(MoveBy::create(kFaceShakeTime, {0, kFaceShake}),
+                                  MoveBy::create(kFaceShakeTime, {0, -kFaceShake}));
+    spFace_->runAction(Sequence::create(Repeat::create(shake, kFaceShakes),
+                                        CallFunc::create([this] { showStamp(); }),
+                                        DelayTime::create(kFaceFadeDelay), FadeOut::create(kFadeTime)));
+    spkuma_->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.1f, 2.0f),
+                                        DelayTime::create(1.0f), ScaleTo::create(0.1f, 4.0f),
+                                        DelayTime::create(1.0f), FadeOut::create(kFadeTime)));
+}
+
+void SC_Gacha::showStamp() {
+    const Size kuma = spkuma_->getContentSize();
+    spStamp_ = Sprite::create(drawn_->getImgId());
+    spStamp_->setAnchorPoint({0.5f, 0.5f});
+    spStamp_->setScale(kStampStartScale);
+    spStamp_->setPosition(kuma.width * 0.5f, kuma.height * 0.5f + kStampRiseFromCentre);
+    spkuma_->addChild(spStamp_, 1);
+    Sprite* stamp = spStamp_.get();
+    spStamp_->runAction(Sequence::create(MoveBy::create(kStampStep, {0, kStampDrop}),
+                                         ScaleTo::create(kStampStep, 1.0f),
+                                         CallFunc::create([stamp] { stamp->setLocalZOrder(kStampTopZ); }),
+                                         Spawn::create(ScaleTo::create(kStampStep, kStampGrowScale),
+                                                       MoveBy::create(kStampStep, {0, kStampJump})),
+                                         CallFunc::create([this] { showResult(); })));
+}
+
+void SC_Gacha::showResult() {
+    SoundUtil::getInstance()->playSE(kRevealSound);
+    // Out of the bear, which is about to fade, onto the scene; the last step of its own
+    // sequence is running, so it moves without losing its actions.
+    spStamp_->removeFromParent(false);
+    spStamp_->setPosition(kStampShown);
+    layerManager_->addChild(spStamp_);
+
+    const GameManager& gm = *GameManager::getInstance();
+    txRank_->setString(StampFactory::getInstance()->getRankString(drawn_.get()));
+    txRank_->runAction(ScaleTo::create(kGrowIn, 1.0f));
+    txName_->setString(drawn_->getName());
+    txName_->runAction(growInAfter(0.3f));
+    char num[32];
+    std::snprintf(num, sizeof num, kNumFormat, gm.isGetStamp(*drawn_));
+    txNum_->setString(num);
+    txNum_->runAction(growInAfter(0.5f));
+    if (gm.getMoney() >= refGacha_->getCostMonety()) btnRetry_->runAction(growInAfter(0.8f));
+    btnBack_->runAction(growInAfter(1.0f));
+}
+
+// --- leaving -------------------------------------------------------------------------------
+
+// A new player is led to the bear screen to equip what was drawn.
+void SC_Gacha::goBack() {
+    SceneRegistry::replaceRunning(GameManager::getInstance()->isShowedBearHelp() ? "SC_Home" : "SC_Bear");
+}
+
+void SC_Gacha::retry() {
+    GameManager& gm = *GameManager::getInstance();
+    // The button only shows when the price can be paid; never draw on credit.
+    if (gm.getMoney() < refGacha_->getCostMonety()) {
+        logWarn("SC_Gacha: retry refused, %d money for a price of %d", gm.getMoney(),
+                refGacha_->getCostMonety());
+        return;
+    }
+    gm.goGachaScene(spHeader_.get(), refGacha_.get());
+}
+
+}  // namespace bb

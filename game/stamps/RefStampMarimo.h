@@ -4,31 +4,30 @@
 
 namespace bb {
 
-// Stamps of marimo. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of marimo. The skills are in RefStampMarimo.cpp, each written as its step list.
 
 // Roll.
 class RefStampMarimoAttack : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Photosynthesis heal.
 class RefStampMarimoCure : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Grows: more attack and a bigger body.
 class RefStampMarimoGuard : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Changes the line view background once per battle.
 class RefStampMarimoAkanco : public RefStampOncePerBattle {
 public:
-    void playAutoStamp(SC_Main*, GO_Chara*) override {}
+    void playAutoStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

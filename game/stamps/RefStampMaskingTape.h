@@ -4,19 +4,18 @@
 
 namespace bb {
 
-// Stamps of maskingtape. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of maskingtape. The skills are in RefStampMaskingTape.cpp, each written as its step list.
 
 // Thrown tape that seals a stamp.
 class RefStampMaskingTapeBind : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Loop dash.
 class RefStampMaskingTapeRolling : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

@@ -4,13 +4,12 @@
 
 namespace bb {
 
-// Stamps of matagi. Each class holds its place in the catalogue; the skill bodies are
-// still empty, so playing one of these does nothing yet.
+// Stamps of matagi. The skills are in RefStampMatagi.cpp, each written as its step list.
 
 // Aimed shot.
 class RefStampMatagiMurataGun : public RefStamp {
 public:
-    void playCmdStamp(SC_Main*, GO_Chara*) override {}
+    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 }  // namespace bb

@@ -217,7 +217,11 @@ RefPtr<RefChara> GameManager::loadChara(const std::string& id) {
     chara->setCharaId(id);
     chara->setImgId(s.getString(charaKey(CHARA_IMG_ID, id), ""));
     for (const auto& slot : kStatusSlots) {
-        ((*chara).*slot.set)(RefStatus::create(s.getInt(charaKey(slot.key, id), 0)));
+        const std::string key = charaKey(slot.key, id);
+        const int saved = s.getInt(key, 0);
+        const int value = std::clamp(saved, 0, RefStatus::kLimit);
+        if (value != saved) logWarn("loadChara %s: %s %d out of range, using %d", id.c_str(), key.c_str(), saved, value);
+        ((*chara).*slot.set)(RefStatus::create(value));
     }
     StampFactory& factory = *StampFactory::getInstance();
     for (int i = 0; i < kCharaSlots; ++i) {
@@ -291,7 +295,13 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
 
 // --- money and settings ----------------------------------------------------------
 
-void GameManager::loadGameStatus() { setMoney(store().getInt(GAME_STATUS_MONEY, 0)); }
+// A damaged or foreign save may hold any number; the game never shows or spends one out of range.
+void GameManager::loadGameStatus() {
+    const int saved = store().getInt(GAME_STATUS_MONEY, 0);
+    const int money = std::clamp(saved, 0, kMoneyMax);
+    if (money != saved) logWarn("load: saved money %d out of range, using %d", saved, money);
+    setMoney(money);
+}
 
 void GameManager::saveGameStatus() { saveInt(GAME_STATUS_MONEY, getMoney()); }
 

@@ -9,6 +9,9 @@ namespace bb {
 // One statistic of a character: its full value and its current value.
 class RefStatus : public Ref {
 public:
+    // No status of the game goes past this, and none below 0.
+    static constexpr int32_t kLimit = 99999;
+
     static RefPtr<RefStatus> create() { return createWithInit<RefStatus>(); }
     // The catalogue always starts a status full.
     static RefPtr<RefStatus> create(int32_t max);

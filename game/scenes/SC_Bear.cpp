@@ -63,7 +63,8 @@ const BearStatusRow* SC_Bear::statusRows(size_t* count) {
 
 int32_t SC_Bear::statusPrice(int32_t level, const BearStatusRow& row) {
     if (row.step <= 0) return row.baseCost;
-    const int32_t steps = (level - row.base) / row.step;
+    // Levels outside the row's range (a damaged save) cost what its ends cost.
+    const int32_t steps = (std::clamp(level, row.base, row.cap) - row.base) / row.step;
     int32_t price = row.baseCost;
     // Single precision, as the price table has always been computed.
     for (int32_t i = 0; i < steps; ++i) price += int32_t(std::trunc(float(price) * row.rate));
@@ -237,7 +238,7 @@ void SC_Bear::raiseStatus(const BearStatusRow& row) {
         MessageBox::show(formatString(kNoMoneyText, price), kNoMoneyTitle);
         return;
     }
-    if (level + row.step >= row.cap) {
+    if (int64_t(level) + row.step >= row.cap) {
         MessageBox::show(kMaxText, kMaxTitle);
         return;
     }

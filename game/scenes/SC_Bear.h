@@ -43,7 +43,7 @@ public:
     static constexpr Vec2 kWindowGone{960, 568};
     static constexpr float kSlideTime = 0.1f;
     static constexpr int kTagKumaPicture = 100;
-    static constexpr int32_t kStatusLimit = 99999;
+    static constexpr int32_t kStatusLimit = RefStatus::kLimit;
 
     static constexpr const char* kNoMoneyTitle = "マネー不足";
     static constexpr const char* kNoMoneyText = "%dマネー必要クマ！";

@@ -132,7 +132,8 @@ void HttpUtils::getNewTopic() {
 
 void HttpUtils::parseTopic(const std::string& body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
+    // Iterative: a deeply nested answer must not run the parser off the end of the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         logWarn("news: answer is not JSON (%zu bytes), list kept", body.size());
         return;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kExplosion = "se_sonorail_explosion06.mp3";
 constexpr int kGrowthAttack = 5;
-constexpr int kStatusLimit = 99999;
+constexpr int kStatusLimit = RefStatus::kLimit;
 constexpr float kGrowthScale = 1.2f;
 
 // The growth stays on the character record: it lasts the battle and adds up with each use.

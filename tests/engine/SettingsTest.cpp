@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/services/Settings.h"
 #include "support/Files.h"
@@ -101,7 +102,12 @@ TEST(Settings, UnusableFileLeavesDefaultsAndOneLineNamingFileAndFault) {
          "ELF\x02\x01\x01",
          "not valid JSON"},
     };
-    for (const Bad& c : cases) {
+    // Nested deeper than the parser's stack would take if it recursed.
+    const std::string deep = "{\"links\":" + std::string(1'000'000, '[');
+    const Bad deepCase{"nested a million deep", deep.c_str(), "not valid JSON"};
+    std::vector<Bad> all(std::begin(cases), std::end(cases));
+    all.push_back(deepCase);
+    for (const Bad& c : all) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         const std::string path = dir.file("settings.json");

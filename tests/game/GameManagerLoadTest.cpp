@@ -1,3 +1,4 @@
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -320,4 +321,30 @@ TEST(GameManagerRelaunch, ANewGameIsSavedOnceAndReloadedAfterARestart) {
     EXPECT_EQ(gm->isGetStamp(*gm->getStampList()[1]), 1);
     GameManager::destroyInstance();
     SoundUtil::destroyInstance();
+}
+
+// A damaged or foreign save can hold any int: money and statuses come back inside their ranges
+// (found by the save-store fuzz target), and the save itself is not rewritten by loading.
+TEST_F(GameManagerTest, OutOfRangeMoneyAndStatusesLoadClamped) {
+    struct Case {
+        int saved, money, status;
+    };
+    const Case cases[] = {
+        {-1, 0, 0}, {INT_MIN, 0, 0}, {1'000'000, 999'999, 99'999}, {INT_MAX, 999'999, 99'999}, {500, 500, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        resetSingletons();
+        store->setInt(GameManager::GAME_STATUS_MONEY, c.saved);
+        store->setString("chara_kuma_img_id", "chara_kuma.png");
+        for (const char* key : {"chara_kuma_max_hp", "chara_kuma_max_atk", "chara_kuma_max_def",
+                                "chara_kuma_max_spd", "chara_kuma_max_ma"})
+            store->setInt(key, c.saved);
+        gm().load();
+        EXPECT_EQ(gm().getMoney(), c.money);
+        RefChara& bear = *gm().getRefPlayerChara();
+        for (RefStatus* status : {bear.getHp(), bear.getAtk(), bear.getDef(), bear.getSpd(), bear.getMa()})
+            EXPECT_EQ(status->getMax(), c.status);
+        EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, 0), c.saved);
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "SceneBearFixture.h"
 
 namespace bb::test {
@@ -26,6 +28,20 @@ TEST(SceneBearPrice, GrowsByTheRateOncePerStep) {
         for (size_t j = 0; j < cases[i].levels.size(); ++j)
             EXPECT_EQ(SC_Bear::statusPrice(cases[i].levels[j], rows[i]), cases[i].prices[j])
                 << "level " << cases[i].levels[j];
+    }
+}
+
+// Levels a damaged save can hold: below the base and far past the cap used to loop for minutes
+// and overflow; they cost what the row's ends cost.
+TEST(SceneBearPrice, LevelsOutsideTheRowCostWhatItsEndsCost) {
+    size_t count = 0;
+    const BearStatusRow* rows = SC_Bear::statusRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(rows[i].label);
+        const int32_t atBase = SC_Bear::statusPrice(rows[i].base, rows[i]);
+        const int32_t atCap = SC_Bear::statusPrice(rows[i].cap, rows[i]);
+        for (int32_t level : {INT32_MIN, -1, 0}) EXPECT_EQ(SC_Bear::statusPrice(level, rows[i]), atBase) << level;
+        for (int32_t level : {rows[i].cap + 1, 99999, INT32_MAX}) EXPECT_EQ(SC_Bear::statusPrice(level, rows[i]), atCap) << level;
     }
 }
 

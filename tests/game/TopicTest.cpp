@@ -159,6 +159,9 @@ TEST_F(Topics, ParseCases) {
         {"truncated JSON keeps the list", answer({topicJson("z", "x")}).substr(0, 20), {"old"}},
         {"error object keeps the list", R"({"code":"E401001","error":"Authentication error"})", {"old"}},
         {"results not an array keeps the list", R"({"results":{}})", {"old"}},
+        // As deep as the largest body the client takes: parsed without recursion.
+        {"deeply nested JSON keeps the list", R"({"results":[)" + std::string(4 * 1024 * 1024 - 13, '['),
+         {"old"}},
     };
     for (const auto& c : cases) {
         seedList();

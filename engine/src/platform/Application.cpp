@@ -62,6 +62,8 @@ int Application::run(int argc, const char* const* argv) {
 
 int Application::run(const LaunchOptions& options) {
     options_ = options;
+    runStart_ = std::chrono::steady_clock::now();
+    firstFrameDrawn_ = false;
     quit_ = false;
     screenshotWritten_ = false;
     if (!options_.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options_.dataDir);
@@ -136,7 +138,15 @@ void Application::runHeadless() {
         if (frame + 1 == options_.frames) requestFinalScreenshot();
         if (frameHook_) frameHook_(dt);
         director->step(dt);
+        noteFrameDrawn();
     }
+}
+
+void Application::noteFrameDrawn() {
+    if (firstFrameDrawn_ || !view_) return;
+    firstFrameDrawn_ = true;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart_).count();
+    logInfo("first frame drawn, %.0f ms after the launch began", ms);
 }
 
 void Application::runWindowed() {
@@ -161,6 +171,7 @@ void Application::runWindowed() {
         if (options_.frames > 0 && frames + 1 == options_.frames) requestFinalScreenshot();
         if (frameHook_) frameHook_(dt);
         director->step(dt);
+        noteFrameDrawn();
         if (options_.frames > 0 && ++frames >= options_.frames) break;
         const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
         const double wait = director->getAnimationInterval() - spent;

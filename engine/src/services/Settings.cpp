@@ -189,7 +189,8 @@ Settings Settings::load(const std::string& path, const Environment& env) {
 
 bool Settings::parse(std::string_view json, const std::string& source) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a deeply nested file must not run the parser off the end of the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError()) {
         logWarn("settings: %s is not valid JSON (%s at byte %zu); using defaults", source.c_str(),
                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ private:
     void syncTextInput();
     // Asks for the frame about to be drawn to be written to the screenshot file.
     void requestFinalScreenshot();
+    // One log line once the first frame is on screen: start-up time is measured against it.
+    void noteFrameDrawn();
     void shutdown();
 
     std::string title_;
@@ -81,6 +84,8 @@ private:
     bool videoStarted_ = false;
     bool mouseDown_ = false;
     bool screenshotWritten_ = false;
+    bool firstFrameDrawn_ = false;
+    std::chrono::steady_clock::time_point runStart_;
 };
 
 }  // namespace bb

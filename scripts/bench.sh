@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the release preset, runs every benchmark and writes build/release/bench-report.md.
+#   bash scripts/bench.sh            (about 10 minutes; needs Xvfb and valgrind, installed when missing)
+# Raw results (Google Benchmark JSON, callgrind files, logs) stay in build/release/bench-results/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+if ! command -v valgrind >/dev/null; then
+    if [ "$(id -u)" = 0 ]; then apt-get update -q && apt-get install -y --no-install-recommends valgrind
+    else sudo apt-get update -q && sudo apt-get install -y --no-install-recommends valgrind; fi
+fi
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+
+build=build/release
+bin=$build/bench
+out=$build/bench-results
+rm -rf "$out"
+mkdir -p "$out"
+xvfb=(xvfb-run -a -s "-screen 0 1280x1400x24")
+
+bench() {  # name, command...: JSON to $out/name.json, everything printed to $out/name.txt
+    local name=$1
+    shift
+    echo "== $name"
+    "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1
+}
+
+bench battle_frame "$bin/bench_battle_frame" --benchmark_filter='^BM_BattleFrame'
+# Instructions of exactly 1000 frames each, counted inside measuredFrame only.
+for filter in BM_BusyFrameFixed BM_FrameFixed/10/ BM_FrameFixed/100/ BM_FrameFixed/1000/; do
+    tag=${filter//\//_}
+    echo "== callgrind $filter"
+    valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.${tag%_}" --toggle-collect='*measuredFrame*' \
+        "$bin/bench_battle_frame" --benchmark_filter="^$filter" >"$out/callgrind.${tag%_}.txt" 2>&1
+done
+bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
+bench sprites "$bin/bench_sprites"
+BB_BENCH_DIR=$build bench store "$bin/bench_store"
+bench game_manager_load "$bin/bench_game_manager_load"
+bench touch_dispatch "$bin/bench_TouchDispatchBench"
+
+echo "== the real program: start to first frame, peak memory"
+"${xvfb[@]}" python3 scripts/bench_program.py "$build/bearbrawl" "$out" >"$out/program.txt" 2>&1 || {
+    cat "$out/program.txt"
+    exit 1
+}
+
+python3 scripts/bench_report.py "$out" "$build/bench-report.md"
+echo "report: $build/bench-report.md"

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Turns the results scripts/bench.sh collected into a short Markdown report, each figure beside its goal.
+
+usage: bench_report.py RESULTS_DIR REPORT.md
+"""
+import json
+import os
+import platform
+import re
+import sys
+
+
+def load(results, name):
+    with open(os.path.join(results, name + ".json")) as f:
+        return json.load(f)
+
+
+def runs(results, name):
+    """Benchmark entries by name (aggregates included)."""
+    return {b["name"]: b for b in load(results, name)["benchmarks"]}
+
+
+def find(entries, pattern):
+    for name, b in entries.items():
+        if re.search(pattern, name):
+            return b
+    raise KeyError(pattern)
+
+
+def ms(b):
+    """Per-iteration time of an entry in milliseconds."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+
+def instructions_per_frame(results, tag):
+    """Instructions callgrind counted inside measuredFrame over the 1000 frames, per frame."""
+    with open(os.path.join(results, "callgrind." + tag)) as f:
+        for line in f:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1]) / 1000
+    raise ValueError("no totals in callgrind." + tag)
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+def main():
+    results, report = sys.argv[1], sys.argv[2]
+    rows = []  # (what, figure, goal, verdict)
+
+    def row(what, figure, goal="", ok=None):
+        rows.append((what, figure, goal, "" if ok is None else verdict(ok)))
+
+    # Battle logic: instructions (machine-independent) and wall time, by projectile count.
+    busy = instructions_per_frame(results, "BM_BusyFrameFixed")
+    row("battle logic, busy frame (12 shots), instructions", f"{busy:,.0f}", "≤ 250,000", busy <= 250_000)
+    per_n = {n: instructions_per_frame(results, f"BM_FrameFixed_{n}") for n in (10, 100, 1000)}
+    for n, v in per_n.items():
+        row(f"battle logic, {n} shots, instructions", f"{v:,.0f}")
+    slope = (per_n[1000] - per_n[100]) / 900
+    linear = per_n[1000] <= 10 * per_n[100] * 1.2
+    row("growth per extra shot (100 → 1000), instructions", f"{slope:,.0f}", "linear in shots", linear)
+    frame = runs(results, "battle_frame")
+    for n in (10, 100, 1000):
+        b = find(frame, rf"^BM_BattleFrame/{n}_median$")
+        row(f"battle logic, {n} shots, wall time (median of 5)", f"{ms(b) * 1000:.1f} µs")
+
+    # Whole frames.
+    full = runs(results, "full_frame")
+    for scene in ("battle", "home"):
+        b = find(full, rf"^Software/{scene}/")
+        if b.get("error_occurred"):
+            row(f"full frame, software renderer, {scene}", "skipped: " + b.get("error_message", ""))
+        else:
+            row(f"full frame, software renderer, busy {scene}" if scene == "battle" else
+                "full frame, software renderer, home", f"{ms(b):.2f} ms ({1000 / ms(b):.0f} fps)")
+    gl = find(full, r"^GlVsRaw/battle/")
+    if gl.get("error_occurred"):
+        row("busy battle full frame, GL vs raw SDL, same draw list", "skipped: " + gl.get("error_message", ""),
+            "≥ 0.9", False)
+    else:
+        row("busy battle full frame, GL vs raw SDL, same draw list",
+            f"{gl['ratio']:.2f} (engine {gl['engine_ms']:.2f} ms, raw {gl['raw_ms']:.2f} ms, "
+            f"{gl['draws']:.0f} draws → {gl['engine_calls']:.0f} engine calls, {gl['raw_batches']:.0f} raw calls)",
+            "≥ 0.9", gl["ratio"] >= 0.9)
+    win = find(full, r"^Window/battle/")
+    if win.get("error_occurred"):
+        row("busy battle in a window under Xvfb (GL)", "skipped: " + win.get("error_message", ""), "≥ 60 fps", False)
+    else:
+        row("busy battle in a window under Xvfb (GL), unthrottled", f"{win['fps']:.0f} fps ({ms(win):.2f} ms)",
+            "≥ 60 fps", win["fps"] >= 60)
+
+    # Earlier issues' goals.
+    sprites = runs(results, "sprites")
+    for driver in ("opengl", "software"):
+        for n in (100, 1000, 5000):
+            try:
+                b = find(sprites, rf"^EngineVsRaw/{driver}/{n}/")
+            except KeyError:
+                continue
+            if b.get("error_occurred"):
+                row(f"sprites {n}, {driver}: engine / raw SDL throughput", "skipped", "≥ 0.9", False)
+            else:
+                row(f"sprites {n}, {driver}: engine / raw SDL throughput", f"{b['ratio']:.2f}", "≥ 0.9",
+                    b["ratio"] >= 0.9)
+        try:
+            b = find(sprites, rf"^OffScreenCulling/{driver}/")
+            if not b.get("error_occurred"):
+                row(f"sprites, {driver}: 4000 of 5000 off screen, speed-up", f"{b['speedup']:.1f}×")
+        except KeyError:
+            pass
+
+    store = runs(results, "store")
+    sqlite = find(store, r"^BM_SqliteSetCommit")["median_us"]
+    xml = find(store, r"^BM_XmlWholeFileRewrite")["median_us"]
+    row("store write: whole-file rewrite / one committed set (median latency)",
+        f"{xml / sqlite:.2f} (set {sqlite:.0f} µs, rewrite {xml:.0f} µs)", "≥ 1", xml / sqlite >= 1)
+
+    load_runs = runs(results, "game_manager_load")
+    for name, label in (("BM_LoadNewGame_Sqlite", "new game, SQLite"), ("BM_LoadSavedGame_Sqlite", "saved game, SQLite"),
+                        ("BM_LoadNewGame_Memory", "new game, memory"), ("BM_LoadSavedGame_Memory", "saved game, memory")):
+        b = find(load_runs, "^" + name)
+        row(f"GameManager::load, {label}", f"{ms(b):.2f} ms", "< 5 ms", ms(b) < 5)
+
+    touch = runs(results, "touch_dispatch")
+    for name, b in touch.items():
+        row(f"touch dispatch: {name}", f"{ms(b) * 1000:.2f} µs")
+
+    with open(os.path.join(results, "program.json")) as f:
+        program = json.load(f)
+    row("start to first drawn frame (real program, window, median of 7)",
+        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)",
+        "< 300 ms", program["first_frame_ms"] < 300 and program["first_frame_first_launch_ms"] < 300)
+    row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)", f"{program['battle_peak_mb']:.0f} MB",
+        "< 150 MB", program["battle_peak_mb"] < 150)
+    row("peak memory, home scene (real program)", f"{program['home_peak_mb']:.0f} MB", "< 150 MB",
+        program["home_peak_mb"] < 150)
+
+    missed = [r for r in rows if r[3] == "**missed**"]
+    with open(report, "w") as f:
+        f.write("# Benchmark report\n\n")
+        f.write(f"Machine: {os.cpu_count()} cores, {platform.platform()}. Release build. "
+                "Instructions are callgrind counts (independent of the machine's load); times are wall clock.\n\n")
+        f.write(f"Goals missed: {len(missed)}.\n\n" if missed else "Every goal met.\n\n")
+        f.write("| what | figure | goal | |\n|---|---|---|---|\n")
+        for what, figure, goal, v in rows:
+            f.write(f"| {what} | {figure} | {goal} | {v} |\n")
+        f.write("\nRaw results: `build/release/bench-results/` (Google Benchmark JSON, callgrind files, logs).\n")
+    print(open(report).read())
+
+
+if __name__ == "__main__":
+    main()

@@ -159,6 +159,11 @@ TEST_F(Topics, ParseCases) {
         {"truncated JSON keeps the list", answer({topicJson("z", "x")}).substr(0, 20), {"old"}},
         {"error object keeps the list", R"({"code":"E401001","error":"Authentication error"})", {"old"}},
         {"results not an array keeps the list", R"({"results":{}})", {"old"}},
+        {"invalid UTF-8 keeps the list", answer({topicJson("u", "\xff\xfe\xc3(")}), {"old"}},
+        {"deep nesting keeps the list",
+         R"({"results":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+         {"old"}},
+        {"brackets inside texts are no nesting", answer({topicJson("br", std::string(200, '['))}), {"br"}},
     };
     for (const auto& c : cases) {
         seedList();

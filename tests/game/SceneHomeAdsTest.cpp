@@ -186,6 +186,12 @@ TEST_F(HomeReward, DecliningOrClosingTheVideoEarlyLeavesThePlayerHome) {
     EXPECT_EQ(gachaDraws(), 0u);
     EXPECT_EQ(home(), h);
     EXPECT_EQ(ads->getListener(), static_cast<AdListener*>(h));
+    // The video is still loaded, but the offer does not come back in this visit, and the wait
+    // counts from the tap.
+    run(5.0f);
+    EXPECT_EQ(assistant(), nullptr);
+    EXPECT_EQ(store->getInt(GameManager::APP_REWARD_TIME, 0), clock->now());
+    EXPECT_TRUE(ads->isAvailable("rewarded"));
 
     freshSave();
     clearGachaOpening();

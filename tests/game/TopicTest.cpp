@@ -274,5 +274,20 @@ TEST_F(TopicsOverTheNetwork, FailuresLeaveTheListUnchanged) {
     EXPECT_EQ(ids(), std::vector<std::string>{"old"});
 }
 
+// An https backend whose certificate nobody vouches for gets no request at all, so neither key
+// ever reaches it.
+TEST_F(TopicsOverTheNetwork, AnUntrustedCertificateGetsNoRequest) {
+    test::LocalHttpServer impostor(test::LocalHttpServer::Transport::SelfSignedTls);
+    ASSERT_TRUE(impostor.isListening());
+    impostor.route(kPath, {200, answer({topicJson("fake", "x")})});
+    useBackend("127.0.0.1:" + std::to_string(impostor.port()), "https");
+    seedList();
+    test::LogCapture log;
+    ASSERT_TRUE(fetch(log));
+    EXPECT_TRUE(impostor.received().empty());
+    EXPECT_EQ(ids(), std::vector<std::string>{"old"});
+    EXPECT_EQ(log.count("responseCode:0 TopicAndroid"), 1u);
+}
+
 }  // namespace
 }  // namespace bb

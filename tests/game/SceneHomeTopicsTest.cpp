@@ -146,6 +146,9 @@ protected:
         bool listKeptWhileOutstanding = true;
     };
 
+    // Far above a home frame's cost and well below the shortest wait the server makes, so a
+    // frame that waited on the network shows without the check depending on the machine's load.
+    static constexpr double kFrameBound = 500;  // ms
     static inline const std::string kAppKey = std::string(32, 'a') + std::string(32, '1');
     static inline const std::string kClientKey =
         "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -315,7 +318,7 @@ TEST_F(HomeTopicsFromBackend, BrokenAnswersLeaveTheListAndTheFramesRunOn) {
         const Fetch f = fetch();
         ASSERT_TRUE(f.answered);
         EXPECT_EQ(ids(), (std::vector<std::string>{"t1", "t2"}));
-        EXPECT_LT(f.slowestFrame.count(), 250);
+        EXPECT_LT(f.slowestFrame.count(), kFrameBound);
         EXPECT_EQ(home()->getName(), SC_Home::kName);
     }
     ASSERT_TRUE(backend->setMode("ok"));
@@ -357,7 +360,7 @@ TEST_F(HomeTopicsFromBackend, AnAnswerHeldBackNeverStallsTheFrames) {
         EXPECT_TRUE(f.listKeptWhileOutstanding);
         // 0.8 s or more of waiting at one frame per 1-2 ms of work and sleep.
         EXPECT_GE(f.framesWhileOutstanding, 20);
-        EXPECT_LT(f.slowestFrame.count(), 250) << "a frame waited for the network";
+        EXPECT_LT(f.slowestFrame.count(), kFrameBound) << "a frame waited for the network";
     }
 }
 

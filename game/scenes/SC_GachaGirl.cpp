@@ -226,13 +226,16 @@ void SC_GachaGirl::showConfirm(const RefPtr<RefGacha>& gacha) {
     modal->setPosition(kConfirmCentre);
     Utils::modalNode(modal.get());
 
-    auto no = Utils::createButton(kNoImage, "", "", kConfirmTitleSize, kNoPosition);
-    no->addClickEventListener([this](Button*) {
+    const auto decline = [this] {
         getLayer(kLayerConfirm)->removeAllChildren();
         updateMsg(kThinkMsg);
         getLayer(kLayerButton)->setVisible(true);
-    });
+    };
+    auto no = Utils::createButton(kNoImage, "", "", kConfirmTitleSize, kNoPosition);
+    no->addClickEventListener([decline](Button*) { decline(); });
     modal->addChild(no);
+    // Escape answers no rather than leaving the shop with the question open.
+    BackKey::setAction(modal.get(), decline);
 
     auto ok = Utils::createButton(kOkImage, "", "", kConfirmTitleSize, kOkPosition);
     ok->addClickEventListener([this, gacha](Button*) { goGacha(gacha.get()); });

@@ -37,6 +37,7 @@ constexpr float kBisukuatBobTime = 0.3f;
 
 constexpr const char* kShopButtonImage = "home_btn_normal.png";
 constexpr float kShopButtonTitleSize = 35;
+constexpr Color3B kNotOnSale{150, 150, 150};
 
 constexpr const char* kBalloonImage = "frame_msg.png";
 constexpr Rect kBalloonCapInsets{20, 20, 160, 60};
@@ -164,8 +165,9 @@ void SC_GachaGirl::buildButtons() {
         buttons->addChild(button);
         this->*shop.member = button;
     }
-    // The marvelous gacha is on show but not on sale yet.
+    // The marvelous gacha is on show but not on sale yet, and greyed so it reads that way.
     btnGachaC_->setEnabled(false);
+    if (Sprite* picture = btnGachaC_->getNormalSprite()) picture->setColor(kNotOnSale);
 }
 
 void SC_GachaGirl::buildBackButton() {

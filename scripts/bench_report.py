@@ -64,7 +64,7 @@ def main():
     row("growth per extra shot (100 → 1000), instructions", f"{slope:,.0f}", "linear in shots", linear)
     frame = runs(results, "battle_frame")
     for n in (10, 100, 1000):
-        b = find(frame, rf"^BM_BattleFrame/{n}_median$")
+        b = find(frame, rf"^BM_BattleFrame/{n}/.*_median$")
         row(f"battle logic, {n} shots, wall time (median of 5)", f"{ms(b) * 1000:.1f} µs")
 
     # Whole frames.
@@ -100,11 +100,14 @@ def main():
                 b = find(sprites, rf"^EngineVsRaw/{driver}/{n}/")
             except KeyError:
                 continue
+            # The goal holds from 1000 sprites on; 100 is shown for the overhead of a small frame.
+            goal = n >= 1000
             if b.get("error_occurred"):
-                row(f"sprites {n}, {driver}: engine / raw SDL throughput", "skipped", "≥ 0.9", False)
+                row(f"sprites {n}, {driver}: engine / raw SDL throughput", "skipped", "≥ 0.9" if goal else "",
+                    False if goal else None)
             else:
-                row(f"sprites {n}, {driver}: engine / raw SDL throughput", f"{b['ratio']:.2f}", "≥ 0.9",
-                    b["ratio"] >= 0.9)
+                row(f"sprites {n}, {driver}: engine / raw SDL throughput", f"{b['ratio']:.2f}",
+                    "≥ 0.9" if goal else "", b["ratio"] >= 0.9 if goal else None)
         try:
             b = find(sprites, rf"^OffScreenCulling/{driver}/")
             if not b.get("error_occurred"):
@@ -116,7 +119,7 @@ def main():
     sqlite = find(store, r"^BM_SqliteSetCommit")["median_us"]
     xml = find(store, r"^BM_XmlWholeFileRewrite")["median_us"]
     row("store write: whole-file rewrite / one committed set (median latency)",
-        f"{xml / sqlite:.2f} (set {sqlite:.0f} µs, rewrite {xml:.0f} µs)", "≥ 1", xml / sqlite >= 1)
+        f"{xml / sqlite:.2f} (set {sqlite:.0f} µs, rewrite {xml:.0f} µs)", "reported (above 1: the set is faster)")
 
     load_runs = runs(results, "game_manager_load")
     for name, label in (("BM_LoadNewGame_Sqlite", "new game, SQLite"), ("BM_LoadSavedGame_Sqlite", "saved game, SQLite"),

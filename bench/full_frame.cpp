@@ -3,8 +3,8 @@
 //   GlVsRaw/battle     the busy battle on the GL renderer against a raw SDL loop that draws the very
 //                      draw list the engine sent that frame (recorded from it), frames alternating in
 //                      one run; ratio = raw frame time / engine frame time (goal >= 0.9)
-//   Window/battle      the busy battle in a real window on the GL renderer, unthrottled, for the
-//                      frame rate under a display (run it under xvfb-run; skipped without one)
+//   Window/battle      the same in a real window, unthrottled, for the frame rate under a display
+//                      (run it under xvfb-run; skipped without one)
 // Every frame reads back one pixel so an unthrottled GL driver stays in step with the clock.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -221,13 +221,8 @@ struct Busy : BusyBattle {
     Busy() : BusyBattle(12) {}
 };
 
-void glVsRaw(benchmark::State& state) {
-    Drawn<Busy> d(SdlView::createOffscreen(kDesign, "opengl"));
-    if (!d.view || d.view->getRenderer().isSoftware()) {
-        state.SkipWithError("no GL renderer");
-        return;
-    }
-    SdlRenderer& gl = d.view->getRenderer();
+// Engine frames against raw frames of the draw list the engine sent, alternating, on the view's GL renderer.
+void engineAgainstRaw(benchmark::State& state, SdlRenderer& gl) {
     RecordingRenderer recorder(gl);
     Director* director = Director::getInstance();
     director->setRenderer(&recorder);
@@ -239,6 +234,9 @@ void glVsRaw(benchmark::State& state) {
 
     double engine = 0, rawTime = 0;
     for (auto _ : state) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
         auto t0 = std::chrono::steady_clock::now();
         director->step(kFrame);
         engine += seconds(t0);
@@ -250,11 +248,22 @@ void glVsRaw(benchmark::State& state) {
     const double frames = double(state.iterations());
     state.counters["engine_ms"] = 1000 * engine / frames;
     state.counters["raw_ms"] = 1000 * rawTime / frames;
+    state.counters["engine_fps"] = frames / engine;
+    state.counters["raw_fps"] = frames / rawTime;
     state.counters["ratio"] = rawTime / engine;
     state.counters["draws"] = double(recorder.draws().size());
     state.counters["raw_batches"] = double(raw.batches());
     state.counters["engine_calls"] = gl.getLastFrameStats().drawCalls;
     state.counters["clips"] = recorder.clips();
+}
+
+void glVsRaw(benchmark::State& state) {
+    Drawn<Busy> d(SdlView::createOffscreen(kDesign, "opengl"));
+    if (!d.view || d.view->getRenderer().isSoftware()) {
+        state.SkipWithError("no GL renderer");
+        return;
+    }
+    engineAgainstRaw(state, d.view->getRenderer());
 }
 
 void windowFrame(benchmark::State& state) {
@@ -264,18 +273,10 @@ void windowFrame(benchmark::State& state) {
     }
     {
         Drawn<Busy> d(SdlView::createWindow("bench", kDesign, "opengl"));
-        if (!d.view) {
-            state.SkipWithError("no window");
+        if (!d.view || d.view->getRenderer().isSoftware()) {
+            state.SkipWithError("no GL window");
         } else {
-            Director* director = Director::getInstance();
-            for (auto _ : state) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                }
-                director->step(kFrame);
-            }
-            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-            state.counters["driver_" + d.view->getRenderer().getDriverName()] = 1;
+            engineAgainstRaw(state, d.view->getRenderer());
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -89,8 +89,9 @@ def main():
     if win.get("error_occurred"):
         row("busy battle in a window under Xvfb (GL)", "skipped: " + win.get("error_message", ""), "≥ 60 fps", False)
     else:
-        row("busy battle in a window under Xvfb (GL), unthrottled", f"{win['fps']:.0f} fps ({ms(win):.2f} ms)",
-            "≥ 60 fps", win["fps"] >= 60)
+        row("busy battle in a window under Xvfb (GL), unthrottled",
+            f"{win['engine_fps']:.0f} fps ({win['engine_ms']:.2f} ms); raw SDL, same draw list, same window: "
+            f"{win['raw_fps']:.0f} fps (ratio {win['ratio']:.2f})", "≥ 60 fps", win["engine_fps"] >= 60)
 
     # Earlier issues' goals.
     sprites = runs(results, "sprites")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 
 namespace bb {
 namespace {
@@ -21,7 +22,12 @@ float clampUnit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 
 int mixerVolume(float unit) { return static_cast<int>(std::lround(clampUnit(unit) * MIX_MAX_VOLUME)); }
 
-std::string assetPath(const std::string& name) { return std::string(BB_SOURCE_ASSET_DIR) + "/" + name; }
+// Through the asset roots like every other file, so an installed game finds its sounds. A name no
+// root has resolves to itself, and the load fails with the name in the log.
+std::string assetPath(const std::string& name) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    return path.empty() ? name : path;
+}
 
 }  // namespace
 

@@ -10,9 +10,11 @@ namespace bb {
 // and knows the writable directory for saves and screenshots.
 //
 // Asset roots, first match wins: <exe dir>/../share/bearbrawl/assets (installed),
-// <exe dir>/assets (next to the program), then the source tree's assets/ (builds).
+// <exe dir>/assets (next to the program), then the source tree's assets/ (builds). When
+// BEARBRAWL_ASSET_DIR is set, that directory is the only root (tests).
 class FileUtils {
 public:
+    static constexpr const char* kAssetDirVariable = "BEARBRAWL_ASSET_DIR";
     static FileUtils* getInstance();
 
     // Search roots in lookup order. Relative names are looked up under each root.

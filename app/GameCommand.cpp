@@ -38,6 +38,7 @@ namespace {
 // The switches the game reads itself; everything else goes to the engine's LaunchOptions.
 struct GameFlags {
     bool showcase = false;
+    bool help = false;
     bool resetSave = false;
     std::string inputScript;
     std::optional<int64_t> clock;
@@ -67,6 +68,8 @@ GameFlags parseFlags(int argc, char** argv) {
         }
         if (arg == "--showcase") {
             f.showcase = true;
+        } else if (arg == "--help" || arg == "-h") {
+            f.help = true;
         } else if (arg == "--reset-save") {
             f.resetSave = true;
         } else if (arg == "--input-script") {
@@ -87,13 +90,13 @@ GameFlags parseFlags(int argc, char** argv) {
     return f;
 }
 
+constexpr const char* kUsage =
+    "usage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
+    "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
+    "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n";
+
 int usage(const std::string& why) {
-    std::fprintf(
-        stderr,
-        "bearbrawl: %s\nusage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
-        "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
-        "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n",
-        why.c_str());
+    std::fprintf(stderr, "bearbrawl: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
@@ -124,6 +127,11 @@ int runShowcase(const GameFlags& flags) {
 int runGame(int argc, char** argv) {
     const GameFlags flags = parseFlags(argc, argv);
     if (!flags.error.empty()) return usage(flags.error);
+    // Asking for help starts nothing and touches no save.
+    if (flags.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (flags.showcase) return runShowcase(flags);
 
     LaunchOptions options = LaunchOptions::parse(int(flags.rest.size()), flags.rest.data());

@@ -256,8 +256,10 @@ void SC_Bear::sellStamp(int slot, int index) {
     if (index < 0 || size_t(index) >= catalogue.size()) return;
     const RefStamp& stamp = *catalogue[size_t(index)];
     SoundUtil::getInstance()->playSE(kSellSe);
-    gm->addStampNum(stamp, -1);
-    gm->addMoney(stamp.getMoney(), getSpHeader());
+    gm->saveTogether([&] {
+        gm->addStampNum(stamp, -1);
+        gm->addMoney(stamp.getMoney(), getSpHeader());
+    });
     createStampList(slot, index);
     showWindow(getWindowStamp());
 }

@@ -47,15 +47,15 @@ constexpr int kStartMoney = 900'000;
 std::string sessionScript() {
     std::string script = "wait 3.2\ntap 320 568\nwait 1\n";
     const char* pass =
-        "tap 570 600\nwait 3\n"            // harvest the tree
-        "tap 265 180\nwait 0.6\n"          // bear screen
-        "tap 570 900\nwait 0.3\n"          // HP up
-        "tap 570 800\nwait 0.3\n"          // ATK up
-        "key Escape\nwait 0.8\n"           // home
-        "tap 410 180\nwait 0.8\n"          // gacha shop
-        "tap 150 200\nwait 0.3\n"          // the normal gacha
-        "tap 440 300\nwait 1\n"            // OK: the draw
-        "key Escape\nwait 1\n";            // home
+        "tap 570 600\nwait 3\n"    // harvest the tree
+        "tap 265 180\nwait 0.6\n"  // bear screen
+        "tap 570 900\nwait 0.3\n"  // HP up
+        "tap 570 800\nwait 0.3\n"  // ATK up
+        "key Escape\nwait 0.8\n"   // home
+        "tap 410 180\nwait 0.8\n"  // gacha shop
+        "tap 150 200\nwait 0.3\n"  // the normal gacha
+        "tap 440 300\nwait 1\n"    // OK: the draw
+        "key Escape\nwait 1\n";    // home
     for (int i = 0; i < kPasses; ++i) script += pass;
     return script;
 }
@@ -69,7 +69,8 @@ struct Save {
 
 int64_t paidFor(const BearStatusRow& row, int level) {
     int64_t paid = 0;
-    for (int l = row.base; row.step > 0 && l + row.step <= level; l += row.step) paid += SC_Bear::statusPrice(l, row);
+    for (int l = row.base; row.step > 0 && l + row.step <= level; l += row.step)
+        paid += SC_Bear::statusPrice(l, row);
     return paid;
 }
 
@@ -148,8 +149,8 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
     }
     // A first, unkilled launch makes the bear and shows how long a whole session takes.
     test::writeFile(dir.file("session.txt"), sessionScript());
-    const std::vector<std::string> common = {"--headless", "--data-dir", "data", "--config", "none.json",
-                                             "--input-script", "session.txt"};
+    const std::vector<std::string> common = {"--headless", "--data-dir",     "data",       "--config",
+                                             "none.json",  "--input-script", "session.txt"};
     auto args = [&](int round) {
         auto a = common;
         for (const std::string& extra : {std::string("--clock"), std::to_string(kEpoch + kRoundGap * round),
@@ -176,7 +177,8 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> when(0.05, 1.0);
     // With the opening cleared the tree holds the first mission's money, and a bonus coin may fall.
-    const int harvestBound = kPasses * (MissionFactory::getInstance()->createMission("mission01")->getTreeMoney() + 1);
+    const int harvestBound =
+        kPasses * (MissionFactory::getInstance()->createMission("mission01")->getTreeMoney() + 1);
     int kills = 0, finished = 0;
     const int rounds = killCount();
     for (int round = 2; round < rounds + 2; ++round) {
@@ -198,8 +200,8 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
         ASSERT_FALSE(::testing::Test::HasFailure()) << test::readFile(log);
         for (const auto& [label, level] : last.levels) EXPECT_GE(now.levels.at(label), level) << label;
         for (const auto& [id, owned] : last.stamps) EXPECT_GE(now.stamps.at(id), owned) << id;
-        EXPECT_GE(now.value, last.value) << "money paid for nothing (money " << last.money << " -> " << now.money
-                                         << ")";
+        EXPECT_GE(now.value, last.value)
+            << "money paid for nothing (money " << last.money << " -> " << now.money << ")";
         EXPECT_LE(now.value, last.value + harvestBound)
             << "goods given for nothing (money " << last.money << " -> " << now.money << ")";
         if (::testing::Test::HasFailure()) break;
@@ -211,7 +213,8 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
     if (::testing::Test::HasFailure()) return;
 
     // A plain start after the last kill: exits normally and keeps what it found.
-    const test::ProgramRun plain = test::runBearbrawl(dir.path(), "--headless --frames 30 --data-dir data --config none.json");
+    const test::ProgramRun plain =
+        test::runBearbrawl(dir.path(), "--headless --frames 30 --data-dir data --config none.json");
     EXPECT_EQ(plain.status, 0) << plain.output;
     const Save after = readSave(save);
     EXPECT_EQ(after.money, last.money);

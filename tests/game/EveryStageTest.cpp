@@ -39,7 +39,8 @@ std::vector<StagePlan> everyStage() {
     std::vector<StagePlan> out;
     for (const char* id : kMissions) {
         const auto mission = MissionFactory::getInstance()->createMission(id);
-        for (const auto& stage : mission->getStageList()) out.push_back({id, stage->getId(), stage->getTimeLimit()});
+        for (const auto& stage : mission->getStageList())
+            out.push_back({id, stage->getId(), stage->getTimeLimit()});
     }
     return out;
 }
@@ -91,7 +92,8 @@ TEST_P(EveryStage, TheGreedyBotFinishesWithAResult) {
     for (const uint64_t seed : kSeeds) runs.push_back({"", seed});
     runs.push_back({raised.path(), kSeeds[0]});
     for (const Run& run : runs) {
-        SCOPED_TRACE((run.save.empty() ? "new bear, seed " : "raised bear, seed ") + std::to_string(run.seed));
+        SCOPED_TRACE((run.save.empty() ? "new bear, seed " : "raised bear, seed ") +
+                     std::to_string(run.seed));
         BattleSimulator::Options o;
         o.mission = plan.mission;
         o.stage = plan.stage;

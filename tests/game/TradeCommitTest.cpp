@@ -25,7 +25,7 @@ protected:
     };
     struct Outcome {
         std::map<std::string, std::string> saved;  // what a restart would read
-        size_t commits = 0;                         // commits the act made
+        size_t commits = 0;                        // commits the act made
     };
 
     // From the start save, on a freshly loaded game with the bear screen open: prepares, lets
@@ -66,7 +66,8 @@ TEST_F(TradeCommit, AKillAtAnyCommitKeepsTheWholeTradeOrNoneOfIt) {
          [](TradeCommit&) { tap(kConfirmOk); }},
         {"draw the normal gacha", [](TradeCommit&) {},
          [](TradeCommit&) {
-             GameManager::getInstance()->goGachaScene(nullptr, StampFactory::getInstance()->createGacha(GACHA_NORMAL).get());
+             GameManager::getInstance()->goGachaScene(
+                 nullptr, StampFactory::getInstance()->createGacha(GACHA_NORMAL).get());
          }},
     };
     for (const Trade& trade : kTrades) {

@@ -8,9 +8,15 @@ namespace {
 void copyInto(PreferenceStore& to, const PreferenceStore& from) {
     for (const auto& e : from.entries()) {
         switch (e.type) {
-            case PreferenceStore::Entry::Type::Bool: to.setBool(e.key, e.text == "true"); break;
-            case PreferenceStore::Entry::Type::Int: to.setInt(e.key, std::atoi(e.text.c_str())); break;
-            case PreferenceStore::Entry::Type::String: to.setString(e.key, e.text); break;
+            case PreferenceStore::Entry::Type::Bool:
+                to.setBool(e.key, e.text == "true");
+                break;
+            case PreferenceStore::Entry::Type::Int:
+                to.setInt(e.key, std::atoi(e.text.c_str()));
+                break;
+            case PreferenceStore::Entry::Type::String:
+                to.setString(e.key, e.text);
+                break;
         }
     }
 }
@@ -24,7 +30,8 @@ DyingPreferenceStore::DyingPreferenceStore(const PreferenceStore& start) {
 
 std::map<std::string, std::string> DyingPreferenceStore::snapshot(const PreferenceStore& store) {
     std::map<std::string, std::string> out;
-    for (const auto& e : store.entries()) out[e.key] = std::to_string(static_cast<int>(e.type)) + ":" + e.text;
+    for (const auto& e : store.entries())
+        out[e.key] = std::to_string(static_cast<int>(e.type)) + ":" + e.text;
     return out;
 }
 
@@ -58,9 +65,12 @@ void DyingPreferenceStore::commit() {
     if (commitsLeft_ && *commitsLeft_ > 0) --*commitsLeft_;
     if (lands) {
         for (const auto& [key, value] : pending_) {
-            if (const bool* b = std::get_if<bool>(&value)) durable_.setBool(key, *b);
-            else if (const int* i = std::get_if<int>(&value)) durable_.setInt(key, *i);
-            else durable_.setString(key, std::get<std::string>(value));
+            if (const bool* b = std::get_if<bool>(&value))
+                durable_.setBool(key, *b);
+            else if (const int* i = std::get_if<int>(&value))
+                durable_.setInt(key, *i);
+            else
+                durable_.setString(key, std::get<std::string>(value));
         }
     }
     pending_.clear();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ShowcaseApp.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/LaunchOptions.h"
@@ -87,15 +88,7 @@ GameFlags parseFlags(int argc, char** argv) {
     return f;
 }
 
-int usage(const std::string& why) {
-    std::fprintf(
-        stderr,
-        "bearbrawl: %s\nusage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
-        "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
-        "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n",
-        why.c_str());
-    return 2;
-}
+int usage(const std::string& why) { return CommandLine::fail(why); }
 
 // The desktop stand-ins for the phone's services. Headless runs stay silent and never start
 // a browser; the save, the settings, the network and the simulated ads are the same.

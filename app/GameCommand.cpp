@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -14,6 +15,8 @@
 
 #include "CommandLine.h"
 #include "ShowcaseApp.h"
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/services/CurlHttpClient.h"
@@ -31,6 +34,7 @@
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
+#include "game/scenes/Utils.h"
 #include "game/services/HttpUtils.h"
 
 namespace bb {
@@ -107,6 +111,18 @@ void installServices(const Paths& paths, bool headless) {
         DesktopHostBridge::Config{paths.sharesDir(), settings->links.shareCompose}));
 }
 
+// Where the pictures and sounds come from, so a broken install says so at once.
+void reportAssetRoot() {
+    const std::string font = FileUtils::getInstance()->fullPathForFilename(Utils::kFontName);
+    if (font.empty()) {
+        std::string roots;
+        for (const std::string& root : FileUtils::getInstance()->getSearchPaths()) roots += " " + root;
+        logError("no game files found; looked in%s", roots.c_str());
+        return;
+    }
+    logInfo("game files: %s", std::filesystem::path(font).parent_path().parent_path().c_str());
+}
+
 int runShowcase(const GameFlags& flags) {
     ShowcaseApp app;
     return app.run(int(flags.rest.size()), flags.rest.data());
@@ -154,6 +170,7 @@ int runGame(int argc, char** argv) {
         }
     }
     installServices(paths, options.headless);
+    reportAssetRoot();
 
     if (flags.seed) {
         Services::setUniform(std::make_shared<SeededUniformSource>(*flags.seed));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 
 namespace bb {
 namespace {
@@ -21,7 +22,11 @@ float clampUnit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 
 int mixerVolume(float unit) { return static_cast<int>(std::lround(clampUnit(unit) * MIX_MAX_VOLUME)); }
 
-std::string assetPath(const std::string& name) { return std::string(BB_SOURCE_ASSET_DIR) + "/" + name; }
+// Where the pictures are found, the sounds are too; a missing one keeps its name for the log.
+std::string assetPath(const std::string& name) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    return path.empty() ? name : path;
+}
 
 }  // namespace
 

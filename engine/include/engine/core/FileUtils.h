@@ -9,8 +9,9 @@ namespace bb {
 // Finds asset files by the names the game uses ("chara_kuma.png", "fonts/JKG-M_3.ttf")
 // and knows the writable directory for saves and screenshots.
 //
-// Asset roots, first match wins: <exe dir>/../share/bearbrawl/assets (installed),
-// <exe dir>/assets (next to the program), then the source tree's assets/ (builds).
+// Asset roots, first match wins: <exe dir>/../share/bearbrawl (installed; the path from the
+// installed bin/ to the data directory), <exe dir>/assets (next to the program), then the
+// source tree's assets/ (builds).
 class FileUtils {
 public:
     static FileUtils* getInstance();

@@ -184,6 +184,8 @@ int runGame(int argc, char** argv) {
 
     GameScenes::registerAll();
     AppDelegate app;
+    // The window's place is the machine's, not the player's progress: a file of its own beside the save.
+    if (!options.headless) app.setWindowStateFile(paths.dataDir() + "/window.json");
     app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
     app.setTopicRequest([] { HttpUtils::getInstance()->getNewTopic(); });
     SC_Home::setTopicSource(HttpUtils::homeTopics);

@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "engine/services/MemoryPreferenceStore.h"
@@ -50,13 +55,34 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// Opening a store can move a damaged file aside; a dump must leave the player's files as they
+// are, so it opens a private copy of the database and its write-ahead log instead.
+std::optional<std::vector<PreferenceStore::Entry>> entriesOfCopy(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "bearbrawl-dump-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return std::nullopt;
+    const fs::path dir = pattern;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+        if (fileExists(file + suffix)) fs::copy_file(file + suffix, dir / ("save.db" + std::string(suffix)), ec);
+    }
+    std::optional<std::vector<PreferenceStore::Entry>> entries;
+    if (!ec) entries = SqlitePreferenceStore::open((dir / "save.db").string())->entries();
+    fs::remove_all(dir, ec);
+    return entries;
+}
+
 // A copy of the save in memory, so loading the game for a dump never writes to disk. A
 // missing save reads as an empty one and is not created.
 std::shared_ptr<MemoryPreferenceStore> readSave(const std::string& file) {
     auto copy = std::make_shared<MemoryPreferenceStore>();
     if (!fileExists(file)) return copy;
-    const auto store = SqlitePreferenceStore::open(file);
-    for (const auto& e : store->entries()) {
+    const auto entries = entriesOfCopy(file);
+    if (!entries) {
+        std::fprintf(stderr, "bearbrawl: could not read %s\n", file.c_str());
+        return copy;
+    }
+    for (const auto& e : *entries) {
         switch (e.type) {
             case PreferenceStore::Entry::Type::Bool: copy->setBool(e.key, e.text == "true"); break;
             case PreferenceStore::Entry::Type::Int:

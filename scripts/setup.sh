@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev rapidjson-dev libpugixml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2 fonts-mplus
-  python3 python3-numpy python3-pil librsvg2-bin imagemagick sox libsox-fmt-mp3 lame
+  python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream
 )
 

@@ -151,8 +151,8 @@ void SC_Main::pressNakamaButton() {
         }
         if (!candidates.empty()) break;
     }
-    // Nothing to call: the gauge keeps its time and the button stays hidden until the bear's
-    // gauge passes a level again.
+    // Nothing to call: the gauge keeps its time and the button stays hidden with tag 1, so it
+    // does not light again in this battle (only an ally's exit frees it).
     RefChara* pick = pickAtRandom(candidates);
     if (!pick) return;
     summonsNakama(actor, pick);

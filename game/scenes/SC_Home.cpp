@@ -5,7 +5,6 @@
 #include "engine/core/Director.h"
 #include "engine/services/AdPlugin.h"
 #include "engine/services/Clock.h"
-#include "engine/services/HostBridge.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
@@ -19,6 +18,7 @@
 #include "game/data/RefStage.h"
 #include "game/scenes/GameHeader.h"
 #include "game/scenes/Utils.h"
+#include "game/services/SnsInterface.h"
 
 namespace bb {
 namespace {
@@ -222,7 +222,8 @@ void SC_Home::buildNavigation() {
 void SC_Home::buildHeader() {
     spHeader_ = GameManager::getInstance()->setupHeader(kTitle);
     spBase_->addChild(spHeader_);
-    spHeader_->getBtnMoney()->addClickEventListener([this](Button*) { leaveTo("SC_Present", nullptr, false); });
+    spHeader_->getBtnMoney()->addClickEventListener(
+        [this](Button*) { leaveTo("SC_Present", nullptr, false); });
     updateMoney();
 }
 
@@ -324,7 +325,7 @@ void SC_Home::onBanner(const std::string& name) {
         logInfo("home: no blog address set, the banner opens nothing");
         return;
     }
-    Services::host().openUrl(blog);
+    SnsInterface::openBrowser(blog);
 }
 
 void SC_Home::updateKumaIdle(float dt) {

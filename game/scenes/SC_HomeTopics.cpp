@@ -5,14 +5,13 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/HostBridge.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/Utils.h"
+#include "game/services/SnsInterface.h"
 
 namespace bb {
 namespace {
@@ -56,7 +55,8 @@ RefPtr<Node> topicItem(const HomeTopic& topic) {
     auto item = messageItem(topic.msg);
     if (topic.url.size() >= kMinUrlLength) {
         auto go = Utils::createButton(kGoButton, "", "", kButtonTitleSize, kGoPosition);
-        go->addClickEventListener([url = topic.url](Button*) { Services::host().openUrl(url); });
+        // The address came from the network: only a web page is opened.
+        go->addClickEventListener([url = topic.url](Button*) { SnsInterface::openBrowser(url); });
         item->addChild(go);
     }
     auto rule = Sprite::create();

@@ -29,6 +29,33 @@ std::string schemeFor(const Settings::Backend& backend) {
     return backend.scheme == "http" && Settings::isLoopbackHost(backend.host) ? "http" : "https";
 }
 
+// A topic answer nests three levels (answer, results, topic); far deeper text is built to exhaust
+// the parser, which recurses once per level.
+constexpr size_t kMaxNesting = 32;
+
+size_t nestingDepth(const std::string& json) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : json) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // A topic only when all four members are strings; anything else is skipped.
 RefPtr<DataTopic> topicFrom(const rapidjson::Value& item) {
     if (!item.IsObject()) return nullptr;
@@ -121,7 +148,8 @@ void HttpUtils::httpGet(const std::string& className, const std::string& body, C
 void HttpUtils::getNewTopic() {
     topic_ = nullptr;
     send(kTopicClass, "", [this](const HttpResponse& r) {
-        if (r.responseCode < 200 || r.responseCode >= 300) {
+        // A transfer cut short (reset, timeout, too large) can still carry a 200 status.
+        if (!r.completed() || r.responseCode < 200 || r.responseCode >= 300) {
             logWarn("news: topics not received (status %ld%s%s), list kept", r.responseCode,
                     r.error.empty() ? "" : ", ", r.error.c_str());
             return;
@@ -131,8 +159,13 @@ void HttpUtils::getNewTopic() {
 }
 
 void HttpUtils::parseTopic(const std::string& body) {
+    if (nestingDepth(body) > kMaxNesting) {
+        logWarn("news: answer nests deeper than %zu levels, list kept", kMaxNesting);
+        return;
+    }
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
+    // Text that is not UTF-8 is no JSON answer; it would reach the labels otherwise.
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         logWarn("news: answer is not JSON (%zu bytes), list kept", body.size());
         return;

@@ -5,8 +5,8 @@
 
 namespace bb {
 
-// Stamps of manjusaka and its wandering soul. Each class holds its place in the catalogue; the skill bodies
-// are still empty, so playing one of these does nothing yet.
+// Stamps of manjusaka and its wandering soul. The skills are in RefStampManjusaka.cpp and
+// RefStampMayoerutamashi.cpp, each written as its step list.
 
 // Four curved lasers.
 class RefStampManjusakaLaser : public RefStamp {

@@ -76,9 +76,7 @@ void RefStampMarsFireAttack::playCmdStamp(SC_Main* main, GO_Chara* actor) {
                    .on = SkillPart::Back,
                    .motion = Motion().scaleTo(2, 0.5f).wait(2.5f).scaleTo(0, 0.3f).removeSelf()})
         .wait(0.3f)
-        .call([main, actor] {
-            if (main) main->addBuff(actor, actor, makeBuff(1.0f, 5, BUFF_ATK_UP).get());
-        })
+        .buffSelf(1.0f, 5, BUFF_ATK_UP)
         .wait(1)
         .apCalc(10, 1.0f, 1.2f)
         .attackOn()

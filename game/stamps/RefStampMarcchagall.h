@@ -4,8 +4,8 @@
 
 namespace bb {
 
-// Stamps of marcchagall and its three colours. Each class holds its place in the catalogue; the skill bodies
-// are still empty, so playing one of these does nothing yet.
+// Stamps of marcchagall and its three colours. The skills are in RefStampMarcchagall.cpp and
+// RefStampMarcchagallColours.cpp, each written as its step list.
 
 // Sleep blast.
 class RefStampMarcchagallDream : public RefStamp {

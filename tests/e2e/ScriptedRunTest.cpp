@@ -10,6 +10,7 @@
 #include "engine/core/Image.h"
 #include "engine/services/SqlitePreferenceStore.h"
 #include "support/Files.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace bb {
@@ -17,25 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+using Outcome = test::ProgramRun;
+using test::distinctColours;
 
 class ScriptedRun : public ::testing::Test {
 protected:
     // Runs bearbrawl headless on the scratch save with the script; stdin is not a terminal.
     Outcome play(const std::string& script, const std::string& extra = "") {
         test::writeFile(dir.file("script.txt"), script);
-        const std::string log = dir.file("run.log");
-        const std::string command = "cd '" + dir.path() + "' && '" + std::string(BB_BINARY_DIR) +
-                                    "/bearbrawl' --headless --data-dir data --config none.json " + extra +
-                                    " --input-script script.txt </dev/null >'" + log + "' 2>&1";
-        Outcome run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.output = test::readFile(log);
-        return run;
+        return test::runBearbrawl(dir.path(), "--headless --data-dir data --config none.json " + extra +
+                                                  " --input-script script.txt");
     }
     // The picture the run wrote, also kept under the build tree.
     Image shot(const std::string& name) {
@@ -47,24 +39,7 @@ protected:
         return Image::loadFile(path);
     }
     // A save whose opening is over, so the launch goes to the title.
-    void openingCleared() {
-        fs::create_directories(dir.file("data"));
-        SqlitePreferenceStore::open(dir.file("data/preferences.db"))
-            ->setBool("mission_mission01_stage_stage02_clear", true);
-    }
-    static int distinctColours(const Image& image) {
-        int changes = 0;
-        Color4B last = image.getPixel(0, 0);
-        for (int y = 0; y < image.height(); y += 16) {
-            for (int x = 0; x < image.width(); x += 16) {
-                const Color4B c = image.getPixel(x, y);
-                changes += c.r != last.r || c.g != last.g || c.b != last.b;
-                last = c;
-            }
-        }
-        return changes;
-    }
-
+    void openingCleared() { test::writeOpeningClearedSave(dir.file("data")); }
     test::ScratchDir dir;
 };
 

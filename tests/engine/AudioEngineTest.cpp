@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/FileUtils.h"
 #include "engine/services/SdlAudioEngine.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -155,6 +156,20 @@ TEST_F(SdlAudioEngineTest, MissingOrBrokenFilesLogOnceAndStaySilent) {
         }
         EXPECT_EQ(log.count(file), 1u) << log.joined();
     }
+}
+
+TEST_F(SdlAudioEngineTest, ByDefaultSoundsAreFoundThroughTheAssetRoots) {
+    // An installed game has no source tree: its sounds are wherever its pictures are.
+    FileUtils::getInstance()->setAssetRoot(dir.path());
+    LogCapture log;
+    {
+        SdlAudioEngine audio;
+        audio.playBackgroundMusic("tone.wav", true);
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << log.joined();
+        EXPECT_EQ(audio.playEffect("game_sonorail_1_battle08.mp3"), 0u) << "the bundled assets are not a root now";
+    }
+    FileUtils::getInstance()->resetSearchPaths();
+    EXPECT_EQ(log.count("game_sonorail_1_battle08.mp3"), 1u) << log.joined();
 }
 
 TEST(SdlAudioEngine, WithoutADeviceEverythingIsSilentAndLoggedOnce) {

@@ -22,7 +22,8 @@ class FakeScreenshot : public Screenshot {
 public:
     void capture(const std::string& fileName, Callback done) override {
         asked = fileName;
-        Director::getInstance()->performInMainThread([this, done, fileName] { done(succeed, "/shots/" + fileName); });
+        Director::getInstance()->performInMainThread(
+            [this, done, fileName] { done(succeed, "/shots/" + fileName); });
     }
     bool succeed = true;
     std::string asked;
@@ -67,12 +68,31 @@ TEST_F(BattleResultTest, TheScreenshotPathIsKeptOrEmptiedAndTheDialogShowsEither
     }
 }
 
-TEST_F(BattleResultTest, HomeAfterAWinOpensTheStoryAndTheInterstitial) {
-    win();
-    tap({320, 300});
-    run(kFrame);
-    EXPECT_EQ(storiesOpened, 1);
-    EXPECT_NE(std::find(ads->calls().begin(), ads->calls().end(), "show next_level"), ads->calls().end());
+TEST_F(BattleResultTest, HomeAfterAWinOpensTheStoryPausesTheMusicAndShowsTheInterstitialOnlyThen) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        storiesOpened = 0;
+        const size_t shown =
+            static_cast<size_t>(std::count(ads->calls().begin(), ads->calls().end(), "show next_level"));
+        if (won) {
+            win();
+        } else {
+            startBattle({"magamo"});
+            run(1.0f);
+            quietEnemy();
+            bear()->getRefChara()->getHp()->setValue(0);
+            run(4.0f);
+            ASSERT_TRUE(battle()->getChildByName("resultDialog"));
+        }
+        ASSERT_FALSE(audio->isMusicPaused());
+        tap({320, 300});
+        run(kFrame);
+        EXPECT_EQ(storiesOpened, 1);
+        EXPECT_EQ(
+            static_cast<size_t>(std::count(ads->calls().begin(), ads->calls().end(), "show next_level")),
+            shown + (won ? 1 : 0));
+        EXPECT_EQ(audio->isMusicPaused(), won);
+    }
 }
 
 TEST_F(BattleResultTest, ShareOffersTheResultWithTheHashtagAndThePicture) {

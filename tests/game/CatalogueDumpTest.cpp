@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/core/CatalogueDump.h"
 #include "game/data/StampFactory.h"
 #include "game/data/StoryFactory.h"
+#include "support/Files.h"
 #include "support/ScratchDir.h"
 
 using namespace bb;
@@ -202,4 +204,17 @@ TEST(SupportTools, AMissingSaveDumpsAsEmptyAndIsNotCreated) {
     EXPECT_NE(::stat(missing.c_str(), &st), 0);
     runGame("--dump-save --data-dir", &code);
     EXPECT_EQ(code, 2);
+}
+
+TEST(SupportTools, ADamagedSaveIsDumpedAsEmptyAndStaysWhereItIs) {
+    bb::test::ScratchDir dir;
+    const std::string junk = "not a database, but the player's file all the same";
+    bb::test::writeFile(dir.file("preferences.db"), junk);
+    int code = -1;
+    EXPECT_EQ(runGame("--dump-save --data-dir " + dir.path(), &code), "{}\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(bb::test::readFile(dir.file("preferences.db")), junk);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"preferences.db"}) << "nothing moved aside or created";
 }

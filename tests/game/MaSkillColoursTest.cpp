@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MaSkillCharge.h"
+#include "MaSkillBattle.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefStampMarcchagall.h"
 #include "game/stamps/SkillPatterns.h"
@@ -44,7 +44,7 @@ const BlastCase kBlasts[] = {
 };
 // clang-format on
 
-class ColourBlast : public MaSkillCheck, public ::testing::WithParamInterface<BlastCase> {};
+class ColourBlast : public MaSkill, public ::testing::WithParamInterface<BlastCase> {};
 
 TEST_P(ColourBlast, SendsOneBlastAtTheOpponentAfterHalfASecond) {
     const BlastCase& c = GetParam();
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Blasts, ColourBlast, ::testing::ValuesIn(kBlasts),
 
 // The battle names the main actor as the attacker of every projectile hit, so the magenta
 // fighting as the enemy's main actor drinks from its own blast.
-TEST_F(MaSkillCheck, MagentaHealsFromItsBlastOnlyAfterAnEvenDraw) {
+TEST_F(MaSkill, MagentaHealsFromItsBlastOnlyAfterAnEvenDraw) {
     for (const int draw : {0, 1}) {
         RefChara* chara = ma()->getRefChara();
         chara->getHp()->setValue(5000);
@@ -118,7 +118,7 @@ const PoisonCase kPoisons[] = {
     {"its summoner's poison", true, false, true},
 };
 
-class MalachitePoison : public MaSkillCheck, public ::testing::WithParamInterface<PoisonCase> {};
+class MalachitePoison : public MaSkill, public ::testing::WithParamInterface<PoisonCase> {};
 
 TEST_P(MalachitePoison, EndsThePoisonWithTheCureEffectBeforeItsBlast) {
     const PoisonCase& c = GetParam();

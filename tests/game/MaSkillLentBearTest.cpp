@@ -51,7 +51,7 @@ const LentCase kLent[] = {
 };
 // clang-format on
 
-class LentBear : public MaSkillField, public ::testing::WithParamInterface<LentCase> {};
+class LentBear : public MaSkill, public ::testing::WithParamInterface<LentCase> {};
 
 TEST_P(LentBear, PlaysTheBearsStepsFromTheMasSide) {
     const LentCase& c = GetParam();
@@ -90,7 +90,7 @@ TEST_P(LentBear, PlaysTheBearsStepsFromTheMasSide) {
 INSTANTIATE_TEST_SUITE_P(Lent, LentBear, ::testing::ValuesIn(kLent),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillField, TetsuzankoByAMaBreaksGuardsOnlyForItsHitAndTurnsBackAtTheEnd) {
+TEST_F(MaSkill, TetsuzankoByAMaBreaksGuardsOnlyForItsHitAndTurnsBackAtTheEnd) {
     launchOnMa(kTetsuzanko);
     runTo(0.65f);
     EXPECT_FALSE(ma()->getGuardBreak());

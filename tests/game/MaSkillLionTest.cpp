@@ -65,7 +65,7 @@ TEST_P(LionSkill, PlaysItsStepsAtTheirTimes) { playScript(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Lion, LionSkill, ::testing::ValuesIn(kLionScripts),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillField, LionRocketSoundsAsItSetsOff) {
+TEST_F(MaSkill, LionRocketSoundsAsItSetsOff) {
     launchOnMa(kRocket);
     runTo(1.05f);
     EXPECT_EQ(played(kRocketSound), 0);
@@ -73,7 +73,7 @@ TEST_F(MaSkillField, LionRocketSoundsAsItSetsOff) {
     EXPECT_EQ(played(kRocketSound), 1);
 }
 
-TEST_F(MaSkillField, LionCureSparklesAtOnceAndHealsAFixedTenLater) {
+TEST_F(MaSkill, LionCureSparklesAtOnceAndHealsAFixedTenLater) {
     ma()->getRefChara()->getDef()->setValue(9);  // no size formula: defence changes nothing
     launchOnMa(kLionCure);
     EXPECT_EQ(countNamed(ma(), "particle_girl_cure.plist"), 1) << "before the first frame";
@@ -83,13 +83,13 @@ TEST_F(MaSkillField, LionCureSparklesAtOnceAndHealsAFixedTenLater) {
 
 // --- the sea, once -------------------------------------------------------------------------------
 
-TEST_F(MaBattle, LionSeaRisesOnceAtTheStartOfTheBattle) {
+TEST_F(MaSkill, LionSeaRisesOnceAtTheStartOfTheBattle) {
     checkSceneryOnce<RefStampLionSea>("malion", 5001, 5005);
 }
 
 // --- summoned by the bear -------------------------------------------------------------------------
 
-TEST_F(MaSkillField, AnAllyLionSpraysForwardAtTheEnemy) {
+TEST_F(MaSkill, AnAllyLionSpraysForwardAtTheEnemy) {
     const int maHp = hp(ma());
     GO_Chara* ally = summonAlly("malion", 6);
     ASSERT_NE(ally, nullptr);

@@ -123,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Madagascar, MadagascarSkill, ::testing::ValuesIn(kMadag
 
 // --- the lizard ---------------------------------------------------------------------------------
 
-TEST_F(MaSkillField, LizardAttackHitsWithItsDefence) {
+TEST_F(MaSkill, LizardAttackHitsWithItsDefence) {
     ma()->getRefChara()->getDef()->setValue(4);
     launchOnMa(kLizardAttack);
     runTo(0.55f);
     EXPECT_EQ(ma()->getAttackPoint(), 14) << "CP(10, 1.0, 1.1) with defence 4; AP would be 21";
 }
 
-TEST_F(MaSkillField, LizardChargeGlowsInFrontOfItBeforeTheBeams) {
+TEST_F(MaSkill, LizardChargeGlowsInFrontOfItBeforeTheBeams) {
     launchOnMa(kLizard3Way);
     runTo(0.3f + kFrame);
     ASSERT_EQ(countNamed(ma(), "particle_magenta.plist"), 1);
@@ -145,7 +145,7 @@ TEST_F(MaSkillField, LizardChargeGlowsInFrontOfItBeforeTheBeams) {
     EXPECT_EQ(countNamed(ma(), "particle_magenta.plist"), 0) << "gone before the beams";
 }
 
-TEST_F(MaSkillField, LizardBeamsAreTranslucentRedBarsTurnedToTheirAngles) {
+TEST_F(MaSkill, LizardBeamsAreTranslucentRedBarsTurnedToTheirAngles) {
     struct Look {
         size_t beam;
         float t;  // halfway through its flight
@@ -166,7 +166,7 @@ TEST_F(MaSkillField, LizardBeamsAreTranslucentRedBarsTurnedToTheirAngles) {
     }
 }
 
-TEST_F(MaSkillField, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
+TEST_F(MaSkill, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
     GO_Chara* target = bear();
     const int before = hp(target);
     launchOnMa(kLizardMagan);
@@ -192,7 +192,7 @@ TEST_F(MaSkillField, EvilEyeHitsAndSealsOnlyOnceItHasArrived) {
     EXPECT_EQ(countLines(battle(), "封印されたクマ！？"), 1);
 }
 
-TEST_F(MaSkillField, EvilEyeAimsWhereTheBearWasAndMissesItOnceItHasMoved) {
+TEST_F(MaSkill, EvilEyeAimsWhereTheBearWasAndMissesItOnceItHasMoved) {
     const int before = hp(bear());
     launchOnMa(kLizardMagan);
     runTo(0.5f);  // the eye was made at 0.3 s
@@ -205,7 +205,7 @@ TEST_F(MaSkillField, EvilEyeAimsWhereTheBearWasAndMissesItOnceItHasMoved) {
 
 // --- the cyclones --------------------------------------------------------------------------------
 
-TEST_F(MaSkillField, GiantCycloneHoversThreeSecondsAndHurtsOnlyNearItsPoint) {
+TEST_F(MaSkill, GiantCycloneHoversThreeSecondsAndHurtsOnlyNearItsPoint) {
     struct Case {
         Vec2 bear;
         bool hurt;
@@ -228,7 +228,7 @@ TEST_F(MaSkillField, GiantCycloneHoversThreeSecondsAndHurtsOnlyNearItsPoint) {
     }
 }
 
-TEST_F(MaSkillField, CyclonesShowTheTyphoonPictureHalfSeeThrough) {
+TEST_F(MaSkill, CyclonesShowTheTyphoonPictureHalfSeeThrough) {
     const std::pair<Maker, int> cases[] = {{kTyphoon, 150}, {kTyphoonAttack, 200}};
     for (const auto& [make, opacity] : cases) {
         launchOnMa(make);
@@ -243,7 +243,7 @@ TEST_F(MaSkillField, CyclonesShowTheTyphoonPictureHalfSeeThrough) {
 
 // --- the turtle and the monkey --------------------------------------------------------------------
 
-TEST_F(MaSkillField, TurtleGuardGivesItselfDefenceUpAfterItsStep) {
+TEST_F(MaSkill, TurtleGuardGivesItselfDefenceUpAfterItsStep) {
     launchOnMa(kTurtleGuard);
     runTo(0.45f);
     EXPECT_EQ(buffOf(ma(), BUFF_DEF_UP), nullptr);
@@ -255,7 +255,7 @@ TEST_F(MaSkillField, TurtleGuardGivesItselfDefenceUpAfterItsStep) {
     EXPECT_EQ(buffOf(bear(), BUFF_DEF_UP), nullptr);
 }
 
-TEST_F(MaSkillField, NectarHealsTheMonkeyByItsDefence) {
+TEST_F(MaSkill, NectarHealsTheMonkeyByItsDefence) {
     ma()->getRefChara()->getAtk()->setValue(50);  // the heal reads defence, not attack
     ma()->getRefChara()->getDef()->setValue(4);
     launchOnMa(kNectar);
@@ -264,13 +264,13 @@ TEST_F(MaSkillField, NectarHealsTheMonkeyByItsDefence) {
 
 // --- the island's scenery, once ------------------------------------------------------------------
 
-TEST_F(MaBattle, IslandSceneryTakesOverOnceAtTheStartOfTheBattle) {
+TEST_F(MaSkill, IslandSceneryTakesOverOnceAtTheStartOfTheBattle) {
     checkSceneryOnce<RefStampMadagascarWorld>("madagascar", 5000, 5003);
 }
 
 // --- summoned by the bear -------------------------------------------------------------------------
 
-TEST_F(MaSkillField, AnAllyTurtleStepsBackFromTheEnemyAndItsDefenceUpGoesToTheBear) {
+TEST_F(MaSkill, AnAllyTurtleStepsBackFromTheEnemyAndItsDefenceUpGoesToTheBear) {
     GO_Chara* ally = summonAlly("madahoshigame", 6);
     ASSERT_NE(ally, nullptr);
     const float start = ally->getPositionX();
@@ -283,7 +283,7 @@ TEST_F(MaSkillField, AnAllyTurtleStepsBackFromTheEnemyAndItsDefenceUpGoesToTheBe
     EXPECT_EQ(buffOf(ally, BUFF_DEF_UP), nullptr);
 }
 
-TEST_F(MaSkillField, AnAllyMonkeyHealsTheBearByItsOwnDefence) {
+TEST_F(MaSkill, AnAllyMonkeyHealsTheBearByItsOwnDefence) {
     bear()->getRefChara()->getHp()->setMax(200);
     bear()->getRefChara()->getHp()->setValue(100);
     GO_Chara* ally = summonAlly("madazaru", 6);  // its defence: the bear's ma
@@ -294,7 +294,7 @@ TEST_F(MaSkillField, AnAllyMonkeyHealsTheBearByItsOwnDefence) {
     EXPECT_EQ(hp(bear()), 111) << "CP(5, 2.0, 1.0) with defence 6";
 }
 
-TEST_F(MaSkillField, AnAllyLizardsEyeFliesAtTheEnemyAndSealsIt) {
+TEST_F(MaSkill, AnAllyLizardsEyeFliesAtTheEnemyAndSealsIt) {
     GO_Chara* ally = summonAlly("madalizard", 6);
     ASSERT_NE(ally, nullptr);
     run(0.3f + kJustAfter);

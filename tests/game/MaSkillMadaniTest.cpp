@@ -1,7 +1,7 @@
 // The madani's five skills on a two-actor battle, checked at the moments they act.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "game/data/StampFactory.h"
 #include "game/stamps/RefStampMadani.h"
 

@@ -1,7 +1,7 @@
 // The magamo's dive and leek missile on a two-actor battle, checked at the moments they act.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "game/stamps/RefStampMagamo.h"
 
 namespace bb::test {

@@ -1,7 +1,7 @@
 // The mushrooms' spinning charge and sleeping-spore trap on a two-actor battle.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "game/stamps/RefStampMagicMashroom.h"
 
 namespace bb::test {

@@ -1,7 +1,7 @@
 // The snake's poison bite and the mamushigusa's seed machine gun on a two-actor battle.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "game/stamps/RefStampMamushi.h"
 
 namespace bb::test {

@@ -1,7 +1,7 @@
 // The mandrake's scream on a two-actor battle: its heaves, its rings and the hit nobody dodges.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "game/stamps/RefStampMandrake.h"
 
 namespace bb::test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "MaSkillSteps.h"
+#include "MaSkillBattle.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/LayerManager.h"
@@ -19,46 +19,59 @@ constexpr Maker kPoison = makeStamp<RefStampManjusakaPoison>;
 constexpr Maker kSoul = makeStamp<RefStampManjusakaSoul>;
 constexpr Maker kTimer = makeStamp<RefStampManjusakaTimer>;
 
+// --- what it throws ----------------------------------------------------------------------------
+
 constexpr Vec2 kMaHome{530, 300};
 constexpr Vec2 kBearHome{106, 300};
-
-// --- what it throws ----------------------------------------------------------------------------
 
 // Lasers: AP(13, 1.0, 1.3) = 26 with attack 10; halfway along its curve a laser is at
 // 0.5 * (320, 800) + 0.375 * (x, -300) + 0.125 * (x, 1000), under the funnels and deep.
 constexpr Vec2 kFunnel{320, 800};
-const std::vector<MaThrow> kLasers = {{2.5f, kFunnel, {185, 412.5f}},
-                                      {2.5f, kFunnel, {235, 412.5f}},
-                                      {2.5f, kFunnel, {405, 412.5f}},
-                                      {2.5f, kFunnel, {455, 412.5f}}};
+const std::vector<Shot> kLasers = {
+    thrownAt(2.5f, kFunnel, 0.25f, {185, 412.5f}), thrownAt(2.5f, kFunnel, 0.25f, {235, 412.5f}),
+    thrownAt(2.5f, kFunnel, 0.25f, {405, 412.5f}), thrownAt(2.5f, kFunnel, 0.25f, {455, 412.5f})};
 constexpr Vec2 kAbove{0, 200};
 constexpr Vec2 kDrawnIn{0, 100};  // halfway home from above
 
+const ShotLook kLaserLook = {
+    .hitWidth = 150, .hitHeight = 150, .ap = 26, .picture = "particle_magenta.plist", .scale = 0.5f};
+const ShotLook kPoisonLook = {.hitWidth = 150,
+                              .hitHeight = 150,
+                              .ap = 0,
+                              .picture = "particle_magenta.plist",
+                              .scale = 1.0f,
+                              .buff = true};
+const ShotLook kSoulLook = {
+    .hitWidth = 150, .hitHeight = 150, .ap = 0, .picture = "chara_mayoerutamashi.png", .scale = 0.5f};
+
+// Whether the opponent is hurt is left to the tests below.
 // clang-format off
-const MaThrowCase kThrows[] = {
-    {"lasers", kLaser, true, kLasers, 0.25f, 150, 26, "particle_magenta.plist", 0.5f, false,
-     {"お彼岸に送って\nあげる"}, 3.8f},
-    {"lasers from the bear's side", kLaser, false, kLasers, 0.25f, 150, 26, "particle_magenta.plist", 0.5f,
-     false, {"お彼岸に送って\nあげる"}, 3.8f},
-    {"poison blast", kPoison, true, {{0.9f, kMaHome, kBearHome}}, 0.5f, 150, 0, "particle_magenta.plist",
-     1.0f, true, {"命の音を聞かせて\nあげる"}, 1.9f},
-    {"poison blast from the bear's side", kPoison, false, {{0.9f, kBearHome, kMaHome}}, 0.5f, 150, 0,
-     "particle_magenta.plist", 1.0f, true, {"命の音を聞かせて\nあげる"}, 1.9f},
-    {"soul", kSoul, true, {{1.3f, kMaHome + kAbove, kMaHome + kDrawnIn}}, 0.75f, 150, 0,
-     "chara_mayoerutamashi.png", 0.5f, false, {"迷える魂よ\n私の糧となりなさい"}, 2.3f},
-    {"soul from the bear's side", kSoul, false, {{1.3f, kBearHome + kAbove, kBearHome + kDrawnIn}}, 0.75f, 150,
-     0, "chara_mayoerutamashi.png", 0.5f, false, {"迷える魂よ\n私の糧となりなさい"}, 2.3f},
+const ScriptCase kThrows[] = {
+    {.name = "lasers", .make = kLaser, .end = 3.8f, .lines = {"お彼岸に送って\nあげる"},
+     .look = kLaserLook, .shots = kLasers, .hurts = std::nullopt},
+    {.name = "lasers from the bear's side", .make = kLaser, .byMa = false, .end = 3.8f,
+     .lines = {"お彼岸に送って\nあげる"}, .look = kLaserLook, .shots = kLasers, .hurts = std::nullopt},
+    {.name = "poison blast", .make = kPoison, .end = 1.9f, .lines = {"命の音を聞かせて\nあげる"},
+     .look = kPoisonLook, .shots = {thrownAt(0.9f, kMaHome, 0.5f, kBearHome)}, .hurts = std::nullopt},
+    {.name = "poison blast from the bear's side", .make = kPoison, .byMa = false, .end = 1.9f,
+     .lines = {"命の音を聞かせて\nあげる"}, .look = kPoisonLook, .shots = {thrownAt(0.9f, kBearHome, 0.5f, kMaHome)},
+     .hurts = std::nullopt},
+    {.name = "soul", .make = kSoul, .end = 2.3f, .lines = {"迷える魂よ\n私の糧となりなさい"}, .look = kSoulLook,
+     .shots = {thrownAt(1.3f, kMaHome + kAbove, 0.75f, kMaHome + kDrawnIn)}, .hurts = std::nullopt},
+    {.name = "soul from the bear's side", .make = kSoul, .byMa = false, .end = 2.3f,
+     .lines = {"迷える魂よ\n私の糧となりなさい"}, .look = kSoulLook,
+     .shots = {thrownAt(1.3f, kBearHome + kAbove, 0.75f, kBearHome + kDrawnIn)}, .hurts = std::nullopt},
 };
 // clang-format on
 
-class ManjusakaThrow : public MaSkillPlay, public ::testing::WithParamInterface<MaThrowCase> {};
+class ManjusakaThrow : public MaSkill, public ::testing::WithParamInterface<ScriptCase> {};
 
-TEST_P(ManjusakaThrow, ThrowsFromWhereItStandsAndTalksFirst) { expectThrows(GetParam()); }
+TEST_P(ManjusakaThrow, ThrowsFromWhereItStandsAndTalksFirst) { playScript(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Throws, ManjusakaThrow, ::testing::ValuesIn(kThrows),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillPlay, LasersComeFromTheFunnelPointAfterASpinAndAGlowAndHitOnTheirWayUp) {
+TEST_F(MaSkill, LasersComeFromTheFunnelPointAfterASpinAndAGlowAndHitOnTheirWayUp) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* actor = actorOf(byMa);
@@ -89,7 +102,7 @@ TEST_F(MaSkillPlay, LasersComeFromTheFunnelPointAfterASpinAndAGlowAndHitOnTheirW
     }
 }
 
-TEST_F(MaSkillPlay, PoisonBlastPoisonsTheOpponentEveryThreeSecondsFiveTimes) {
+TEST_F(MaSkill, PoisonBlastPoisonsTheOpponentEveryThreeSecondsFiveTimes) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* opponent = opponentOf(byMa);
@@ -106,7 +119,7 @@ TEST_F(MaSkillPlay, PoisonBlastPoisonsTheOpponentEveryThreeSecondsFiveTimes) {
     }
 }
 
-TEST_F(MaSkillPlay, SoulFadesInAboveAndIsDrawnInBeforeTheHealOfItsCurePoint) {
+TEST_F(MaSkill, SoulFadesInAboveAndIsDrawnInBeforeTheHealOfItsCurePoint) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* actor = actorOf(byMa);
@@ -147,7 +160,7 @@ const ClockCase kClocks[] = {
     {"twenty seconds left reaches the limit at once", 20, 0},
 };
 
-class ManjusakaClock : public MaSkillPlay, public ::testing::WithParamInterface<ClockCase> {};
+class ManjusakaClock : public MaSkill, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ManjusakaClock, HoversWhileTheClockTextBlinksRedThenMovesTheClockThirtySecondsOn) {
     const ClockCase& c = GetParam();
@@ -181,15 +194,15 @@ TEST_P(ManjusakaClock, HoversWhileTheClockTextBlinksRedThenMovesTheClockThirtySe
         runTo(5.45f);
         EXPECT_FLOAT_EQ(text->getScale(), 1);
         EXPECT_FALSE(skill.getPlaying());
-        EXPECT_EQ(linesSince(before, ma()), (std::vector<std::string>{"私が連れ添って\nあげるからね"}));
+        EXPECT_EQ(linesOf(ma(), before), (std::vector<std::string>{"私が連れ添って\nあげるからね"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, ManjusakaClock, ::testing::ValuesIn(kClocks),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillPlay, ManjusakaSceneryComesOnceAndIsNamedAfterItsCharacter) {
-    expectSceneryOnce(makeStamp<RefStampManjusakaChange>(), "manjusaka");
+TEST_F(MaSkill, ManjusakaSceneryComesOnceAndIsNamedAfterItsCharacter) {
+    checkSceneryOnce<RefStampManjusakaChange>("manjusaka", 5000, 5004);
 }
 
 }  // namespace

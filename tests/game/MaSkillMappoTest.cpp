@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "MaSkillSteps.h"
+#include "MaSkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/stamps/RefStampMappo.h"
 
@@ -16,12 +16,17 @@ constexpr Maker kMadMappo = makeStamp<RefStampMadMappoAttack>;
 constexpr GO_STATE N = GO_STATE_NORMAL;
 constexpr GO_STATE A = GO_STATE_ATTACK;
 
+// Where the rusher is (from home, x towards the opponent), what it is doing and how it is turned.
+Pose at(float t, Vec2 offset, GO_STATE state = N, int ap = 0, float rotation = 0) {
+    return {.t = t, .offset = offset, .rotation = rotation, .state = state, .ap = ap};
+}
+
 struct RushCase {
     const char* name;
     Maker make;
     bool byMa;
     int atk;  // the rusher's attack value
-    std::vector<MaSample> samples;
+    std::vector<Pose> poses;
     std::vector<std::string> lines;
     int hits;              // separate hp losses of the opponent
     int minLoss, maxLoss;  // each loss, through defence 10 and hp 100: spread, critical, bonus
@@ -31,19 +36,19 @@ struct RushCase {
 
 // The three patrol rushes carry attack point 1 whatever the attack value; the mad rush
 // AP(10, 10.0, 1.2) = 22 with attack 10.
-const std::vector<MaSample> kPatrol = {
-    {0.15f, {0, 100}},       {0.45f, {0, 0}},         {0.65f, {200, 0}, A, 1},
-    {0.95f, {200, 0}, A, 1}, {1.2f, {0, 0}, A, 0},    {1.45f, {200, 0}, A, 1},
-    {2.0f, {0, 0}, A, 0},    {2.25f, {200, 0}, A, 1}, {2.55f, {200, 0}, A, 1},
+const std::vector<Pose> kPatrol = {
+    at(0.15f, {0, 100}),       at(0.45f, {0, 0}),         at(0.65f, {200, 0}, A, 1),
+    at(0.95f, {200, 0}, A, 1), at(1.2f, {0, 0}, A, 0),    at(1.45f, {200, 0}, A, 1),
+    at(2.0f, {0, 0}, A, 0),    at(2.25f, {200, 0}, A, 1), at(2.55f, {200, 0}, A, 1),
 };
-const std::vector<MaSample> kMadRush = {
-    {0.45f, {0, 100}},
-    {0.75f, {0, 0}, A, 22},
-    {1.05f, {175, 0}, A, 22},
-    {1.25f, {350, 0}, A, 22, -22.5f},
-    {1.35f, {350, 0}, A, 22, 0},
-    {1.5f, {175, 0}, A, 22, 45},
-    {1.65f, {0, 0}, A, 22, 22.5f},
+const std::vector<Pose> kMadRush = {
+    at(0.45f, {0, 100}),
+    at(0.75f, {0, 0}, A, 22),
+    at(1.05f, {175, 0}, A, 22),
+    at(1.25f, {350, 0}, A, 22, -22.5f),
+    at(1.35f, {350, 0}, A, 22, 0),
+    at(1.5f, {175, 0}, A, 22, 45),
+    at(1.65f, {0, 0}, A, 22, 22.5f),
 };
 
 // clang-format off
@@ -55,7 +60,7 @@ const RushCase kRushes[] = {
 };
 // clang-format on
 
-class MappoRush : public MaSkillPlay, public ::testing::WithParamInterface<RushCase> {};
+class MappoRush : public MaSkill, public ::testing::WithParamInterface<RushCase> {};
 
 TEST_P(MappoRush, RushesAtTheOpponentWithItsPointAndTalks) {
     const RushCase& c = GetParam();
@@ -69,7 +74,7 @@ TEST_P(MappoRush, RushesAtTheOpponentWithItsPointAndTalks) {
     RefStamp& rushing = launch(c.make, 0, c.byMa);
 
     std::multimap<float, std::function<void()>> checks;
-    expectSamples(checks, actor, c.samples);
+    addPoseChecks(checks, actor, c.poses);
     checks.emplace(c.end - kJustAfter, [&] { EXPECT_TRUE(rushing.getPlaying()); });
     const int hpBefore = hp(opponent);
     std::vector<int> losses;
@@ -86,7 +91,7 @@ TEST_P(MappoRush, RushesAtTheOpponentWithItsPointAndTalks) {
     EXPECT_FALSE(rushing.getPlaying());
     EXPECT_EQ(actor->getState(), GO_STATE_NORMAL);
     EXPECT_EQ(actor->getAttackPoint(), 0);
-    EXPECT_EQ(linesSince(before, actor), c.lines);
+    EXPECT_EQ(linesOf(actor, before), c.lines);
     ASSERT_EQ(int(losses.size()), c.hits) << "hp " << hpBefore << " -> " << hp(opponent);
     for (int loss : losses) {
         EXPECT_GE(loss, c.minLoss);
@@ -98,7 +103,7 @@ TEST_P(MappoRush, RushesAtTheOpponentWithItsPointAndTalks) {
 INSTANTIATE_TEST_SUITE_P(Rushes, MappoRush, ::testing::ValuesIn(kRushes),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillPlay, MadRushWearsItsFuryOnItsBackForHalfASecond) {
+TEST_F(MaSkill, MadRushWearsItsFuryOnItsBackForHalfASecond) {
     Sprite* back = ma()->getSpBack();
     launch(kMadMappo, 0, true);
     runTo(0.55f);

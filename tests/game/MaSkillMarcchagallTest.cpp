@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "MaSkillSteps.h"
+#include "MaSkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/stamps/RefStampMarcchagall.h"
 
@@ -22,37 +22,50 @@ constexpr Vec2 kAloft{0, 300};
 constexpr Vec2 kAside{100, 100};  // not mirrored
 
 // Sheep leave aloft at 2.5, 4.0 and 5.5 s and have stepped aside 0.9 s later.
-std::vector<MaThrow> sheepFrom(Vec2 home) {
+std::vector<Shot> sheepFrom(Vec2 home) {
     const Vec2 aloft = home + kAloft;
-    return {{2.5f, aloft, aloft + kAside}, {4.0f, aloft, aloft + kAside}, {5.5f, aloft, aloft + kAside}};
+    return {thrownAt(2.5f, aloft, 0.9f, aloft + kAside), thrownAt(4.0f, aloft, 0.9f, aloft + kAside),
+            thrownAt(5.5f, aloft, 0.9f, aloft + kAside)};
 }
 
 // Moon AP(15, 2.0, 1.5) = 30, dream AP(10, 5.0, 1.0) = 20, sheep AP(10, 10.0, 1.0) = 20, with
 // attack 10. The moon grows from 1 to 5 over its second; the dream flies through the opponent.
+const ShotLook kMoonLook = {.hitWidth = 200, .hitHeight = 200, .ap = 30};
+const ShotLook kDreamLook = {.hitWidth = 150,
+                             .hitHeight = 150,
+                             .ap = 20,
+                             .picture = "particle_dream.plist",
+                             .scale = 0.1f,
+                             .buff = true};
+const ShotLook kSheepLook = {
+    .hitWidth = 100, .hitHeight = 100, .ap = 20, .picture = "stamp_marcchagall_sheep.png", .scale = 0};
+
+// Whether the opponent is hurt is left to the tests below.
 // clang-format off
-const MaThrowCase kThrows[] = {
-    {"moon", kMoon, true, {{0.6f, kMaHome, kMaHome}}, 0.5f, 200, 30, "", 1.0f, false, {"Moon"}, 2.1f},
-    {"moon from the bear's side", kMoon, false, {{0.6f, kBearHome, kBearHome}}, 0.5f, 200, 30, "", 1.0f, false,
-     {"Moon"}, 2.1f},
-    {"dream", kDream, true, {{0.8f, kMaHome, kBearHome}}, 0.5f, 150, 20, "particle_dream.plist", 0.1f, true,
-     {"Sleeping"}, 2.1f},
-    {"dream from the bear's side", kDream, false, {{0.8f, kBearHome, kMaHome}}, 0.5f, 150, 20,
-     "particle_dream.plist", 0.1f, true, {"Sleeping"}, 2.1f},
-    {"sheep", kSheep, true, sheepFrom(kMaHome), 0.9f, 100, 20, "stamp_marcchagall_sheep.png", 0, false,
-     {"Sheep"}, 6.0f},
-    {"sheep from the bear's side", kSheep, false, sheepFrom(kBearHome), 0.9f, 100, 20,
-     "stamp_marcchagall_sheep.png", 0, false, {"Sheep"}, 6.0f},
+const ScriptCase kThrows[] = {
+    {.name = "moon", .make = kMoon, .end = 2.1f, .lines = {"Moon"}, .look = kMoonLook,
+     .shots = {thrownAt(0.6f, kMaHome, 0.5f, kMaHome)}, .hurts = std::nullopt},
+    {.name = "moon from the bear's side", .make = kMoon, .byMa = false, .end = 2.1f, .lines = {"Moon"},
+     .look = kMoonLook, .shots = {thrownAt(0.6f, kBearHome, 0.5f, kBearHome)}, .hurts = std::nullopt},
+    {.name = "dream", .make = kDream, .end = 2.1f, .lines = {"Sleeping"}, .look = kDreamLook,
+     .shots = {thrownAt(0.8f, kMaHome, 0.5f, kBearHome)}, .hurts = std::nullopt},
+    {.name = "dream from the bear's side", .make = kDream, .byMa = false, .end = 2.1f, .lines = {"Sleeping"},
+     .look = kDreamLook, .shots = {thrownAt(0.8f, kBearHome, 0.5f, kMaHome)}, .hurts = std::nullopt},
+    {.name = "sheep", .make = kSheep, .end = 6.0f, .lines = {"Sheep"}, .look = kSheepLook,
+     .shots = sheepFrom(kMaHome), .hurts = std::nullopt},
+    {.name = "sheep from the bear's side", .make = kSheep, .byMa = false, .end = 6.0f, .lines = {"Sheep"},
+     .look = kSheepLook, .shots = sheepFrom(kBearHome), .hurts = std::nullopt},
 };
 // clang-format on
 
-class MarcchagallThrow : public MaSkillPlay, public ::testing::WithParamInterface<MaThrowCase> {};
+class MarcchagallThrow : public MaSkill, public ::testing::WithParamInterface<ScriptCase> {};
 
-TEST_P(MarcchagallThrow, ThrowsFromWhereItStandsAndTalksFirst) { expectThrows(GetParam()); }
+TEST_P(MarcchagallThrow, ThrowsFromWhereItStandsAndTalksFirst) { playScript(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Throws, MarcchagallThrow, ::testing::ValuesIn(kThrows),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillPlay, MoonHitsWhateverStandsWithinTwoHundredForOneSecond) {
+TEST_F(MaSkill, MoonHitsWhateverStandsWithinTwoHundredForOneSecond) {
     const struct {
         float distance;
         bool hit;
@@ -71,7 +84,7 @@ TEST_F(MaSkillPlay, MoonHitsWhateverStandsWithinTwoHundredForOneSecond) {
     }
 }
 
-TEST_F(MaSkillPlay, MoonSwellsOnTheBackWithASmallOneThatGoesFirst) {
+TEST_F(MaSkill, MoonSwellsOnTheBackWithASmallOneThatGoesFirst) {
     Sprite* back = ma()->getSpBack();
     launch(kMoon, 0, true);
     runTo(0.65f);
@@ -89,7 +102,7 @@ TEST_F(MaSkillPlay, MoonSwellsOnTheBackWithASmallOneThatGoesFirst) {
     EXPECT_EQ(countNamed(back, "particle_moon.plist"), 0);
 }
 
-TEST_F(MaSkillPlay, DreamPutsTheOpponentToSleepForFiveSeconds) {
+TEST_F(MaSkill, DreamPutsTheOpponentToSleepForFiveSeconds) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* actor = actorOf(byMa);
@@ -111,7 +124,7 @@ TEST_F(MaSkillPlay, DreamPutsTheOpponentToSleepForFiveSeconds) {
     }
 }
 
-TEST_F(MaSkillPlay, LoveSpinsAndHopsThreeTimesThenHealsItsCurePoint) {
+TEST_F(MaSkill, LoveSpinsAndHopsThreeTimesThenHealsItsCurePoint) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "enemy" : "bear's side");
         GO_Chara* actor = actorOf(byMa);
@@ -140,7 +153,7 @@ TEST_F(MaSkillPlay, LoveSpinsAndHopsThreeTimesThenHealsItsCurePoint) {
 // Each sheep arcs from where it stepped aside to (100, 400) through the marcchagall's place
 // aloft and (150, h), h = 200 + a draw modulo 300 taken when the sheep is made; halfway along,
 // y = 0.125 * 700 + 0.375 * 600 + 0.375 * h + 0.125 * 400.
-TEST_F(MaSkillPlay, SheepArcOverToTheFixedPointAsHighAsTheDrawSays) {
+TEST_F(MaSkill, SheepArcOverToTheFixedPointAsHighAsTheDrawSays) {
     for (const int draw : {0, 299}) {
         SCOPED_TRACE(draw);
         launch(kSheep, 0, true);
@@ -161,8 +174,8 @@ TEST_F(MaSkillPlay, SheepArcOverToTheFixedPointAsHighAsTheDrawSays) {
     }
 }
 
-TEST_F(MaSkillPlay, MarcchagallSceneryComesOnce) {
-    expectSceneryOnce(makeStamp<RefStampMarcchagallChange>(), "marcchagall");
+TEST_F(MaSkill, MarcchagallSceneryComesOnce) {
+    checkSceneryOnce<RefStampMarcchagallChange>("marcchagall", 5000, 5000);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MaSkillCharge.h"
+#include "MaSkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/LayerManager.h"
@@ -21,16 +21,22 @@ constexpr Maker kGuard = makeStamp<RefStampMarimoGuard>;
 
 // The roll goes left and back whichever side plays it: from the Ma's home it reaches the bear,
 // from the bear's it runs away from the Ma. AP(10, 10.0, 1.2) at attack 10 is 22.
-TEST_F(MaSkillCheck, MarimoRollGoesLeftAndBackOnEitherSide) {
-    const std::vector<PathPoint> path{{0.5f, {0, 200}},  {1.0f, {0, 400}},   {1.5f, {0, 133.33f}},
-                                      {2.0f, {-200, 0}}, {2.25f, {-400, 0}}, {2.75f, {-200, 0}}};
-    for (const bool byMa : {true, false}) {
-        SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
-        checkCharge(kRoll, {byMa, true, byMa, 22, 1.75f, 2.25f, 3.25f, path});
-    }
+TEST_F(MaSkill, MarimoRollGoesLeftAndBackOnEitherSide) {
+    // clang-format off
+    // The attack point is not set back after the roll.
+    const ScriptCase roll = {.name = "roll", .make = kRoll, .on = 1.75f, .off = 2.25f, .ap = 22, .apAfter = 22,
+                             .end = 3.25f,
+                             .poses = {{0.5f, Vec2{0, 200}}, {1.0f, Vec2{0, 400}}, {1.5f, Vec2{0, 133.33f}},
+                                       {2.0f, Vec2{-200, 0}}, {2.25f, Vec2{-400, 0}}, {2.75f, Vec2{-200, 0}}},
+                             .mirrored = false, .hurts = true};
+    // clang-format on
+    playScript(roll);
+    ScriptCase away = onTheBearsSide(roll, "roll from the bear's side");
+    away.hurts = false;
+    playScript(away);
 }
 
-TEST_F(MaSkillCheck, MarimoRollSpinsThePictureBackwardsOnTheWayOut) {
+TEST_F(MaSkill, MarimoRollSpinsThePictureBackwardsOnTheWayOut) {
     launch(kRoll, 0, true);
     Sprite* picture = ma()->getSpChara();
     const std::pair<float, float> angles[] = {{1.0f, 0}, {1.5f, -480}, {2.0f, -1080}, {2.75f, -1080}};
@@ -40,7 +46,7 @@ TEST_F(MaSkillCheck, MarimoRollSpinsThePictureBackwardsOnTheWayOut) {
     }
 }
 
-TEST_F(MaSkillCheck, MarimoPhotosynthesisHealsAfterItsLongSpin) {
+TEST_F(MaSkill, MarimoPhotosynthesisHealsAfterItsLongSpin) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
         GO_Chara* actor = actorOf(byMa);
@@ -79,7 +85,7 @@ const GrowthCase kGrowths[] = {
     {"stops at the limit", 1, 99998, 99997, 99999, 99999, 1.2f},
 };
 
-class MarimoGrowth : public MaSkillCheck, public ::testing::WithParamInterface<GrowthCase> {};
+class MarimoGrowth : public MaSkill, public ::testing::WithParamInterface<GrowthCase> {};
 
 TEST_P(MarimoGrowth, RaisesAttackAndBaseScaleOnTheRecordForTheRestOfTheBattle) {
     const GrowthCase& c = GetParam();
@@ -117,7 +123,7 @@ TEST_P(MarimoGrowth, RaisesAttackAndBaseScaleOnTheRecordForTheRestOfTheBattle) {
 INSTANTIATE_TEST_SUITE_P(Growth, MarimoGrowth, ::testing::ValuesIn(kGrowths),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillCheck, AkancoBringsTheLakeSceneryOnceABattle) {
+TEST_F(MaSkill, AkancoBringsTheLakeSceneryOnceABattle) {
     RefPtr<RefStamp> akanco = makeStamp<RefStampMarimoAkanco>();
     LayerManager* scenery = battle()->getStampLineView()->getBgBase();
     ASSERT_NE(scenery, nullptr);

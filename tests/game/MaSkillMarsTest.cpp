@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MaSkillCharge.h"
+#include "MaSkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefStampMannenhitsu.h"
@@ -16,42 +16,38 @@ constexpr Maker kMeteo = makeStamp<RefStampMarsMeteo>;
 constexpr Maker kFireAttack = makeStamp<RefStampMarsFireAttack>;
 constexpr Maker kPen = makeStamp<RefStampMannenhitsuAttack>;
 
-struct ChargeCase {
-    const char* name;
-    Maker make;
-    MaSkillCheck::Charge charge;
-    std::vector<std::string> lines;
-};
+const std::vector<std::string> kCombos = {"1combo", "2combo", "3combo"};
 
-// Attack 10: AP(10, 1.0, 1.2) is 22 for both.
+// Attack 10: AP(10, 1.0, 1.2) is 22 for both. The fire attack keeps its attack point after the
+// dash; the pen sets it back to 0. Only the pen's combo calls are counted among the lines.
 // clang-format off
-const ChargeCase kCharges[] = {
-    {"fire attack", kFireAttack, {true, false, true, 22, 2.2f, 3.3f, 3.3f,
-     {{0.8f, {0, 50}}, {0.9f, {0, 0}}, {2.55f, {-25, 0}}, {2.95f, {200, 0}}, {3.1f, {450, 0}}, {3.25f, {200, 0}}}},
-     {}},
-    {"fire attack by an ally", kFireAttack, {false, false, true, 22, 2.2f, 3.3f, 3.3f,
-     {{2.95f, {200, 0}}, {3.1f, {450, 0}}}}, {}},
-    {"pen thrusts", kPen, {true, false, true, 22, 2.0f, 5.9f, 5.9f,
-     {{1.5f, {0, 0}}, {1.65f, {-50, 0}}, {2.15f, {200, 0}}, {2.3f, {500, 0}}, {2.8f, {200, 0}}, {3.3f, {-100, 0}},
-      {3.6f, {500, 0}}, {4.9f, {500, 0}}, {5.8f, {-40, 0}}}},
-     {"1combo", "2combo", "3combo"}},
-    {"pen thrusts by an ally", kPen, {false, false, true, 22, 2.0f, 5.9f, 5.9f,
-     {{1.8f, {-100, 0}}, {2.3f, {500, 0}}}}, {"1combo", "2combo", "3combo"}},
+const ScriptCase kCharges[] = {
+    {.name = "fire attack", .make = kFireAttack, .on = 2.2f, .off = 3.3f, .ap = 22, .apAfter = 22, .end = 3.3f,
+     .poses = {{0.8f, Vec2{0, 50}}, {0.9f, Vec2{0, 0}}, {2.55f, Vec2{-25, 0}}, {2.95f, Vec2{200, 0}},
+               {3.1f, Vec2{450, 0}}, {3.25f, Vec2{200, 0}}},
+     .lines = {}, .onlyLines = kCombos, .hurts = true},
+    {.name = "fire attack by an ally", .make = kFireAttack, .byMa = false, .on = 2.2f, .off = 3.3f, .ap = 22,
+     .apAfter = 22, .end = 3.3f, .poses = {{2.95f, Vec2{200, 0}}, {3.1f, Vec2{450, 0}}},
+     .lines = {}, .onlyLines = kCombos, .hurts = true},
+    {.name = "pen thrusts", .make = kPen, .on = 2.0f, .off = 5.9f, .ap = 22, .end = 5.9f,
+     .poses = {{1.5f, Vec2{0, 0}}, {1.65f, Vec2{-50, 0}}, {2.15f, Vec2{200, 0}}, {2.3f, Vec2{500, 0}},
+               {2.8f, Vec2{200, 0}}, {3.3f, Vec2{-100, 0}}, {3.6f, Vec2{500, 0}}, {4.9f, Vec2{500, 0}},
+               {5.8f, Vec2{-40, 0}}},
+     .lines = kCombos, .onlyLines = kCombos, .hurts = true},
+    {.name = "pen thrusts by an ally", .make = kPen, .byMa = false, .on = 2.0f, .off = 5.9f, .ap = 22, .end = 5.9f,
+     .poses = {{1.8f, Vec2{-100, 0}}, {2.3f, Vec2{500, 0}}}, .lines = kCombos, .onlyLines = kCombos,
+     .hurts = true},
 };
 // clang-format on
 
-class MarsCharge : public MaSkillCheck, public ::testing::WithParamInterface<ChargeCase> {};
+class MarsCharge : public MaSkill, public ::testing::WithParamInterface<ScriptCase> {};
 
-TEST_P(MarsCharge, AttacksOnlyBetweenItsStepsAlongItsPath) {
-    const ChargeCase& c = GetParam();
-    const std::vector<std::string> said = checkCharge(c.make, c.charge);
-    EXPECT_EQ(linesAmong(said, {"1combo", "2combo", "3combo"}), c.lines);
-}
+TEST_P(MarsCharge, AttacksOnlyBetweenItsStepsAlongItsPath) { playScript(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Charges, MarsCharge, ::testing::ValuesIn(kCharges),
                          [](const auto& info) { return caseName(info.param.name); });
 
-TEST_F(MaSkillCheck, FireAttackLeansIntoTheDashAndBuffsItsOwnAttackFirst) {
+TEST_F(MaSkill, FireAttackLeansIntoTheDashAndBuffsItsOwnAttackFirst) {
     struct Case {
         bool byMa;
         float lean;  // the actor's turn during the dash, mirrored on the enemy side
@@ -83,7 +79,7 @@ TEST_F(MaSkillCheck, FireAttackLeansIntoTheDashAndBuffsItsOwnAttackFirst) {
     }
 }
 
-TEST_F(MaSkillCheck, MeteorRisesSwellsAndFallsOntoTheOpponentsSide) {
+TEST_F(MaSkill, MeteorRisesSwellsAndFallsOntoTheOpponentsSide) {
     for (const bool byMa : {true, false}) {
         GO_Chara* actor = actorOf(byMa);
         GO_Chara* opponent = opponentOf(byMa);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MaSkillCharge.h"
+#include "MaSkillBattle.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefStampMaskingTape.h"
@@ -18,19 +18,19 @@ constexpr Maker kBind = makeStamp<RefStampMaskingTapeBind>;
 constexpr Maker kGun = makeStamp<RefStampMatagiMurataGun>;
 
 // A rectangle of 700 by 1000 after a hop, through the opponent and round; AP(10, 10.0, 1.2) is 22.
-TEST_F(MaSkillCheck, MaskingTapeRollingLoopsThroughTheOpponentFromEitherSide) {
-    const std::vector<PathPoint> path{{1.7f, {0, 0}},   {1.85f, {0, 100}},   {2.15f, {350, 0}},
-                                      {2.3f, {700, 0}}, {2.45f, {700, 500}}, {2.75f, {350, 1000}},
-                                      {3.05f, {0, 500}}};
-    for (const bool byMa : {true, false}) {
-        SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
-        const std::vector<std::string> said =
-            checkCharge(kRolling, {byMa, false, true, 22, 1.7f, 3.2f, 3.2f, path});
-        EXPECT_EQ(linesAmong(said, {"ぎゅぃいいいいん"}), std::vector<std::string>{"ぎゅぃいいいいん"});
-    }
+TEST_F(MaSkill, MaskingTapeRollingLoopsThroughTheOpponentFromEitherSide) {
+    // clang-format off
+    const ScriptCase rolling = {.name = "rolling", .make = kRolling, .on = 1.7f, .off = 3.2f, .ap = 22, .end = 3.2f,
+                                .poses = {{1.7f, Vec2{0, 0}}, {1.85f, Vec2{0, 100}}, {2.15f, Vec2{350, 0}},
+                                          {2.3f, Vec2{700, 0}}, {2.45f, Vec2{700, 500}}, {2.75f, Vec2{350, 1000}},
+                                          {3.05f, Vec2{0, 500}}},
+                                .lines = {"ぎゅぃいいいいん"}, .onlyLines = {"ぎゅぃいいいいん"}, .hurts = true};
+    // clang-format on
+    playScript(rolling);
+    playScript(onTheBearsSide(rolling, "rolling from the bear's side"));
 }
 
-TEST_F(MaSkillCheck, MaskingTapeBindThrowsATapeThatSealsWithoutHurting) {
+TEST_F(MaSkill, MaskingTapeBindThrowsATapeThatSealsWithoutHurting) {
     for (const bool byMa : {true, false}) {
         SCOPED_TRACE(byMa ? "by the Ma" : "by an ally");
         GO_Chara* actor = actorOf(byMa);
@@ -82,7 +82,7 @@ const ShotCase kShots[] = {
     {"at a bear that jumped away", true, true, false},
 };
 
-class MatagiShot : public MaSkillCheck, public ::testing::WithParamInterface<ShotCase> {};
+class MatagiShot : public MaSkill, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(MatagiShot, FliesToWhereTheOpponentStoodWhenFired) {
     const ShotCase& c = GetParam();

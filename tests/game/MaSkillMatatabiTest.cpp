@@ -1,7 +1,7 @@
 // The matatabi's scent and the mantikan's short-leg kick on a two-actor battle.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "game/stamps/RefStampMatatabi.h"
 
 namespace bb::test {

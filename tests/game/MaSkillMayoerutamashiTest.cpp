@@ -1,7 +1,7 @@
 // The wandering soul's flight through three random places on a two-actor battle.
 #include <gtest/gtest.h>
 
-#include "MaSkillScript.h"
+#include "MaSkillBattle.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/stamps/RefStampManjusaka.h"

@@ -46,8 +46,8 @@ protected:
     }
     void emit(AdEvent::Type type, double amount = 0) { ads->emit({type, "rewarded", "coin", amount}); }
     size_t gachaDraws() const {
-        return static_cast<size_t>(
-            std::count_if(opened.begin(), opened.end(), [](const Opened& o) { return o.name == "SC_Gacha"; }));
+        return static_cast<size_t>(std::count_if(opened.begin(), opened.end(),
+                                                 [](const Opened& o) { return o.name == "SC_Gacha"; }));
     }
     size_t calls(const std::string& call) const {
         return static_cast<size_t>(std::count(ads->calls().begin(), ads->calls().end(), call));
@@ -143,7 +143,8 @@ TEST_F(HomeReward, WatchingTheVideoToTheEndGivesOneFreeNormalDrawWhicheverDismis
         RefPtr<SC_Home> h(home());
 
         tap(a->getPosition());
-        EXPECT_EQ(store->getInt(GameManager::APP_REWARD_TIME, 0), clock->now()) << "the wait restarts at the tap";
+        EXPECT_EQ(store->getInt(GameManager::APP_REWARD_TIME, 0), clock->now())
+            << "the wait restarts at the tap";
         EXPECT_TRUE(showsText(h->getSpBase(), SC_Home::kRewardMessage));
         const size_t shown = calls("show rewarded");
         tap(kConfirmOk);
@@ -186,6 +187,12 @@ TEST_F(HomeReward, DecliningOrClosingTheVideoEarlyLeavesThePlayerHome) {
     EXPECT_EQ(gachaDraws(), 0u);
     EXPECT_EQ(home(), h);
     EXPECT_EQ(ads->getListener(), static_cast<AdListener*>(h));
+    // The video is still loaded, but the offer does not come back in this visit, and the wait
+    // counts from the tap.
+    run(5.0f);
+    EXPECT_EQ(assistant(), nullptr);
+    EXPECT_EQ(store->getInt(GameManager::APP_REWARD_TIME, 0), clock->now());
+    EXPECT_TRUE(ads->isAvailable("rewarded"));
 
     freshSave();
     clearGachaOpening();
@@ -205,7 +212,8 @@ TEST_F(HomeReward, EveryAdEventIsLogged) {
         const char* line;
     } kCases[] = {
         {{AdEvent::Type::Received, "rewarded", "", 0}, "admob adViewDidReceiveAd rewarded"},
-        {{AdEvent::Type::Failed, "home", "no fill", 0}, "admob adViewDidFailToReceiveAdWithError home no fill"},
+        {{AdEvent::Type::Failed, "home", "no fill", 0},
+         "admob adViewDidFailToReceiveAdWithError home no fill"},
         {{AdEvent::Type::WillPresent, "rewarded", "", 0}, "admob adViewWillPresentScreen"},
         {{AdEvent::Type::DidDismiss, "rewarded", "", 0}, "admob adViewDidDismissScreen"},
         {{AdEvent::Type::WillDismiss, "rewarded", "", 0}, "admob adViewWillDismissScreen"},

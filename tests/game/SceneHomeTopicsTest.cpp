@@ -1,12 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "SceneHomeFixture.h"
 #include "engine/scene/Label.h"
+#include "engine/services/CurlHttpClient.h"
 #include "engine/ui/ListView.h"
+#include "game/services/HttpUtils.h"
+#include "support/FakeBackend.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace bb {
 namespace {
 
+using namespace std::chrono_literals;
 using test::HomeScene;
 using test::tap;
 
@@ -28,7 +40,9 @@ protected:
         const auto lists = descendants<ListView>(home()->getSpBase());
         return lists.empty() ? nullptr : lists.front();
     }
-    static Sprite* badge() { return dynamic_cast<Sprite*>(home()->getBtnTopic()->getChildByTag(SC_Home::kTagBadge)); }
+    static Sprite* badge() {
+        return dynamic_cast<Sprite*>(home()->getBtnTopic()->getChildByTag(SC_Home::kTagBadge));
+    }
 };
 
 std::string itemText(const Node* item) {
@@ -104,6 +118,249 @@ TEST_F(HomeTopics, WithoutTopicsThereIsNoBadgeAndTheListSaysNothingWasReceived) 
         EXPECT_TRUE(descendants<Button>(list->getItem(0)).empty());
         tap(kCloseButton);
         EXPECT_EQ(topicList(), nullptr);
+    }
+}
+
+TEST_F(HomeTopics, APageThatIsNoWebAddressIsNotOpened) {
+    SC_Home::setTopicSource([] { return std::vector<HomeTopic>{{"t1", "x", "javascript:alert(1)"}}; });
+    enterHome();
+    tap(kMailButton);
+    const std::vector<Button*> go = descendants<Button>(topicList()->getItem(0));
+    ASSERT_EQ(go.size(), 1u) << "long enough for a button";
+    tap(go[0]->getParent()->convertToWorldSpace(go[0]->getPosition()));
+    EXPECT_TRUE(host->openedUrls().empty());
+}
+
+// The whole way over the network: the game signs, the stand-in backend checks the signature with
+// its own implementation and answers from its topics file, the answer reaches home.
+class HomeTopicsFromBackend : public HomeTopics {
+protected:
+    struct Topic {
+        std::string id, msg;
+    };
+    // What one fetch looked like from the frame loop.
+    struct Fetch {
+        bool answered = false;
+        int framesWhileOutstanding = 0;
+        std::chrono::duration<double, std::milli> slowestFrame{0};
+        bool listKeptWhileOutstanding = true;
+    };
+
+    // Far above a home frame's cost and well below the shortest wait the server makes, so a
+    // frame that waited on the network shows without the check depending on the machine's load.
+    static constexpr double kFrameBound = 500;  // ms
+    static inline const std::string kAppKey = std::string(32, 'a') + std::string(32, '1');
+    static inline const std::string kClientKey =
+        "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+    void SetUp() override {
+        HomeTopics::SetUp();
+        if (!test::FakeBackend::available()) GTEST_SKIP() << "no python3 for the stand-in backend";
+        HttpUtils::getInstance()->setTopicList({});
+        SC_Home::setTopicSource(HttpUtils::homeTopics);
+        writeTopics({{"t1", "一つめ"}, {"t2", "二つめ[改行]です"}});
+        test::FakeBackend::Options o;
+        o.applicationKey = kAppKey;
+        o.clientKey = kClientKey;
+        o.topicsFile = topicsFile;
+        o.now = kNow;
+        o.trickleInterval = 0.15;  // a topic answer takes well over a second
+        backend = std::make_unique<test::FakeBackend>(o);
+        ASSERT_TRUE(backend->isRunning());
+        useKeys(kAppKey, kClientKey);
+        http = std::make_shared<CurlHttpClient>(timeouts(3s));
+        Services::setHttp(http);
+    }
+    void TearDown() override {
+        HttpUtils::getInstance()->setTopicList({});
+        backend.reset();
+        HomeTopics::TearDown();
+    }
+
+    static CurlHttpClient::Options timeouts(std::chrono::milliseconds total) {
+        CurlHttpClient::Options o;
+        o.connectTimeout = 2s;
+        o.totalTimeout = total;
+        return o;
+    }
+    void useKeys(const std::string& applicationKey, const std::string& clientKey) {
+        settings->backend = {backend->host(), "http", applicationKey, clientKey};
+    }
+    void writeTopics(const std::vector<Topic>& topics) {
+        std::string items;
+        for (const Topic& t : topics) {
+            items += (items.empty() ? "" : ",") + std::string(R"({"objectId":")") + t.id + R"(","msg":")" +
+                     t.msg + R"(","url":"https://example.org/)" + t.id + R"(","version":"1"})";
+        }
+        test::writeFile(topicsFile, R"({"results":[)" + items + "]}");
+    }
+    static std::vector<std::string> ids() {
+        std::vector<std::string> out;
+        for (const auto& t : HttpUtils::getInstance()->getTopicList()) out.push_back(t->getId());
+        return out;
+    }
+    // Asks for topics and runs home's frames until the answer (or its failure) is in.
+    Fetch fetch() {
+        Fetch f;
+        const size_t before = log.count("responseCode:");
+        const std::vector<std::string> listBefore = ids();
+        HttpUtils::getInstance()->getNewTopic();
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto start = std::chrono::steady_clock::now();
+            step(kFrame);
+            f.slowestFrame = std::max<std::chrono::duration<double, std::milli>>(
+                f.slowestFrame, std::chrono::steady_clock::now() - start);
+            if (log.count("responseCode:") > before) {
+                f.answered = true;
+                break;
+            }
+            ++f.framesWhileOutstanding;
+            f.listKeptWhileOutstanding = f.listKeptWhileOutstanding && ids() == listBefore;
+            std::this_thread::sleep_for(1ms);
+        }
+        return f;
+    }
+    std::string badgeCount() {
+        if (!badge()) return "";
+        const auto labels = descendants<Label>(badge());
+        return labels.empty() ? "?" : labels.front()->getString();
+    }
+    std::vector<std::string> dialogTexts() {
+        tap(kMailButton);
+        std::vector<std::string> out;
+        if (ListView* list = topicList()) {
+            for (size_t i = 0; i < list->getItems().size(); ++i) out.push_back(itemText(list->getItem(i)));
+        }
+        tap(kCloseButton);
+        return out;
+    }
+    void expectKeysNeverLogged() {
+        EXPECT_EQ(log.joined().find(kAppKey), std::string::npos);
+        EXPECT_EQ(log.joined().find(kClientKey), std::string::npos);
+    }
+
+    test::LogCapture log;
+    test::ScratchDir dir;
+    const std::string topicsFile = dir.file("topics.json");
+    std::unique_ptr<test::FakeBackend> backend;
+    std::shared_ptr<CurlHttpClient> http;
+};
+
+TEST_F(HomeTopicsFromBackend, TopicsReachTheBadgeAndTheDialogAndAReadTopicStaysReadWhenItsTextChanges) {
+    enterHome();
+    ASSERT_TRUE(fetch().answered);
+    EXPECT_EQ(backend->served(), 1);
+    EXPECT_EQ(backend->rejected(), 0) << "the backend took the game's signature";
+    EXPECT_EQ(badgeCount(), "") << "counted when home is built, not while it shows";
+
+    enterHome();
+    EXPECT_EQ(badgeCount(), "2");
+    EXPECT_EQ(dialogTexts(), (std::vector<std::string>{"二つめ\nです", "一つめ"}));
+    EXPECT_EQ(badge(), nullptr);
+
+    writeTopics({{"t1", "一つめ（訂正）"}, {"t2", "二つめ"}, {"t3", "三つめ"}});
+    ASSERT_TRUE(fetch().answered);
+    enterHome();
+    EXPECT_EQ(badgeCount(), "1") << "only the new topic; t1 was read before its text changed";
+    EXPECT_EQ(dialogTexts(), (std::vector<std::string>{"三つめ", "二つめ", "一つめ（訂正）"}));
+    enterHome();
+    EXPECT_EQ(badgeCount(), "");
+    expectKeysNeverLogged();
+}
+
+TEST_F(HomeTopicsFromBackend, ARequestTheBackendRefusesLeavesTheList) {
+    enterHome();
+    ASSERT_TRUE(fetch().answered);
+    writeTopics({{"t9", "新しい"}});
+    const struct {
+        const char* what;
+        std::string applicationKey, clientKey;
+        int64_t clockOffset;
+    } kCases[] = {
+        {"signed with another client key", kAppKey, std::string(64, 'f'), 0},
+        {"another application key", std::string(64, 'b'), kClientKey, 0},
+        {"timestamp twenty minutes old", kAppKey, kClientKey, -1200},
+        {"timestamp twenty minutes ahead", kAppKey, kClientKey, 1200},
+    };
+    int rejected = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        useKeys(c.applicationKey, c.clientKey);
+        clock->set(kNow + c.clockOffset);
+        ASSERT_TRUE(fetch().answered);
+        EXPECT_EQ(backend->rejected(), ++rejected);
+        EXPECT_EQ(log.count("responseCode:401 TopicAndroid"), static_cast<size_t>(rejected));
+        EXPECT_EQ(ids(), (std::vector<std::string>{"t1", "t2"}));
+    }
+    useKeys(kAppKey, kClientKey);
+    clock->set(kNow + 600);
+    ASSERT_TRUE(fetch().answered);
+    EXPECT_EQ(ids(), std::vector<std::string>{"t9"}) << "ten minutes off is still accepted";
+    expectKeysNeverLogged();
+}
+
+// Answers that come at once but are no usable topic answer.
+TEST_F(HomeTopicsFromBackend, BrokenAnswersLeaveTheListAndTheFramesRunOn) {
+    enterHome();
+    ASSERT_TRUE(fetch().answered);
+    writeTopics({{"t9", "新しい"}});
+    const struct {
+        const char* what;
+        const char* mode;
+    } kCases[] = {
+        {"server error", "fail"},  {"reset mid-body", "reset"},   {"not JSON", "garbage"},
+        {"enormous body", "huge"}, {"invalid UTF-8", "bad-utf8"}, {"deeply nested JSON", "nested"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(backend->setMode(c.mode));
+        const Fetch f = fetch();
+        ASSERT_TRUE(f.answered);
+        EXPECT_EQ(ids(), (std::vector<std::string>{"t1", "t2"}));
+        EXPECT_LT(f.slowestFrame.count(), kFrameBound);
+        EXPECT_EQ(home()->getName(), SC_Home::kName);
+    }
+    ASSERT_TRUE(backend->setMode("ok"));
+    ASSERT_TRUE(fetch().answered);
+    EXPECT_EQ(ids(), std::vector<std::string>{"t9"}) << "the client still works after all that";
+    expectKeysNeverLogged();
+
+    backend->stop();
+    const size_t noAnswer = log.count("responseCode:0 TopicAndroid");
+    ASSERT_TRUE(fetch().answered);
+    EXPECT_EQ(ids(), std::vector<std::string>{"t9"}) << "nothing listening";
+    EXPECT_EQ(log.count("responseCode:0 TopicAndroid"), noAnswer + 1);
+}
+
+// The server holds the answer back for longer than a frame many times over: frames keep coming
+// while it waits, and the list is replaced only by a whole answer in time.
+TEST_F(HomeTopicsFromBackend, AnAnswerHeldBackNeverStallsTheFrames) {
+    enterHome();
+    ASSERT_TRUE(fetch().answered);
+    writeTopics({{"t9", "新しい"}});
+    const struct {
+        const char* what;
+        const char* mode;
+        std::chrono::milliseconds clientLimit;
+        std::vector<std::string> after;
+    } kCases[] = {
+        {"slower than the client waits", "slow", 800ms, {"t1", "t2"}},
+        {"trickling past the client's limit", "trickle", 800ms, {"t1", "t2"}},
+        {"slow but in time", "slow", 5000ms, {"t9"}},
+    };
+    ASSERT_EQ(backend->command("delay 1.5"), "ok delay 1.5");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        http->setOptions(timeouts(c.clientLimit));
+        ASSERT_TRUE(backend->setMode(c.mode));
+        const Fetch f = fetch();
+        ASSERT_TRUE(f.answered);
+        EXPECT_EQ(ids(), c.after);
+        EXPECT_TRUE(f.listKeptWhileOutstanding);
+        // 0.8 s or more of waiting at one frame per 1-2 ms of work and sleep.
+        EXPECT_GE(f.framesWhileOutstanding, 20);
+        EXPECT_LT(f.slowestFrame.count(), kFrameBound) << "a frame waited for the network";
     }
 }
 

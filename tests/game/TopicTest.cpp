@@ -159,6 +159,11 @@ TEST_F(Topics, ParseCases) {
         {"truncated JSON keeps the list", answer({topicJson("z", "x")}).substr(0, 20), {"old"}},
         {"error object keeps the list", R"({"code":"E401001","error":"Authentication error"})", {"old"}},
         {"results not an array keeps the list", R"({"results":{}})", {"old"}},
+        {"invalid UTF-8 keeps the list", answer({topicJson("u", "\xff\xfe\xc3(")}), {"old"}},
+        {"deep nesting keeps the list",
+         R"({"results":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+         {"old"}},
+        {"brackets inside texts are no nesting", answer({topicJson("br", std::string(200, '['))}), {"br"}},
     };
     for (const auto& c : cases) {
         seedList();
@@ -267,6 +272,21 @@ TEST_F(TopicsOverTheNetwork, FailuresLeaveTheListUnchanged) {
     server.stop();
     ASSERT_TRUE(fetch(log)) << "refused";
     EXPECT_EQ(ids(), std::vector<std::string>{"old"});
+}
+
+// An https backend whose certificate nobody vouches for gets no request at all, so neither key
+// ever reaches it.
+TEST_F(TopicsOverTheNetwork, AnUntrustedCertificateGetsNoRequest) {
+    test::LocalHttpServer impostor(test::LocalHttpServer::Transport::SelfSignedTls);
+    ASSERT_TRUE(impostor.isListening());
+    impostor.route(kPath, {200, answer({topicJson("fake", "x")})});
+    useBackend("127.0.0.1:" + std::to_string(impostor.port()), "https");
+    seedList();
+    test::LogCapture log;
+    ASSERT_TRUE(fetch(log));
+    EXPECT_TRUE(impostor.received().empty());
+    EXPECT_EQ(ids(), std::vector<std::string>{"old"});
+    EXPECT_EQ(log.count("responseCode:0 TopicAndroid"), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/services/Environment.h"
 #include "engine/services/Paths.h"
 
 namespace bb {
@@ -39,6 +40,8 @@ FileUtils* FileUtils::getInstance() {
 FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {}
 
 std::vector<std::string> FileUtils::defaultSearchPaths() {
+    // The bad-file tests run the program on a damaged copy: nothing may be found elsewhere.
+    if (auto only = Environment::system().get(kAssetDirVariable)) return {*only};
     std::vector<std::string> roots;
     const fs::path exeDir = executableDir();
     if (!exeDir.empty()) {

@@ -22,7 +22,8 @@ float clampUnit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 
 int mixerVolume(float unit) { return static_cast<int>(std::lround(clampUnit(unit) * MIX_MAX_VOLUME)); }
 
-// Where the pictures are found, the sounds are too; a missing one keeps its name for the log.
+// Through the asset roots like every other file, so an installed game finds its sounds. A name no
+// root has resolves to itself, and the load fails with the name in the log.
 std::string assetPath(const std::string& name) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     return path.empty() ? name : path;

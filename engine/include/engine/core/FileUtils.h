@@ -11,9 +11,11 @@ namespace bb {
 //
 // Asset roots, first match wins: <exe dir>/../share/bearbrawl (installed; the path from the
 // installed bin/ to the data directory), <exe dir>/assets (next to the program), then the
-// source tree's assets/ (builds).
+// source tree's assets/ (builds). When BEARBRAWL_ASSET_DIR is set, that directory is the only
+// root (tests).
 class FileUtils {
 public:
+    static constexpr const char* kAssetDirVariable = "BEARBRAWL_ASSET_DIR";
     static FileUtils* getInstance();
 
     // Search roots in lookup order. Relative names are looked up under each root.

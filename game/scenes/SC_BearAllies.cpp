@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "game/core/GameManager.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/BackKey.h"
 #include "game/scenes/SC_Bear.h"
 #include "game/scenes/Utils.h"
 
@@ -46,6 +47,9 @@ constexpr const char* kPopupButtonImage = "btn_menu_red.png";
 constexpr float kPopupButtonTitleSize = 50;
 constexpr Vec2 kTakePosition{535, 50};
 constexpr Vec2 kDropPosition{105, 50};
+// The summon count has no place of its own in the card's bottom row (level and kills fill it);
+// it sits beside the skill it is about, right of the skill detail.
+constexpr Vec2 kSummonCountPosition{495, 245};
 
 // The card's colour and the level shown for a summon type.
 struct SummonLook {
@@ -229,10 +233,16 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     picture->setPosition(320, 700);
     card->addChild(picture);
     text(card, enemy->getDetail(), 30, {320, 450}, "txDetail");
-    text(card, formatString("倒した回数 \n%d / %d", kills, limit), 30, {485, 150}, "txKill")->setTextColor(kRed);
-    text(card, formatString("召喚レベル %s", look.level), 30, {160, 150}, "txSummon");
-    text(card, formatString("召喚した回数\n%d", gm->getEnemySummonCnt(*enemy)), 30, {320, 150}, "txSummonNum")
-        ->setTextColor(kRed);
+    // The counters are centred line by line.
+    for (const auto& [string, position, name, red] :
+         {std::tuple{formatString("倒した回数 \n%d / %d", kills, limit), Vec2{485, 150}, "txKill", true},
+          std::tuple{formatString("召喚レベル %s", look.level), Vec2{160, 150}, "txSummon", false},
+          std::tuple{formatString("召喚した回数\n%d", gm->getEnemySummonCnt(*enemy)), kSummonCountPosition,
+                     "txSummonNum", true}}) {
+        auto label = text(card, string, 30, position, name);
+        label->setHorizontalAlignment(TextHAlignment::Center);
+        if (red) label->setTextColor(kRed);
+    }
 
     const StampList& stamps = enemy->getCmdStampList();
     const RefStamp* skill = stamps.empty() ? nullptr : stamps.front().get();
@@ -262,10 +272,13 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
 
     auto back = gm->createBackButton();
     WeakPtr<Node> weakPopup(popup.get());
-    back->addClickEventListener([weakPopup](Button*) {
+    const auto close = [weakPopup] {
         if (Node* p = weakPopup.get()) p->removeFromParent();
-    });
+    };
+    back->addClickEventListener([close](Button*) { close(); });
     card->addChild(back);
+    // Escape closes the card first, not the window behind it.
+    BackKey::setAction(popup.get(), close);
     base->addChild(popup, kEnemyPopupZOrder);
 }
 

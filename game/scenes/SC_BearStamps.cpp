@@ -1,4 +1,6 @@
 // The command-stamp bar of the status window and the stamp window it opens.
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -22,6 +24,7 @@ constexpr float kSlotFirstX = 80;
 constexpr float kSlotScale = 0.4f;
 
 constexpr Vec2 kSelectedPosition{0, 180};
+constexpr float kNoteY = -50;
 constexpr float kSelectedScale = 0.7f;
 struct StampText {
     const char* name;
@@ -30,7 +33,7 @@ struct StampText {
 };
 const StampText kStampTexts[] = {
     {"txRare", 30, {0, 320}},          {"txStampName", 46, {0, 360}},     {"txStampDetail", 30, {0, 0}},
-    {"txStampDetailNum", 20, {0, -50}}, {"txStampNum", 34, {-220, 220}},
+    {"txStampDetailNum", 20, {0, kNoteY}}, {"txStampNum", 34, {-220, 220}},
 };
 constexpr const char* kStampButtonImage = "home_btn_normal.png";
 constexpr float kStampButtonTitleSize = 50;
@@ -79,6 +82,18 @@ bool hasStamp(RefChara& chara, const RefStamp& stamp) {
 template <class T>
 T* childNamed(Node* parent, const char* name) {
     return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+}
+
+// Most details run to three lines, which reach past where the note goes; the note then moves
+// down to sit just under the detail instead of across its last line.
+constexpr float kNoteGap = 4;
+void placeDetailNote(Node* window) {
+    auto* detail = childNamed<Label>(window, "txStampDetail");
+    auto* note = childNamed<Label>(window, "txStampDetailNum");
+    if (!detail || !note) return;
+    const Rect box = detail->getBoundingBox();
+    const float under = box.getMinY() - kNoteGap - note->getContentSize().height / 2;
+    note->setPositionY(std::min(kNoteY, under));
 }
 
 }  // namespace
@@ -208,6 +223,7 @@ void SC_Bear::updateStampInfo(int slot, int index) {
     };
     for (const auto& [name, text] : texts)
         if (auto* label = childNamed<Label>(window, name)) label->setString(text);
+    placeDetailNote(window);
 
     WeakPtr<SC_Bear> self(this);
     if (auto* equip = childNamed<Button>(window, "btnSelected")) {
@@ -255,6 +271,8 @@ void SC_Bear::sellStamp(int slot, int index) {
     const StampList catalogue = gm->getStampList();
     if (index < 0 || size_t(index) >= catalogue.size()) return;
     const RefStamp& stamp = *catalogue[size_t(index)];
+    // The last copy stays, even if the dialog outlived the copies it was opened for.
+    if (gm->isGetStamp(stamp) <= 1) return;
     SoundUtil::getInstance()->playSE(kSellSe);
     gm->addStampNum(stamp, -1);
     gm->addMoney(stamp.getMoney(), getSpHeader());

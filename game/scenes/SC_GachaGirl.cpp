@@ -37,6 +37,7 @@ constexpr float kBisukuatBobTime = 0.3f;
 
 constexpr const char* kShopButtonImage = "home_btn_normal.png";
 constexpr float kShopButtonTitleSize = 35;
+constexpr Color3B kNotOnSale{150, 150, 150};
 
 constexpr const char* kBalloonImage = "frame_msg.png";
 constexpr Rect kBalloonCapInsets{20, 20, 160, 60};
@@ -164,8 +165,9 @@ void SC_GachaGirl::buildButtons() {
         buttons->addChild(button);
         this->*shop.member = button;
     }
-    // The marvelous gacha is on show but not on sale yet.
+    // The marvelous gacha is on show but not on sale yet, and greyed so it reads that way.
     btnGachaC_->setEnabled(false);
+    if (Sprite* picture = btnGachaC_->getNormalSprite()) picture->setColor(kNotOnSale);
 }
 
 void SC_GachaGirl::buildBackButton() {
@@ -226,13 +228,16 @@ void SC_GachaGirl::showConfirm(const RefPtr<RefGacha>& gacha) {
     modal->setPosition(kConfirmCentre);
     Utils::modalNode(modal.get());
 
-    auto no = Utils::createButton(kNoImage, "", "", kConfirmTitleSize, kNoPosition);
-    no->addClickEventListener([this](Button*) {
+    const auto decline = [this] {
         getLayer(kLayerConfirm)->removeAllChildren();
         updateMsg(kThinkMsg);
         getLayer(kLayerButton)->setVisible(true);
-    });
+    };
+    auto no = Utils::createButton(kNoImage, "", "", kConfirmTitleSize, kNoPosition);
+    no->addClickEventListener([decline](Button*) { decline(); });
     modal->addChild(no);
+    // Escape answers no rather than leaving the shop with the question open.
+    BackKey::setAction(modal.get(), decline);
 
     auto ok = Utils::createButton(kOkImage, "", "", kConfirmTitleSize, kOkPosition);
     ok->addClickEventListener([this, gacha](Button*) { goGacha(gacha.get()); });

@@ -50,6 +50,15 @@ TEST(Label, LinesBreakAtNewlinesAndWrapAtTheMaximumWidth) {
     EXPECT_EQ(boxed->getContentSize(), Size(300, 120));
 }
 
+TEST(Label, FullWidthFormsTheFontLacksAreDrawnAsTheirAsciiTwins) {
+    const auto width = [](const char* text) { return Label::createWithTTF(text, kFont, 35)->getContentSize().width; };
+    // The game font has no full-width dollar sign: the shop's prices must not show a missing-glyph box.
+    EXPECT_EQ(width("＄＄＄300"), width("$$$300"));
+    // Full-width forms the font does have are kept.
+    EXPECT_GT(width("（（（300"), width("(((300"));
+    EXPECT_EQ(Label::createWithTTF("＄300", kFont, 35)->getString(), "＄300");
+}
+
 TEST(Label, OutlineAndShadowAddToTheSize) {
     auto plain = Label::createWithTTF("123", kFont, 40);
     const Size base = plain->getContentSize();

@@ -2,15 +2,12 @@
 
 #include <filesystem>
 
+#include "support/Files.h"
+#include "support/ScratchDir.h"
 #include "engine/services/Services.h"
 #include "engine/services/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
-#include "game/data/RefMission.h"
-#include "game/data/RefStage.h"
-#include "game/data/StampFactory.h"
-#include "support/Files.h"
-#include "support/ScratchDir.h"
 
 namespace bb::test {
 namespace {
@@ -69,8 +66,8 @@ TEST(BattleSimulator, RefusesUnknownStagesAndBots) {
     struct Case {
         std::string mission, stage, bot;
     };
-    const Case cases[] = {
-        {"mission02", "stage99", "idle"}, {"nowhere", "stage01", "idle"}, {"mission02", "stage01", "clever"}};
+    const Case cases[] = {{"mission02", "stage99", "idle"}, {"nowhere", "stage01", "idle"},
+                          {"mission02", "stage01", "clever"}};
     for (const Case& c : cases) {
         auto o = options(1, c.bot);
         o.mission = c.mission;
@@ -117,52 +114,6 @@ TEST(BattleSimulator, ReadsAGivenSaveButNeverWritesIt) {
     EXPECT_EQ(error, "");
     EXPECT_LE(result.bearHp, 7);
     EXPECT_EQ(listing(), before);
-}
-
-// Every stage of every mission and of the event, played to its end by the greedy bot with a bear
-// that outlasts most Ma and calls four allies: no Ma's skill, as enemy or as ally, may crash the
-// battle or keep it from ending.
-TEST(BattleSimulator, EveryStageOfEveryMissionAndTheEventPlaysToAnEnd) {
-    ScratchDir dir;
-    std::vector<std::pair<std::string, std::string>> stages;
-    {
-        Services::setPreferences(SqlitePreferenceStore::open(dir.file("preferences.db")));
-        GameManager* gm = GameManager::getInstance();
-        gm->load();
-        RefChara* bear = gm->getRefPlayerChara();
-        bear->setHp(RefStatus::create(3000));
-        bear->setAtk(RefStatus::create(40));
-        bear->setDef(RefStatus::create(20));
-        bear->setMa(RefStatus::create(20));
-        CharaList allies;
-        for (const char* id : {"malion", "marimo", "madahoshigame", "madazaru"})
-            allies.push_back(StampFactory::getInstance()->createChara(id));
-        bear->setNakamaCharaList(allies);
-        gm->saveKuma();
-        for (const MissionList& list : {gm->getMissionList(), gm->getEventList()}) {
-            for (const auto& mission : list) {
-                for (const auto& stage : mission->getStageList())
-                    stages.emplace_back(mission->getId(), stage->getId());
-            }
-        }
-        GameManager::destroyInstance();
-        Services::reset();
-    }
-    ASSERT_EQ(stages.size(), 26u) << "five missions and the event";
-    int cleared = 0;
-    for (const auto& [mission, stage] : stages) {
-        auto o = options(1);
-        o.mission = mission;
-        o.stage = stage;
-        o.dataDir = dir.path();
-        o.maxSeconds = 900;
-        std::string error;
-        const auto result = BattleSimulator::run(o, &error);
-        EXPECT_EQ(error, "") << mission << "/" << stage;
-        EXPECT_NE(result.outcome, "unfinished") << mission << "/" << stage;
-        cleared += result.outcome == "clear";
-    }
-    EXPECT_GT(cleared, 0) << "the strong bear wins somewhere";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
 #include "game/data/MissionFactory.h"
+#include "game/data/StampFactory.h"
 #include "game/scenes/SC_Bear.h"
 #include "support/ScratchDir.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Every mission and event of the catalogue.
 const char* const kMissions[] = {"mission01", "mission02", "mission03", "mission04", "mission05", "event01"};
 // The new game's bear plays each stage with every seed; the raised one, which lives longer
-// and so meets every Ma of the stage, with the first.
+// and so meets every Ma of the stage, and calls Ma allies, with the first.
 constexpr uint64_t kSeeds[] = {1, 2, 3};
 // A stage without a time limit still has to end within this much battle time.
 constexpr double kNoLimitBound = 600;
@@ -39,12 +40,17 @@ std::vector<StagePlan> everyStage() {
     std::vector<StagePlan> out;
     for (const char* id : kMissions) {
         const auto mission = MissionFactory::getInstance()->createMission(id);
-        for (const auto& stage : mission->getStageList()) out.push_back({id, stage->getId(), stage->getTimeLimit()});
+        for (const auto& stage : mission->getStageList())
+            out.push_back({id, stage->getId(), stage->getTimeLimit()});
     }
     return out;
 }
 
-// A save whose bear has every status the bear screen sells at its cap.
+// Ma the raised bear takes along, so that Ma skills are also played from the bear's side. All
+// cost the same, so the summon button calls any of them, not always the cheapest.
+const char* const kAllies[] = {"malion", "marimo", "madahoshigame", "madalizard"};
+
+// A save whose bear has every status the bear screen sells at its cap, and four allies to call.
 void writeRaisedBear(const std::string& dataDir) {
     Services::setPreferences(SqlitePreferenceStore::open(dataDir + "/preferences.db"));
     GameManager* gm = GameManager::getInstance();
@@ -57,6 +63,9 @@ void writeRaisedBear(const std::string& dataDir) {
         status->setMax(rows[i].cap);
         status->setValue(rows[i].cap);
     }
+    CharaList allies;
+    for (const char* id : kAllies) allies.push_back(StampFactory::getInstance()->createChara(id));
+    bear->setNakamaCharaList(allies);
     gm->saveKuma();
     GameManager::destroyInstance();
     Services::reset();
@@ -91,7 +100,8 @@ TEST_P(EveryStage, TheGreedyBotFinishesWithAResult) {
     for (const uint64_t seed : kSeeds) runs.push_back({"", seed});
     runs.push_back({raised.path(), kSeeds[0]});
     for (const Run& run : runs) {
-        SCOPED_TRACE((run.save.empty() ? "new bear, seed " : "raised bear, seed ") + std::to_string(run.seed));
+        SCOPED_TRACE((run.save.empty() ? "new bear, seed " : "raised bear, seed ") +
+                     std::to_string(run.seed));
         BattleSimulator::Options o;
         o.mission = plan.mission;
         o.stage = plan.stage;

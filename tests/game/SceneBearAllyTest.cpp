@@ -2,6 +2,8 @@
 
 #include "SceneBearFixture.h"
 #include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
+#include "game/scenes/BackKey.h"
 
 namespace bb::test {
 namespace {
@@ -94,10 +96,36 @@ TEST_F(SceneBearTest, AMaNotBeatenEnoughKeepsItsSkillHidden) {
     EXPECT_EQ(popupText("txStampDetail"), "???");
     EXPECT_NE(popupText("txStampName").find("???"), std::string::npos);
     EXPECT_FALSE(popupButton("btnTake")->isVisible());
-    // The card's own back button closes it and nothing else.
+    // The card's own back button closes it and nothing else; so does Escape.
     tapNode(childrenOf<Button>(popup()).back());
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(bear()->getWindowCurrnet(), bear()->getWindowEnemy());
+    tapEnemy(enemy);
+    ASSERT_NE(popup(), nullptr);
+    Director::getInstance()->getEventDispatcher()->dispatchKey(BackKey::kKeyName, true);
+    Director::getInstance()->getEventDispatcher()->dispatchKey(BackKey::kKeyName, false);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(bear()->getWindowCurrnet(), bear()->getWindowEnemy());
+    EXPECT_EQ(bear()->getSpHeader()->getTxTitle()->getString(), SC_Bear::kTitleEnemy);
+}
+
+TEST_F(SceneBearTest, TheCardsCountersKeepClearOfEveryOtherText) {
+    const std::vector<RefChara*> ma = recruitable(1);
+    RefChara* enemy = ma[0];
+    gm().addEnemyInfo(*enemy, enemy->getLimitKill());
+    gm().addEnemySummonCnt(*enemy, 12);
+    open();
+    tapNakamaSlot(0);
+    tapEnemy(enemy);
+    ASSERT_NE(popup(), nullptr);
+    for (const char* counter : {"txKill", "txSummon", "txSummonNum"}) {
+        const Label* mine = dynamic_cast<Label*>(popup()->getChildByName(counter));
+        ASSERT_NE(mine, nullptr) << counter;
+        for (const Label* other : childrenOf<Label>(popup()))
+            if (other != mine)
+                EXPECT_FALSE(mine->getBoundingBox().intersectsRect(other->getBoundingBox()))
+                    << mine->getString() << " / " << other->getString();
+    }
 }
 
 TEST_F(SceneBearTest, AnAllyCanBeDroppedFromItsCard) {

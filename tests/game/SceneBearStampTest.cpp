@@ -143,5 +143,35 @@ TEST_F(SceneBearTest, SellingAsksFirstAndStopsAtTheLastCopy) {
     EXPECT_TRUE(shown("btnSelected"));
 }
 
+TEST_F(SceneBearTest, ADialogLeftOpenNeverSellsTheLastCopy) {
+    const size_t pick = firstUnequipped();
+    const RefStamp& stamp = *catalogue()[pick];
+    own(pick, 2);
+    gm().setMoney(0);
+    open();
+    tapStampSlot(0);
+    tapCatalogue(pick);
+    tapNode(stampPart<Button>("btnSaled"));
+    step(0.5f);
+    own(pick, 1);  // spent elsewhere while the question was open
+    tap(kConfirmOk);
+    EXPECT_EQ(gm().isGetStamp(stamp), 1);
+    EXPECT_EQ(gm().getMoney(), 0);
+}
+
+TEST_F(SceneBearTest, TheDetailNoteStaysClearOfEveryStampsDetail) {
+    for (size_t i = 0; i < catalogue().size(); ++i) own(i, 1);
+    open();
+    tapStampSlot(0);
+    for (size_t i = 0; i < catalogue().size(); ++i) {
+        SCOPED_TRACE(catalogue()[i]->getStampId());
+        tapCatalogue(i);
+        const Rect detail = stampPart<Label>("txStampDetail")->getBoundingBox();
+        const Rect note = stampPart<Label>("txStampDetailNum")->getBoundingBox();
+        EXPECT_LT(note.getMaxY(), detail.getMinY());
+        EXPECT_LE(note.getMidY(), -50);
+    }
+}
+
 }  // namespace
 }  // namespace bb::test

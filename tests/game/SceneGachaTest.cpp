@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "SceneFlowFixture.h"
 #include "engine/scene/Label.h"
@@ -196,17 +198,25 @@ TEST_F(SceneGachaTest, ShopRefusesWhenMoneyIsShortAndChargesExactlyThePrice) {
     EXPECT_EQ(gm().getMoney(), 0);
 }
 
-TEST_F(SceneGachaTest, ConfirmationNoPutsTheButtonsBack) {
-    setMoney(1000);
-    SC_GachaGirl* shop = openShop();
-    tapNode(shop->getBtnGachaB());
-    ASSERT_TRUE(confirmOpen(shop));
-    tapNode(confirmButton(shop, 0));
-    EXPECT_FALSE(confirmOpen(shop));
-    EXPECT_TRUE(shop->getLayer(SC_GachaGirl::kLayerButton)->isVisible());
-    EXPECT_EQ(balloonText(shop), SC_GachaGirl::kThinkMsg);
-    EXPECT_EQ(gm().getMoney(), 1000);
-    EXPECT_EQ(showing(), "SC_GachaGirl");
+TEST_F(SceneGachaTest, ConfirmationNoAndEscapePutTheButtonsBack) {
+    const std::pair<const char*, std::function<void(SC_GachaGirl*)>> answers[] = {
+        {"no", [](SC_GachaGirl* shop) { tapNode(confirmButton(shop, 0)); }},
+        {"Escape", [](SC_GachaGirl*) { pressKey("Escape"); }},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        setMoney(1000);
+        SC_GachaGirl* shop = openShop();
+        tapNode(shop->getBtnGachaB());
+        ASSERT_TRUE(confirmOpen(shop));
+        answer(shop);
+        run(kFrame);
+        EXPECT_EQ(showing(), "SC_GachaGirl");
+        EXPECT_FALSE(confirmOpen(shop));
+        EXPECT_TRUE(shop->getLayer(SC_GachaGirl::kLayerButton)->isVisible());
+        EXPECT_EQ(balloonText(shop), SC_GachaGirl::kThinkMsg);
+        EXPECT_EQ(gm().getMoney(), 1000);
+    }
 }
 
 TEST_F(SceneGachaTest, ThirdShopButtonNeverOpensAConfirmation) {

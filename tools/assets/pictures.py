@@ -171,16 +171,19 @@ def help_card():
 
 
 def nakama_card():
+    # Centred on the screen, so a world point (x, y) of the card's texts is (x - 20, 1048 - y) here:
+    # the name at 930, the picture at 700, the detail at 450, the skill from 350 down and the
+    # summon level and kill count at 150 share the lowest box.
     w, h = 600, 960
     s = [R(6, 6, w - 12, h - 12, rx=40).el(fill="#fffdf7", stroke=OUT, stroke_width=6)]
-    s.append(R(40, 40, w - 80, 90, rx=45).el(fill="#ffd23f", stroke=OUT, stroke_width=5))
-    s.append(R(60, 150, w - 120, 260, rx=30).el(fill="#e6f4ff", stroke=OUT, stroke_width=4))
+    s.append(R(40, 84, w - 80, 68, rx=34).el(fill="#ffd23f", stroke=OUT, stroke_width=5))
+    s.append(R(30, 170, w - 60, 348, rx=30).el(fill="#e6f4ff", stroke=OUT, stroke_width=4))
     for k in range(5):
-        s.append(C(100 + k * 100, 380, 8).el(fill="#fff", opacity=0.8))
-    s.append(R(40, 440, w - 80, 150, rx=24).el(fill="#fff6e0", stroke=OUT, stroke_width=4))
-    s.append(R(40, 620, w - 80, 160, rx=24).el(fill="#fff6e0", stroke=OUT, stroke_width=4))
-    s.append(R(40, 800, 240, 120, rx=24).el(fill="#fff", stroke=OUT, stroke_width=4))
-    s.append(R(320, 800, 240, 120, rx=24).el(fill="#fff", stroke=OUT, stroke_width=4))
+        s.append(C(100 + k * 100, 490, 8).el(fill="#fff", opacity=0.8))
+    s.append(R(30, 526, w - 60, 144, rx=24).el(fill="#fff6e0", stroke=OUT, stroke_width=4))
+    s.append(R(20, 676, w - 40, 272, rx=24).el(fill="#fff6e0", stroke=OUT, stroke_width=4))
+    s.append(R(380, 856, 176, 88, rx=20).el(fill="#fff", stroke=OUT, stroke_width=3))
+    s.append(R(44, 868, 200, 64, rx=20).el(fill="#fff", stroke=OUT, stroke_width=3))
     return svg_doc(w, h, s)
 
 

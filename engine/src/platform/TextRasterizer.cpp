@@ -131,6 +131,30 @@ void wrapParagraph(TTF_Font* font, const std::string& text, int width, std::vect
     } while (from < text.size());
 }
 
+// A full-width form the font lacks (the game font has no "＄", for one) is drawn with its ASCII
+// twin when the font has that, rather than as a missing-glyph box.
+std::string withFallbackGlyphs(TTF_Font* font, const std::string& text) {
+    constexpr uint32_t kFirstWide = 0xff01, kLastWide = 0xff5e, kWideToAscii = 0xfee0;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8Length(static_cast<unsigned char>(text[i]));
+        if (n == 3 && i + 3 <= text.size()) {
+            const uint32_t cp = (uint32_t(text[i] & 0x0f) << 12) | (uint32_t(text[i + 1] & 0x3f) << 6) |
+                                uint32_t(text[i + 2] & 0x3f);
+            if (cp >= kFirstWide && cp <= kLastWide && !TTF_GlyphIsProvided(font, Uint16(cp)) &&
+                TTF_GlyphIsProvided(font, Uint16(cp - kWideToAscii))) {
+                out.push_back(static_cast<char>(cp - kWideToAscii));
+                i += n;
+                continue;
+            }
+        }
+        out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
 int lineWidth(TTF_Font* font, const std::string& line) {
     int w = 0, h = 0;
     if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
@@ -199,14 +223,15 @@ Image tinted(const Image& src, Color4B color) {
 
 }  // namespace
 
-TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std::string& text) {
+TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std::string& original) {
     Layout result;
     TTF_Font* font = fontFor(style);
     if (!font) return result;
     result.ok = true;
-    if (text.empty()) return result;
+    if (original.empty()) return result;
 
     const int limit = static_cast<int>(wrapWidth(style)) - 2 * std::max(0, style.outlineWidth);
+    const std::string text = withFallbackGlyphs(font, original);
     size_t start = 0;
     while (start <= text.size()) {
         const size_t nl = std::min(text.find('\n', start), text.size());

@@ -243,8 +243,10 @@ void SC_Bear::raiseStatus(const BearStatusRow& row) {
     }
     status->setMax(clampStatus(int64_t(status->getMax()) + row.step));
     status->setValue(clampStatus(int64_t(status->getValue()) + row.step));
-    gm->saveChara(*player);
-    gm->addMoney(-price, spHeader_.get());
+    gm->saveTogether([&] {
+        gm->saveChara(*player);
+        gm->addMoney(-price, spHeader_.get());
+    });
     popKumaPicture(row.picture);
     createKumaStatusUi(row);
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ShowcaseApp.h"
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/services/CurlHttpClient.h"
@@ -30,6 +34,7 @@
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
+#include "game/scenes/Utils.h"
 #include "game/services/HttpUtils.h"
 
 namespace bb {
@@ -38,7 +43,6 @@ namespace {
 // The switches the game reads itself; everything else goes to the engine's LaunchOptions.
 struct GameFlags {
     bool showcase = false;
-    bool help = false;
     bool resetSave = false;
     std::string inputScript;
     std::optional<int64_t> clock;
@@ -68,8 +72,6 @@ GameFlags parseFlags(int argc, char** argv) {
         }
         if (arg == "--showcase") {
             f.showcase = true;
-        } else if (arg == "--help" || arg == "-h") {
-            f.help = true;
         } else if (arg == "--reset-save") {
             f.resetSave = true;
         } else if (arg == "--input-script") {
@@ -90,15 +92,7 @@ GameFlags parseFlags(int argc, char** argv) {
     return f;
 }
 
-constexpr const char* kUsage =
-    "usage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
-    "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
-    "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n";
-
-int usage(const std::string& why) {
-    std::fprintf(stderr, "bearbrawl: %s\n%s", why.c_str(), kUsage);
-    return 2;
-}
+int usage(const std::string& why) { return CommandLine::fail(why); }
 
 // The desktop stand-ins for the phone's services. Headless runs stay silent and never start
 // a browser; the save, the settings, the network and the simulated ads are the same.
@@ -117,6 +111,18 @@ void installServices(const Paths& paths, bool headless) {
         DesktopHostBridge::Config{paths.sharesDir(), settings->links.shareCompose}));
 }
 
+// Where the pictures and sounds come from, so a broken install says so at once.
+void reportAssetRoot() {
+    const std::string font = FileUtils::getInstance()->fullPathForFilename(Utils::kFontName);
+    if (font.empty()) {
+        std::string roots;
+        for (const std::string& root : FileUtils::getInstance()->getSearchPaths()) roots += " " + root;
+        logError("no game files found; looked in%s", roots.c_str());
+        return;
+    }
+    logInfo("game files: %s", std::filesystem::path(font).parent_path().parent_path().c_str());
+}
+
 int runShowcase(const GameFlags& flags) {
     ShowcaseApp app;
     return app.run(int(flags.rest.size()), flags.rest.data());
@@ -127,11 +133,6 @@ int runShowcase(const GameFlags& flags) {
 int runGame(int argc, char** argv) {
     const GameFlags flags = parseFlags(argc, argv);
     if (!flags.error.empty()) return usage(flags.error);
-    // Asking for help starts nothing and touches no save.
-    if (flags.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     if (flags.showcase) return runShowcase(flags);
 
     LaunchOptions options = LaunchOptions::parse(int(flags.rest.size()), flags.rest.data());
@@ -169,6 +170,7 @@ int runGame(int argc, char** argv) {
         }
     }
     installServices(paths, options.headless);
+    reportAssetRoot();
 
     if (flags.seed) {
         Services::setUniform(std::make_shared<SeededUniformSource>(*flags.seed));
@@ -182,6 +184,8 @@ int runGame(int argc, char** argv) {
 
     GameScenes::registerAll();
     AppDelegate app;
+    // The window's place is the machine's, not the player's progress: a file of its own beside the save.
+    if (!options.headless) app.setWindowStateFile(paths.dataDir() + "/window.json");
     app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
     app.setTopicRequest([] { HttpUtils::getInstance()->getNewTopic(); });
     SC_Home::setTopicSource(HttpUtils::homeTopics);

@@ -112,9 +112,7 @@ RefPtr<Action> blinkForever() {
 }  // namespace
 
 RefPtr<Scene> SC_Menu::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Menu::registerScene() {

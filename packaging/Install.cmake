@@ -18,7 +18,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "BearBrawl developers")
 set(CPACK_PACKAGE_CONTACT "BearBrawl developers <bearbrawl@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait 2D battle game: a bear against the Ma")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Your bear fights Ma creatures one at a time with charged skill stamps, harvests a money tree, raises its "
     "statuses, draws stamps from a gacha, recruits beaten Ma as allies and reads picture stories between stages.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -122,10 +122,12 @@ def check_deb(build):
             return ["cpack failed: " + p.stdout[-2000:] + p.stderr[-2000:]]
         deb = os.path.join(out, debs[0])
         fields = {}
-        for name in ("Package", "Version", "Architecture", "Depends", "Section", "Installed-Size"):
+        for name in ("Package", "Version", "Architecture", "Depends", "Section", "Installed-Size", "Description"):
             fields[name] = run(["dpkg-deb", "-f", deb, name]).stdout.strip()
         if fields["Package"] != "bearbrawl":
             faults.append("package name %r" % fields["Package"])
+        if ";" in fields["Description"]:  # a CMake list joined into the text
+            faults.append("Description: " + fields["Description"])
         depends = depends_names(fields["Depends"])
         faults += ["Depends lacks " + d for d in REQUIRED_DEPENDS if d not in depends]
 

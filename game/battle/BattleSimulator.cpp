@@ -75,19 +75,6 @@ SC_Main* findBattle(Scene& scene) {
     return nullptr;
 }
 
-// The greedy player: the first charged stamp, and the summon button whenever it is lit.
-void playGreedy(SC_Main& main) {
-    if (main.getLockFlag()) return;
-    const StampList& stamps = main.getRefPlayerChara()->getCmdStampList();
-    for (size_t i = 0; i < stamps.size(); ++i) {
-        if (stamps[i]->doCmdStampPlay()) {
-            main.pressStamp(int(i));
-            break;
-        }
-    }
-    if (main.isNakamaButtonLit()) main.pressNakamaButton();
-}
-
 const char* outcomeName(SC_Main::Outcome outcome) {
     switch (outcome) {
         case SC_Main::Outcome::Clear: return "clear";
@@ -106,6 +93,18 @@ void resetGame() {
 
 }  // namespace
 
+void BattleSimulator::playGreedy(SC_Main& main) {
+    if (main.getLockFlag()) return;
+    const StampList& stamps = main.getRefPlayerChara()->getCmdStampList();
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        if (stamps[i]->doCmdStampPlay()) {
+            main.pressStamp(int(i));
+            break;
+        }
+    }
+    if (main.isNakamaButtonLit()) main.pressNakamaButton();
+}
+
 bool BattleSimulator::selectStage(const std::string& missionId, const std::string& stageId) {
     GameManager* gm = GameManager::getInstance();
     for (const MissionList& list : {gm->getMissionList(), gm->getEventList()}) {
@@ -123,6 +122,8 @@ bool BattleSimulator::selectStage(const std::string& missionId, const std::strin
     return false;
 }
 
+bool BattleSimulator::isKnownBot(const std::string& name) { return name == "greedy" || name == "idle"; }
+
 bool BattleSimulator::parseStage(const std::string& text, Options& options) {
     const size_t slash = text.find('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size()) return false;
@@ -137,7 +138,7 @@ BattleSimulator::Result BattleSimulator::run(const Options& options, std::string
         if (error) *error = text;
         return Result{};
     };
-    if (options.bot != "greedy" && options.bot != "idle") return fail("unknown bot " + options.bot);
+    if (!isKnownBot(options.bot)) return fail("unknown bot " + options.bot);
 
     resetGame();
     Services::setPreferences(readSaveCopy(options.dataDir));
@@ -161,7 +162,7 @@ BattleSimulator::Result BattleSimulator::run(const Options& options, std::string
     const auto frameLimit = static_cast<uint64_t>(options.maxSeconds * 60.0);
     uint64_t frames = 0;
     while (frames < frameLimit && main->getOutcome() == SC_Main::Outcome::None) {
-        if (greedy) playGreedy(*main);
+        if (greedy) BattleSimulator::playGreedy(*main);
         director->step(kFrame);
         ++frames;
     }

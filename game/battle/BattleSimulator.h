@@ -6,6 +6,8 @@
 
 namespace bb {
 
+class SC_Main;
+
 // Plays one stage headless with a bot in place of the player, on a throw-away copy of the
 // save, with a fixed clock and seeded random sources: the same options give the same result.
 class BattleSimulator {
@@ -31,11 +33,16 @@ public:
         std::string toJson() const;
     };
 
+    // "greedy" or "idle".
+    static bool isKnownBot(const std::string& name);
     // "MISSION/STAGE" into the options; false for anything else.
     static bool parseStage(const std::string& text, Options& options);
     // Makes that stage of a mission or event the current one (mission state 0); false when the
     // game has no such stage.
     static bool selectStage(const std::string& missionId, const std::string& stageId);
+    // One frame of the greedy player: the first charged stamp, and the summon button whenever
+    // it is lit.
+    static void playGreedy(SC_Main& main);
     // Plays the stage; on an unknown stage or bot, an error text and an empty result.
     static Result run(const Options& options, std::string* error);
 

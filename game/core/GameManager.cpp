@@ -289,9 +289,20 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
         logError("goGachaScene: no gacha");
         return;
     }
-    addMoney(-gacha->getCostMonety(), header);
-    SceneRegistry::replaceRunning("SC_Gacha", gacha);
+    // The gacha scene draws and saves the stamp as it is built: the same commit as the charge.
+    RefPtr<Scene> scene;
+    saveTogether([&] {
+        scene = SceneRegistry::create("SC_Gacha", gacha);
+        if (scene) addMoney(-gacha->getCostMonety(), header);
+    });
+    if (!scene) {
+        logWarn("goGachaScene: no scene SC_Gacha registered, staying");
+        return;
+    }
+    Director::getInstance()->replaceScene(scene);
 }
+
+void GameManager::saveTogether(const std::function<void()>& fn) { store().batch(fn); }
 
 // --- money and settings ----------------------------------------------------------
 

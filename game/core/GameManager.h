@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -115,8 +116,12 @@ public:
     void addEnemySummonCnt(const RefChara& chara, int delta);
     int getEnemyMeetCnt(const RefChara& chara) const;
     void addEnemyMeetCnt(const RefChara& chara, int delta);
-    // Charges the draw and opens the gacha scene for it.
+    // Charges the draw and opens the gacha scene for it; the charge and the drawn stamp are
+    // saved together.
     void goGachaScene(Node* header, RefGacha* gacha);
+    // The saves made inside fn are committed together: a kill keeps all of them or none. For
+    // trades, so money is never paid without the goods or the goods given without the money.
+    void saveTogether(const std::function<void()>& fn);
 
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();

@@ -72,9 +72,7 @@ int32_t SC_Bear::statusPrice(int32_t level, const BearStatusRow& row) {
 }
 
 RefPtr<Scene> SC_Bear::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Bear::registerScene() {
@@ -244,8 +242,10 @@ void SC_Bear::raiseStatus(const BearStatusRow& row) {
     }
     status->setMax(clampStatus(int64_t(status->getMax()) + row.step));
     status->setValue(clampStatus(int64_t(status->getValue()) + row.step));
-    gm->saveChara(*player);
-    gm->addMoney(-price, spHeader_.get());
+    gm->saveTogether([&] {
+        gm->saveChara(*player);
+        gm->addMoney(-price, spHeader_.get());
+    });
     popKumaPicture(row.picture);
     createKumaStatusUi(row);
 }

@@ -274,8 +274,10 @@ void SC_Bear::sellStamp(int slot, int index) {
     // The last copy stays, even if the dialog outlived the copies it was opened for.
     if (gm->isGetStamp(stamp) <= 1) return;
     SoundUtil::getInstance()->playSE(kSellSe);
-    gm->addStampNum(stamp, -1);
-    gm->addMoney(stamp.getMoney(), getSpHeader());
+    gm->saveTogether([&] {
+        gm->addStampNum(stamp, -1);
+        gm->addMoney(stamp.getMoney(), getSpHeader());
+    });
     createStampList(slot, index);
     showWindow(getWindowStamp());
 }

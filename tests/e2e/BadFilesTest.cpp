@@ -49,14 +49,21 @@ const BadFile kBadFiles[] = {
     {"empty_story_picture", "st_gacha_01.jpg", Damage::Empty, Play::Game, "st_gacha_01.jpg"},
     {"missing_font", "fonts/JKG-M_3.ttf", Damage::Missing, Play::Game, "JKG-M_3.ttf"},
     {"font_not_a_font", "fonts/JKG-M_3.ttf", Damage::Garbage, Play::Game, "JKG-M_3.ttf"},
-    {"missing_battle_font", "fonts/HiraKakuProN-W6.ttf", Damage::Missing, Play::Battle, "HiraKakuProN-W6.ttf"},
+    {"missing_battle_font", "fonts/HiraKakuProN-W6.ttf", Damage::Missing, Play::Battle,
+     "HiraKakuProN-W6.ttf"},
     {"missing_ma_picture", "chara_magamo.png", Damage::Missing, Play::Battle, "chara_magamo.png"},
-    {"missing_particle", "particle_girl_cure.plist", Damage::Missing, Play::Battle, "particle_girl_cure.plist"},
-    {"particle_not_xml", "particle_girl_cure.plist", Damage::Garbage, Play::Battle, "particle_girl_cure.plist"},
-    {"particle_cut_short", "particle_girl_cure.plist", Damage::CutInHalf, Play::Battle, "particle_girl_cure.plist"},
-    {"missing_music", "game_sonorail_1_battle08.mp3", Damage::Missing, Play::Battle, "game_sonorail_1_battle08.mp3"},
-    {"music_not_mp3", "game_sonorail_1_battle08.mp3", Damage::Garbage, Play::Battle, "game_sonorail_1_battle08.mp3"},
-    {"empty_music", "game_sonorail_1_battle08.mp3", Damage::Empty, Play::Battle, "game_sonorail_1_battle08.mp3"},
+    {"missing_particle", "particle_girl_cure.plist", Damage::Missing, Play::Battle,
+     "particle_girl_cure.plist"},
+    {"particle_not_xml", "particle_girl_cure.plist", Damage::Garbage, Play::Battle,
+     "particle_girl_cure.plist"},
+    {"particle_cut_short", "particle_girl_cure.plist", Damage::CutInHalf, Play::Battle,
+     "particle_girl_cure.plist"},
+    {"missing_music", "game_sonorail_1_battle08.mp3", Damage::Missing, Play::Battle,
+     "game_sonorail_1_battle08.mp3"},
+    {"music_not_mp3", "game_sonorail_1_battle08.mp3", Damage::Garbage, Play::Battle,
+     "game_sonorail_1_battle08.mp3"},
+    {"empty_music", "game_sonorail_1_battle08.mp3", Damage::Empty, Play::Battle,
+     "game_sonorail_1_battle08.mp3"},
 };
 
 // Title (3.5 s), a tap into home, a harvest, the gacha button (its first visit shows a story).
@@ -67,9 +74,14 @@ constexpr const char* kBattleArgs = "--battle mission02/stage01 --frames 420 --s
 void damage(const std::string& path, const std::string& original, Damage how) {
     fs::remove(path);
     switch (how) {
-        case Damage::Missing: return;
-        case Damage::Garbage: test::writeFile(path, "this is not what the name says\n"); return;
-        case Damage::Empty: test::writeFile(path, ""); return;
+        case Damage::Missing:
+            return;
+        case Damage::Garbage:
+            test::writeFile(path, "this is not what the name says\n");
+            return;
+        case Damage::Empty:
+            test::writeFile(path, "");
+            return;
         case Damage::CutInHalf: {
             const std::string bytes = test::readFile(original);
             test::writeFile(path, bytes.substr(0, bytes.size() / 2));
@@ -121,7 +133,9 @@ TEST_P(BadFiles, GiveAWarningAndAGameThatGoesOn) {
     test::writeFile(dir.file("script.txt"), kGameScript);
     const std::string common = "--headless --renderer software --data-dir data --config settings.json ";
     const test::ProgramRun run = test::runBearbrawl(
-        dir.path(), common + (c.play == Play::Game ? "--input-script script.txt --clock 1700000000 --seed 3" : kBattleArgs),
+        dir.path(),
+        common +
+            (c.play == Play::Game ? "--input-script script.txt --clock 1700000000 --seed 3" : kBattleArgs),
         {{FileUtils::kAssetDirVariable, assets.string()}, {"SDL_AUDIODRIVER", "dummy"}});
 
     ASSERT_EQ(run.status, 0) << run.output;
@@ -133,10 +147,12 @@ TEST_P(BadFiles, GiveAWarningAndAGameThatGoesOn) {
         size_t at = 0;
         while (!warned && (at = run.output.find(fragment, at)) != std::string::npos) {
             const size_t lineStart = run.output.rfind('\n', at) + 1;
-            warned = run.output.compare(lineStart, 3, "[W]") == 0 || run.output.compare(lineStart, 3, "[E]") == 0;
+            warned =
+                run.output.compare(lineStart, 3, "[W]") == 0 || run.output.compare(lineStart, 3, "[E]") == 0;
             at += fragment.size();
         }
-        EXPECT_TRUE(warned) << "no warning naming " << fragment << ":\n" << run.output << "(" << run.output.size() << " bytes)";
+        EXPECT_TRUE(warned) << "no warning naming " << fragment << ":\n"
+                            << run.output << "(" << run.output.size() << " bytes)";
     }
     const Image frame = Image::loadFile(dir.file("frame.png"));
     ASSERT_FALSE(frame.empty()) << run.output;
@@ -144,7 +160,9 @@ TEST_P(BadFiles, GiveAWarningAndAGameThatGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFiles, ::testing::ValuesIn(kBadFiles),
-                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             return std::string(info.param.what);
+                         });
 
 }  // namespace
 }  // namespace bb

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/services/SqlitePreferenceStore.h"
+#include "support/Files.h"
 #include "support/ScratchDir.h"
 
 using namespace bb;
@@ -53,12 +54,6 @@ int readAcks(int fd, int last, std::chrono::steady_clock::time_point deadline, b
         pending -= whole;
     }
     return last;
-}
-
-bool anyAsideFile(const std::string& dir) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().filename().string().find(".broken-") != std::string::npos) return true;
-    return false;
 }
 
 TEST(StoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
@@ -106,7 +101,7 @@ TEST(StoreCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
     }
     EXPECT_EQ(rounds, kKills);
     EXPECT_GT(acknowledged, 0);
-    EXPECT_FALSE(anyAsideFile(dir.path()));
+    EXPECT_FALSE(test::anyBrokenAside(dir.path()));
     RecordProperty("acknowledged_writes", acknowledged);
 }
 

@@ -15,8 +15,8 @@ ProgramRun runBearbrawl(const std::string& dir, const std::string& args,
     std::string vars;
     for (const auto& [name, value] : env) vars += name + "='" + value + "' ";
     const std::string log = dir + "/run.log";
-    const std::string command = "cd '" + dir + "' && " + vars + "'" + std::string(BB_BINARY_DIR) + "/bearbrawl' " +
-                                args + " </dev/null >'" + log + "' 2>&1";
+    const std::string command = "cd '" + dir + "' && " + vars + "'" + std::string(BB_BINARY_DIR) +
+                                "/bearbrawl' " + args + " </dev/null >'" + log + "' 2>&1";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     if (WIFEXITED(raw)) {
@@ -30,7 +30,8 @@ ProgramRun runBearbrawl(const std::string& dir, const std::string& args,
 
 void writeOpeningClearedSave(const std::string& dataDir) {
     std::filesystem::create_directories(dataDir);
-    SqlitePreferenceStore::open(dataDir + "/preferences.db")->setBool("mission_mission01_stage_stage02_clear", true);
+    SqlitePreferenceStore::open(dataDir + "/preferences.db")
+        ->setBool("mission_mission01_stage_stage02_clear", true);
 }
 
 int distinctColours(const Image& image) {

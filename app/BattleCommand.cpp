@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "BattleApp.h"
+#include "CommandLine.h"
 #include "game/battle/BattleSimulator.h"
 
 namespace bb {
 namespace {
 
-int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "bearbrawl: %s\nusage: bearbrawl --simulate MISSION/STAGE --seed N --bot greedy|idle "
-                 "[--data-dir DIR] [--max-seconds S]\n       bearbrawl --battle MISSION/STAGE [window options]\n",
-                 why.c_str());
-    return 2;
-}
+int usage(const std::string& why) { return CommandLine::fail(why); }
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
@@ -41,6 +36,7 @@ int simulate(int argc, char** argv) {
             if (!parseNumber(value, options.seed)) return usage("bad --seed " + value);
             haveSeed = true;
         } else if (arg == "--bot") {
+            if (!BattleSimulator::isKnownBot(value)) return usage("bad --bot " + value + " (want greedy or idle)");
             options.bot = value;
             haveBot = true;
         } else if (arg == "--data-dir") {

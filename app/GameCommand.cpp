@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ShowcaseApp.h"
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/services/CurlHttpClient.h"
@@ -30,6 +34,7 @@
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
+#include "game/scenes/Utils.h"
 #include "game/services/HttpUtils.h"
 
 namespace bb {
@@ -87,15 +92,7 @@ GameFlags parseFlags(int argc, char** argv) {
     return f;
 }
 
-int usage(const std::string& why) {
-    std::fprintf(
-        stderr,
-        "bearbrawl: %s\nusage: bearbrawl [--headless] [--input-script FILE] [--clock EPOCH] [--seed N] "
-        "[--reset-save] [--data-dir DIR] [--config FILE] [--window WxH] [--renderer NAME] "
-        "[--frames N] [--screenshot FILE]\n       bearbrawl --showcase [window options]\n",
-        why.c_str());
-    return 2;
-}
+int usage(const std::string& why) { return CommandLine::fail(why); }
 
 // The desktop stand-ins for the phone's services. Headless runs stay silent and never start
 // a browser; the save, the settings, the network and the simulated ads are the same.
@@ -112,6 +109,18 @@ void installServices(const Paths& paths, bool headless) {
     Services::setAudio(std::make_shared<SdlAudioEngine>());
     Services::setHost(std::make_shared<DesktopHostBridge>(
         DesktopHostBridge::Config{paths.sharesDir(), settings->links.shareCompose}));
+}
+
+// Where the pictures and sounds come from, so a broken install says so at once.
+void reportAssetRoot() {
+    const std::string font = FileUtils::getInstance()->fullPathForFilename(Utils::kFontName);
+    if (font.empty()) {
+        std::string roots;
+        for (const std::string& root : FileUtils::getInstance()->getSearchPaths()) roots += " " + root;
+        logError("no game files found; looked in%s", roots.c_str());
+        return;
+    }
+    logInfo("game files: %s", std::filesystem::path(font).parent_path().parent_path().c_str());
 }
 
 int runShowcase(const GameFlags& flags) {
@@ -161,6 +170,7 @@ int runGame(int argc, char** argv) {
         }
     }
     installServices(paths, options.headless);
+    reportAssetRoot();
 
     if (flags.seed) {
         Services::setUniform(std::make_shared<SeededUniformSource>(*flags.seed));
@@ -174,6 +184,8 @@ int runGame(int argc, char** argv) {
 
     GameScenes::registerAll();
     AppDelegate app;
+    // The window's place is the machine's, not the player's progress: a file of its own beside the save.
+    if (!options.headless) app.setWindowStateFile(paths.dataDir() + "/window.json");
     app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
     app.setTopicRequest([] { HttpUtils::getInstance()->getNewTopic(); });
     SC_Home::setTopicSource(HttpUtils::homeTopics);

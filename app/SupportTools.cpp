@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
@@ -44,8 +45,6 @@ Request parse(int argc, char** argv) {
                 return r;
             }
             r.dataDir = argv[++i];
-        } else if (arg.rfind("--data-dir=", 0) == 0) {
-            r.dataDir = arg.substr(std::string("--data-dir=").size());
         }
     }
     return r;
@@ -99,10 +98,7 @@ std::shared_ptr<MemoryPreferenceStore> readSave(const std::string& file) {
 
 std::optional<int> runSupportTool(int argc, char** argv) {
     const Request request = parse(argc, argv);
-    if (!request.error.empty()) {
-        std::fprintf(stderr, "bearbrawl: %s\n", request.error.c_str());
-        return 2;
-    }
+    if (!request.error.empty()) return CommandLine::fail(request.error);
     if (request.tool == Tool::None) return std::nullopt;
 
     const Paths paths = Paths::resolve(request.dataDir, "");

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2 fonts-mplus
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
+  desktop-file-utils appstream
 )
 
 missing=()

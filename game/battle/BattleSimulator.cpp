@@ -122,6 +122,8 @@ bool BattleSimulator::selectStage(const std::string& missionId, const std::strin
     return false;
 }
 
+bool BattleSimulator::isKnownBot(const std::string& name) { return name == "greedy" || name == "idle"; }
+
 bool BattleSimulator::parseStage(const std::string& text, Options& options) {
     const size_t slash = text.find('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size()) return false;
@@ -136,7 +138,7 @@ BattleSimulator::Result BattleSimulator::run(const Options& options, std::string
         if (error) *error = text;
         return Result{};
     };
-    if (options.bot != "greedy" && options.bot != "idle") return fail("unknown bot " + options.bot);
+    if (!isKnownBot(options.bot)) return fail("unknown bot " + options.bot);
 
     resetGame();
     Services::setPreferences(readSaveCopy(options.dataDir));

@@ -33,6 +33,8 @@ public:
         std::string toJson() const;
     };
 
+    // "greedy" or "idle".
+    static bool isKnownBot(const std::string& name);
     // "MISSION/STAGE" into the options; false for anything else.
     static bool parseStage(const std::string& text, Options& options);
     // Makes that stage of a mission or event the current one (mission state 0); false when the

@@ -40,9 +40,7 @@ constexpr const char* kWarningSe = "se_sonorail_magical26.mp3";
 }  // namespace
 
 RefPtr<Scene> SC_Main::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = SC_Main::create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(SC_Main::create());
 }
 
 void SC_Main::registerScene() {

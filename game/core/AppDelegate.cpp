@@ -40,8 +40,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-// Nothing is saved here: every change was saved when it happened.
-void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+// Nothing is saved here: every change was saved when it happened. The music waits for the return.
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    SoundUtil::getInstance()->stopAll();
+}
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();

@@ -10,7 +10,7 @@ namespace bb {
 class Node;
 
 // The game's entry into the engine: configures the view once, loads the game, runs the
-// splash scene, and catches up on returning from the background.
+// splash scene, pauses the music in the background and catches up on returning from it.
 class AppDelegate : public Application {
 public:
     static constexpr const char* kViewTitle = "BearBrawl";

@@ -8,9 +8,7 @@
 namespace bb {
 
 RefPtr<Scene> SC_Splash::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Splash::registerScene() {

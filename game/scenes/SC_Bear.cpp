@@ -71,9 +71,7 @@ int32_t SC_Bear::statusPrice(int32_t level, const BearStatusRow& row) {
 }
 
 RefPtr<Scene> SC_Bear::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Bear::registerScene() {

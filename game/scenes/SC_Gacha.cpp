@@ -93,9 +93,7 @@ RefPtr<FiniteTimeAction> growInAfter(float delay) {
 // --- creation ---------------------------------------------------------------------------
 
 RefPtr<Scene> SC_Gacha::createScene(RefGacha* gacha) {
-    auto scene = Scene::create();
-    if (auto layer = create(gacha)) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create(gacha));
 }
 
 void SC_Gacha::registerScene() {

@@ -83,9 +83,7 @@ RefPtr<Sprite> centredSprite(const char* file, Vec2 position) {
 // --- creation ---------------------------------------------------------------------------
 
 RefPtr<Scene> SC_GachaGirl::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_GachaGirl::registerScene() {

@@ -99,9 +99,7 @@ RefPtr<Action> blinkForever(float half) {
 // --- creation ---------------------------------------------------------------------------
 
 RefPtr<Scene> SC_Home::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = SC_Home::create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(SC_Home::create());
 }
 
 void SC_Home::registerScene() {

@@ -28,6 +28,10 @@ constexpr float kMessageSize = 34;
 constexpr Vec2 kMessagePosition{50, 100};
 constexpr const char* kGoButton = "ui_btn_go.png";
 constexpr Vec2 kGoPosition{550, 100};
+// The go button reaches past the item's right edge: a little smaller, and the list a little
+// to the left, it stays inside the panel's frame.
+constexpr float kGoScale = 0.85f;
+constexpr float kListShiftX = -20;
 constexpr float kButtonTitleSize = 50;
 // Shorter addresses are placeholders, not pages.
 constexpr size_t kMinUrlLength = 5;
@@ -55,6 +59,7 @@ RefPtr<Node> topicItem(const HomeTopic& topic) {
     auto item = messageItem(topic.msg);
     if (topic.url.size() >= kMinUrlLength) {
         auto go = Utils::createButton(kGoButton, "", "", kButtonTitleSize, kGoPosition);
+        go->setScale(kGoScale);
         // The address came from the network: only a web page is opened.
         go->addClickEventListener([url = topic.url](Button*) { SnsInterface::openBrowser(url); });
         item->addChild(go);
@@ -103,7 +108,7 @@ void SC_Home::showInfoList() {
     auto list = ListView::create();
     list->setContentSize(kListSize);
     list->setAnchorPoint({0.5f, 0.5f});
-    list->setPosition(centre);
+    list->setPosition(centre + Vec2(kListShiftX, 0));
     const std::vector<HomeTopic> topics = currentTopics();
     // The newest topic comes last from the server and is shown first.
     for (auto it = topics.rbegin(); it != topics.rend(); ++it) list->pushBackCustomItem(topicItem(*it));

@@ -19,9 +19,7 @@ Vec2 windowCentre() {
 }  // namespace
 
 RefPtr<Scene> SC_Ma::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Ma::registerScene() {

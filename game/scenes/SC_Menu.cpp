@@ -112,9 +112,7 @@ RefPtr<Action> blinkForever() {
 }  // namespace
 
 RefPtr<Scene> SC_Menu::createScene(const std::string&) {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Menu::registerScene() {
@@ -242,8 +240,14 @@ RefPtr<Node> SC_Menu::createChapterItem(int index, RefMission* mission) {
     const StageList stages = mission->getStageList();
     const int rows = (int(stages.size()) - 1) / kStagesPerRow;
     const float b = float(rows) * kRowHeight;
-    // The box's own opacity stays with the box: sprites do not pass it on to their children.
-    auto item = colourBox({kChapterWidth, b + kChapterBaseHeight}, kChapterColor, kChapterOpacity);
+    // The list lays the chapter out at its own width, but a full row of four stages reaches past
+    // it: the coloured backing spans the whole list so the fourth stage still sits on it. Its
+    // opacity stays with it: sprites do not pass theirs on to their children.
+    auto item = colourBox({kChapterWidth, b + kChapterBaseHeight}, kChapterColor, 0);
+    auto backing =
+        colourBox({kMissionListSize.width, b + kChapterBaseHeight}, kChapterColor, kChapterOpacity);
+    backing->setAnchorPoint({0, 0});
+    item->addChild(backing, -1);
 
     auto title = Label::createWithTTF(formatString("%d章  %s", index + 1, mission->getName().c_str()),
                                       Utils::kFontName, kChapterTitleSize);

@@ -43,9 +43,7 @@ constexpr float kPopSettle = 0.2f;
 }  // namespace
 
 RefPtr<Scene> SC_Present::createScene(const std::string&) {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Present::registerScene() {

@@ -52,9 +52,7 @@ RefPtr<Node> createCard(const char* image) {
 }  // namespace
 
 RefPtr<Scene> SC_Store::createScene(const std::string&) {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Store::registerScene() {

@@ -39,9 +39,7 @@ bool isCurrent(const char* missionId, const char* stageId) {
 }  // namespace
 
 RefPtr<Scene> SC_Story::createScene(const std::string&) {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Story::registerScene() {

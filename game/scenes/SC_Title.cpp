@@ -53,9 +53,7 @@ RefPtr<FiniteTimeAction> after(float delay, const RefPtr<FiniteTimeAction>& acti
 }  // namespace
 
 RefPtr<Scene> SC_Title::createScene(const std::string&) {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 void SC_Title::registerScene() {

@@ -1,9 +1,8 @@
-// A new player's first minutes, on the real launch and the real scenes: splash, logo, the
-// opening story, the first battle lost (as the opening wants), the second stage's story, its
-// battle with the bear's revival and the wins, the prologue's ending, the title and home.
-//
-// The battles are decided through the battle's own damage operation, the way a hit would be
-// dealt: the walk is about where each scene hands over, not about how the fight is fought.
+// A new player's first minutes, on the real launch and the real scenes, played with taps only:
+// splash, logo, the opening story, the first battle lost by a player who taps nothing (as the
+// opening wants), the second stage's story, its battle fought by tapping every stamp button as
+// soon as it is charged (and the summon button when it lights), with the bear's revival, the
+// prologue's ending, the title and home.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,7 +33,7 @@ namespace bb {
 namespace {
 
 constexpr int64_t kStart = 1'700'000'000;
-constexpr int kFramesPerStep = 60 * 120;  // two minutes of game time before a step counts as stuck
+constexpr int kFramesPerStep = 60 * 240;  // four minutes of game time before a step counts as stuck
 
 class StoppedClock : public Clock {
 public:
@@ -88,16 +87,6 @@ protected:
         Services::setAudio(audio);
         Services::setAds(std::make_shared<test::FakeAdPlugin>());
         GameScenes::registerAll();
-        // Home may not be built yet: a stand-in shows where the title leads.
-        if (!SceneRegistry::has("SC_Home")) {
-            SceneRegistry::add("SC_Home", [](Ref*) {
-                auto scene = Scene::create();
-                auto layer = Layer::create();
-                layer->setName("SC_Home");
-                scene->addChild(layer);
-                return scene;
-            });
-        }
     }
     void TearDown() override {
         GameManager::destroyInstance();
@@ -144,16 +133,32 @@ protected:
                     return showing() == then;
                 }};
     }
-    // Waits for the battle to run, then deals the blow.
-    static Step strike(const std::string& name, bool atBear) {
-        return {name, [atBear] {
+    // What a player who taps every charged stamp sees of the second stage.
+    struct Fight {
+        bool bearDown = false;  // the bear's hp reached 0
+        bool revived = false;   // and then it fought on with full hp
+        int battlesWon = 0;
+    };
+    // Plays the running battle as a player would: the first charged stamp button and the lit
+    // summon button get a tap; done once the battle has handed over to the next story.
+    static Step fightWithTaps(const std::string& name, Fight& fight) {
+        return {name, [&fight] {
                     SC_Main* battle = running<SC_Main>();
-                    if (!battle || battle->getLockFlag() || !battle->getEnemyGo()) return false;
-                    GO_Chara* bear = battle->getPlayerGo();
-                    GO_Chara* ma = battle->getEnemyGo();
-                    GO_Chara* target = atBear ? bear : ma;
-                    battle->damageToChara(target, atBear ? ma : bear, 10000, true, false);
-                    return true;
+                    if (!battle) return showing() == "SC_Story";
+                    fight.battlesWon = battle->getStats().battlesWon;
+                    const RefStatus* hp = battle->getRefPlayerChara()->getHp();
+                    if (hp->getValue() <= 0) fight.bearDown = true;
+                    if (battle->getLockFlag()) return false;
+                    if (fight.bearDown && hp->getValue() == hp->getMax()) fight.revived = true;
+                    const StampList& stamps = battle->getRefPlayerChara()->getCmdStampList();
+                    const auto& buttons = battle->getSpStampMenu()->getChildren();
+                    for (size_t i = 0; i < stamps.size() && i < buttons.size(); ++i) {
+                        if (!stamps[i]->doCmdStampPlay()) continue;
+                        postTap(buttons[i].get());
+                        break;
+                    }
+                    if (battle->isNakamaButtonLit()) postTap(battle->getBtnNakama1());
+                    return false;
                 }};
     }
     static Step until(const std::string& name, std::function<bool()> check) {
@@ -168,41 +173,26 @@ protected:
 };
 
 TEST_F(FirstLaunch, FromTheOpeningStoryThroughBothOpeningStagesToTheTitleAndHome) {
-    std::string afterFirstLoss, bearHpAfterRevival;
-    int battlesOfStage2 = 0;
+    std::string afterFirstLoss, afterSecondStage;
+    Fight fight;
     std::vector<Step> steps = {
         until("the opening story of stage 1", [] { return showing() == "SC_Story"; }),
         until("it is the opening's first stage", [] { return where() == "mission01/stage01 state 0"; }),
         readStory("read it, into the first battle", "SC_Main"),
-        strike("the bear falls in the first battle", true),
-        until("losing it opens the second stage's story",
+        until("tapping nothing, the bear loses; that opens the second stage's story",
               [&] {
                   if (showing() != "SC_Story") return false;
                   afterFirstLoss = where();
                   return true;
               }),
         readStory("read it, into the second battle", "SC_Main"),
-        strike("the bear falls again", true),
-        until("and gets up with full hp",
+        fightWithTaps("fight the second stage with the stamp buttons", fight),
+        until("the last win opens the ending story",
               [&] {
-                  SC_Main* battle = running<SC_Main>();
-                  if (!battle || battle->getLockFlag()) return false;
-                  const RefStatus* hp = battle->getRefPlayerChara()->getHp();
-                  bearHpAfterRevival = std::to_string(hp->getValue()) + "/" + std::to_string(hp->getMax());
-                  return true;
+                  afterSecondStage = where();
+                  return showing() == "SC_Story";
               }),
     };
-    // Four Ma in the second stage: each one beaten, then the ending story.
-    for (int i = 0; i < 4; ++i) {
-        steps.push_back(strike("beat Ma " + std::to_string(i + 1), false));
-        steps.push_back(until("its defeat is over", [&battlesOfStage2] {
-            SC_Main* battle = running<SC_Main>();
-            if (battle && battle->getLockFlag()) return false;
-            ++battlesOfStage2;
-            return true;
-        }));
-    }
-    steps.push_back(until("the last win opens the ending story", [] { return showing() == "SC_Story"; }));
     steps.push_back(readStory("read the prologue's ending, onto the title", "SC_Title"));
     steps.push_back(until("tap the title once it listens", [] {
         SC_Title* title = running<SC_Title>();
@@ -217,8 +207,9 @@ TEST_F(FirstLaunch, FromTheOpeningStoryThroughBothOpeningStagesToTheTitleAndHome
     EXPECT_EQ(trail, (std::vector<std::string>{"", "SC_Splash", "SC_Ma", "SC_Story", "SC_Main", "SC_Story",
                                                "SC_Main", "SC_Story", "SC_Title", "SC_Home"}));
     EXPECT_EQ(afterFirstLoss, "mission01/stage02 state 0");
-    EXPECT_EQ(bearHpAfterRevival, "30/30");
-    EXPECT_EQ(battlesOfStage2, 4);
+    EXPECT_TRUE(fight.bearDown && fight.revived) << "the opening's second stage revives the bear";
+    EXPECT_EQ(fight.battlesWon, 4) << "four Ma in the second stage";
+    EXPECT_EQ(afterSecondStage, "mission01/stage02 state 1");
     EXPECT_TRUE(store->getBool("mission_mission01_stage_stage01_clear", false)) << "losing stage 1 clears it";
     EXPECT_TRUE(store->getBool("mission_mission01_stage_stage02_clear", false));
     EXPECT_TRUE(gm().getFromTitle());

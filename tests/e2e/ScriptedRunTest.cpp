@@ -120,6 +120,13 @@ TEST_F(ScriptedRun, AResetConfirmedOnATerminalStartsANewGameAndKeepsTheOldSave) 
     }
 }
 
+TEST_F(ScriptedRun, HelpPrintsTheUsageAndStartsNoGame) {
+    const Outcome run = test::runBearbrawl(dir.path(), "--help --data-dir data");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("usage: bearbrawl"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir.file("data"))) << "no save was opened";
+}
+
 TEST_F(ScriptedRun, TheEngineShowcaseIsStillThere) {
     const std::string command = "'" + std::string(BB_BINARY_DIR) +
                                 "/bearbrawl' --showcase --headless --frames 3 " +

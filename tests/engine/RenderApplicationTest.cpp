@@ -95,7 +95,7 @@ TEST(LaunchOptions, ParsesTheSwitchesAndRejectsMalformedValues) {
     test::LogCapture log;
     const std::vector<std::vector<const char*>> bad = {
         {"app", "--frames", "ten"}, {"app", "--frames", "-3"}, {"app", "--window", "800"},
-        {"app", "--window", "0x600"}, {"app", "--screenshot"}};
+        {"app", "--window", "0x600"}, {"app", "--screenshot"}, {"app", "--fulscreen"}};
     for (const auto& args : bad) {
         const LaunchOptions b = LaunchOptions::parse(int(args.size()), args.data());
         EXPECT_FALSE(b.valid) << args[1];

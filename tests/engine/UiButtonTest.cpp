@@ -144,6 +144,21 @@ TEST_F(WidgetTest, SwallowsTouchesThatBeginOnItOnly) {
     EXPECT_EQ(behind, 1);
 }
 
+// A button shrunk to nothing waits for its pop-in: it takes no touch, anywhere. (Its inverse
+// transform does not exist, and a stand-in identity would put it at the screen's corner.)
+TEST_F(WidgetTest, AButtonAtScaleZeroTakesNoTouch) {
+    listenBehind();
+    auto button = place();
+    button->setScale(0);
+    for (Vec2 p : {Vec2{320, 500}, Vec2{60, 30}}) tap(p);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(behind, 2);
+
+    button->setScale(1);
+    tap({320, 500});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WidgetTest, DisabledButtonShowsItsLookAndLetsTouchesThrough) {
     listenBehind();
     auto withPicture = place("t_pressed.png", "t_disabled.png");

@@ -79,12 +79,13 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndTheSplashHandsOverToTh
     EXPECT_EQ(app.getTitle(), "BearBrawl");
 }
 
-TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndWritesNothing) {
+TEST_F(AppDelegateTest, BackgroundStopsTheLoopPausesTheMusicAndWritesNothing) {
     AppDelegate app;
     showLayer("SC_Battle");
     const size_t writes = store->writeCount();
     app.applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());
+    EXPECT_EQ(audio->calls(), std::vector<std::string>{"pauseBackgroundMusic"});
     EXPECT_EQ(store->writeCount(), writes);
 }
 
@@ -103,7 +104,7 @@ TEST_F(AppDelegateTest, ReturningRestartsTheLoopAsksForTopicsCatchesUpHomeAndRes
             order.push_back(Director::getInstance()->isAnimating() ? "topics while running" : "topics stopped");
         });
         app.setMoneyTreeUpdate([&](Node* home, int m) {
-            order.push_back(audio->calls().empty() ? "tree before sound" : "tree after sound");
+            order.push_back(audio->calls().size() == 1 ? "tree before sound" : "tree after sound");
             tree = home;
             money = m;
         });
@@ -121,7 +122,8 @@ TEST_F(AppDelegateTest, ReturningRestartsTheLoopAsksForTopicsCatchesUpHomeAndRes
         } else {
             EXPECT_EQ(order, std::vector<std::string>{"topics while running"});
         }
-        EXPECT_EQ(audio->calls(), std::vector<std::string>{"resumeBackgroundMusic"});
+        EXPECT_EQ(audio->calls(),
+                  (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));
         EXPECT_EQ(store->getInt(GameManager::APP_SAVE_TIME, 0), kNow - 95) << "only collecting resets it";
         audio = std::make_shared<bb::test::RecordingAudioEngine>();
         Services::setAudio(audio);

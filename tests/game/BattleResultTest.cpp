@@ -9,6 +9,7 @@
 #include "game/battle/GO_Chara.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
+#include "game/scenes/SC_Story.h"
 #include "support/BattleFixture.h"
 #include "support/FakeAdPlugin.h"
 #include "support/RecordingHostBridge.h"
@@ -128,6 +129,59 @@ TEST_F(BattleResultTest, TheDialogKeepsTouchesFromTheBattle) {
     EXPECT_EQ(reached, 0);
     EXPECT_EQ(storiesOpened, 0);
     EXPECT_TRUE(host->shares().empty());
+}
+
+// The result's home button through the real story player: after a win the stage's ending story
+// plays with the music stopped and the interstitial up, then home; after a loss nothing plays
+// and no ad shows, straight home.
+TEST_F(BattleResultTest, HomeLeadsThroughTheEndingStoryAfterAWinAndStraightHomeAfterALoss) {
+    SC_Story::registerScene();
+    SceneRegistry::add("SC_Home", [](Ref*) {
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        layer->setName("SC_Home");
+        scene->addChild(layer);
+        return scene;
+    });
+    auto showing = [] {
+        const Scene* scene = Director::getInstance()->getRunningScene();
+        return scene && scene->getChildrenCount() >= 2 ? scene->getChildren()[1]->getName() : std::string();
+    };
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const auto before = static_cast<std::ptrdiff_t>(ads->calls().size());
+        startBattle({"magamo"});
+        GameManager::getInstance()->getStage()->setStoryEnd("ms01_st02_end");
+        audio->playBackgroundMusic("battle.mp3", true);
+        run(1.0f);
+        quietEnemy();
+        (won ? ma() : bear())->getRefChara()->getHp()->setValue(0);
+        run(4.0f);
+        ASSERT_TRUE(battle() && battle()->getChildByName("resultDialog"));
+
+        tap({320, 300});
+        run(kFrame);
+        const bool adShown = std::find(ads->calls().begin() + before, ads->calls().end(),
+                                       "show next_level") != ads->calls().end();
+        EXPECT_EQ(adShown, won);
+        if (!won) {
+            run(kFrame);  // the story player hands over as it is entered
+            EXPECT_EQ(showing(), "SC_Home") << "a lost stage plays no story";
+            continue;
+        }
+        EXPECT_TRUE(audio->isMusicPaused());
+        auto* story =
+            dynamic_cast<SC_Story*>(Director::getInstance()->getRunningScene()->getChildren()[1].get());
+        ASSERT_TRUE(story);
+        const size_t scenes = story->getRefStory()->getSceneList().size();
+        ASSERT_GT(scenes, 0u);
+        for (size_t i = 0; i < scenes; ++i) {
+            ASSERT_EQ(showing(), "SC_Story");
+            tap({550, 140});
+            run(kFrame);
+        }
+        EXPECT_EQ(showing(), "SC_Home");
+    }
 }
 
 }  // namespace

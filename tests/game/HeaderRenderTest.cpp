@@ -1,14 +1,14 @@
-// The header with the settings dialog open, drawn off screen. Set BB_KEEP_RENDERS to a directory
-// to keep the frame as header-settings.png.
+// The header with the settings dialog open, drawn off screen; the frame is kept as
+// renders/header-settings.png in the build directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "HeaderFixture.h"
 #include "engine/core/Image.h"
 #include "engine/platform/SdlView.h"
 #include "engine/scene/Sprite.h"
+#include "support/OffscreenFrame.h"
 
 namespace bb {
 namespace {
@@ -59,8 +59,7 @@ TEST_F(HeaderRender, SettingsDialogVeilsTheSceneUnderItsPanel) {
     openSettings();
     const Image frame = nextFrame();
     ASSERT_FALSE(frame.empty());
-    if (const char* dir = std::getenv("BB_KEEP_RENDERS"))
-        frame.saveToFile(std::string(dir) + "/header-settings.png");
+    test::OffscreenFrame::keep(frame, "header-settings.png");
 
     // Outside the panel the white veil at opacity 100 lightens the scene and the header alike.
     for (Vec2 p : {Vec2{320, 150}, Vec2{320, 1100}}) {

@@ -118,14 +118,15 @@ inline std::vector<std::string> linesAmong(const std::vector<std::string>& said,
     return ours;
 }
 
+// Where the madani and the bear stand in the harness's battle.
+constexpr Vec2 kMaHome{530, 300};
+constexpr Vec2 kBearHome{106, 300};
+
 // The skill harness for Ma stamps: the bear-skill battle (both fighters at attack and defence 10)
 // in which a Ma skill is played by the madani (the enemy side, dir -1), mirrored by the bear's
-// actor (dir +1), or by a Ma summoned as the bear's ally. The madani stands at (530, 300), the
-// bear at (106, 300).
+// actor (dir +1), or by a Ma summoned as the bear's ally.
 class MaSkill : public BearSkill {
 protected:
-    static constexpr Vec2 kMaHome{530, 300};
-    static constexpr Vec2 kBearHome{106, 300};
 
     GO_Chara* actorOf(bool byMa) const { return byMa ? ma() : bear(); }
     GO_Chara* opponentOf(bool byMa) const { return byMa ? bear() : ma(); }

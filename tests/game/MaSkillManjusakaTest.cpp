@@ -21,8 +21,6 @@ constexpr Maker kTimer = makeStamp<RefStampManjusakaTimer>;
 
 // --- what it throws ----------------------------------------------------------------------------
 
-constexpr Vec2 kMaHome{530, 300};
-constexpr Vec2 kBearHome{106, 300};
 
 // Lasers: AP(13, 1.0, 1.3) = 26 with attack 10; halfway along its curve a laser is at
 // 0.5 * (320, 800) + 0.375 * (x, -300) + 0.125 * (x, 1000), under the funnels and deep.

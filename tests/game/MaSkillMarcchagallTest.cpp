@@ -16,8 +16,6 @@ constexpr Maker kDream = makeStamp<RefStampMarcchagallDream>;
 constexpr Maker kLove = makeStamp<RefStampMarcchagallLove>;
 constexpr Maker kSheep = makeStamp<RefStampMarcchagallSheep>;
 
-constexpr Vec2 kMaHome{530, 300};
-constexpr Vec2 kBearHome{106, 300};
 constexpr Vec2 kAloft{0, 300};
 constexpr Vec2 kAside{100, 100};  // not mirrored
 

@@ -121,10 +121,11 @@ TEST_F(SceneBearTest, TheCardsCountersKeepClearOfEveryOtherText) {
     for (const char* counter : {"txKill", "txSummon", "txSummonNum"}) {
         const Label* mine = dynamic_cast<Label*>(popup()->getChildByName(counter));
         ASSERT_NE(mine, nullptr) << counter;
-        for (const Label* other : childrenOf<Label>(popup()))
-            if (other != mine)
-                EXPECT_FALSE(mine->getBoundingBox().intersectsRect(other->getBoundingBox()))
-                    << mine->getString() << " / " << other->getString();
+        for (const Label* other : childrenOf<Label>(popup())) {
+            if (other == mine) continue;
+            EXPECT_FALSE(mine->getBoundingBox().intersectsRect(other->getBoundingBox()))
+                << mine->getString() << " / " << other->getString();
+        }
     }
 }
 

@@ -4,10 +4,12 @@
     python3 tools/assets/build.py            # everything, plus docs/contact-sheet.png
     python3 tools/assets/build.py st_02_*    # only matching names (no contact sheet)
     python3 tools/assets/build.py --check    # rebuild into a temp dir and compare with assets/
+    python3 tools/assets/build.py 'hicolor/*' # only the application icon (packaging/icons/)
 
 The manifest (assets-src/manifest.tsv) lists every name with its size; each name has a recipe that
 returns an SVG document, rendered with rsvg-convert and then written with Pillow: PNGs palette-reduced
-where that keeps them clean, .jpg names as JPEG. Output is byte-for-byte repeatable (fixed seeds, no
+where that keeps them clean, .jpg names as JPEG. The application icon (tools/assets/icon.py) goes to
+packaging/icons/ in the icon theme's sizes, full colour, with its SVG. Output is byte-for-byte repeatable (fixed seeds, no
 time stamps or text chunks in the files).
 """
 import concurrent.futures
@@ -26,6 +28,7 @@ MANIFEST = os.path.join(ROOT, "assets-src", "manifest.tsv")
 OUT_DIR = os.path.join(ROOT, "assets")
 SVG_DIR = os.path.join(ROOT, "build", "asset-svg")
 SHEET = os.path.join(ROOT, "docs", "contact-sheet.png")
+ICON_DIR = os.path.join(ROOT, "packaging", "icons")
 
 try:
     from PIL import Image, ImageDraw, ImageFont
@@ -36,6 +39,7 @@ except ImportError:  # a Python without Pillow (e.g. a pyenv shim): hand over to
 
 sys.path.insert(0, HERE)
 import svg  # noqa: E402
+import icon  # noqa: E402
 import pictures  # noqa: E402
 import scenery  # noqa: E402
 import stamps  # noqa: E402
@@ -106,6 +110,40 @@ def build_one(name, w, h, svg_text, out_dir, keep_svg):
     return name, len(data)
 
 
+def build_icons(out_dir, pats):
+    """The icon files matching pats (all without), written under out_dir; their relative paths."""
+    done = []
+    for rel, svg_text, size in icon.files():
+        if pats and not any(fnmatch.fnmatch(rel, p) for p in pats):
+            continue
+        path = os.path.join(out_dir, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if size is None:
+            data = svg_text.encode()
+        else:
+            buf = io.BytesIO()
+            render_svg(svg_text, size, size).save(buf, "PNG", optimize=True)
+            data = buf.getvalue()
+        with open(path, "wb") as fp:
+            fp.write(data)
+        done.append(rel)
+    return done
+
+
+def same_files(names, built_dir, committed_dir):
+    """The names whose bytes differ between the two directories (or are missing from the second)."""
+    bad = []
+    for name in names:
+        a = open(os.path.join(built_dir, name), "rb").read()
+        try:
+            b = open(os.path.join(committed_dir, name), "rb").read()
+        except FileNotFoundError:
+            b = b""
+        if hashlib.sha256(a).digest() != hashlib.sha256(b).digest():
+            bad.append(name)
+    return bad
+
+
 def contact_sheet(rows, src_dir, path=SHEET, cell=170, thumb=150, cols=12):
     font = ImageFont.truetype("/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf", 11)
     n = len(rows)
@@ -156,21 +194,17 @@ def main(argv):
         for fu in futs:
             total += fu.result()[1]
     print("built %d pictures, %.1f MB" % (len(jobs), total / 1e6))
+    icon_dir = os.path.join(out_dir, "icons") if check else ICON_DIR
+    icons = build_icons(icon_dir, pats)
+    print("built %d icon files" % len(icons))
     if check:
-        bad = []
-        for (name, *_rest) in todo:
-            a = open(os.path.join(out_dir, name), "rb").read()
-            try:
-                b = open(os.path.join(OUT_DIR, name), "rb").read()
-            except FileNotFoundError:
-                b = b""
-            if hashlib.sha256(a).digest() != hashlib.sha256(b).digest():
-                bad.append(name)
+        bad = same_files([r[0] for r in todo], out_dir, OUT_DIR)
+        bad += ["packaging/icons/" + n for n in same_files(icons, icon_dir, ICON_DIR)]
         shutil.rmtree(out_dir, ignore_errors=True)
         if bad:
             print("differs from assets/ (rebuild with tools/assets/build.py): %s" % ", ".join(bad))
             return 1
-        print("assets/ is up to date")
+        print("assets/ and packaging/icons/ are up to date")
         return 0
     if not pats:
         contact_sheet(rows, OUT_DIR)

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAppDirName = "bearbrawl";
-
 fs::path executableDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -47,7 +45,9 @@ std::vector<std::string> FileUtils::defaultSearchPaths() {
     std::vector<std::string> roots;
     const fs::path exeDir = executableDir();
     if (!exeDir.empty()) {
-        roots.push_back((exeDir / ".." / "share" / kAppDirName / "assets").lexically_normal().string());
+#ifdef BB_INSTALLED_ASSET_DIR
+        roots.push_back((exeDir / BB_INSTALLED_ASSET_DIR).lexically_normal().string());
+#endif
         roots.push_back((exeDir / "assets").string());
     }
 #ifdef BB_SOURCE_ASSET_DIR

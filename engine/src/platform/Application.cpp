@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -29,6 +30,18 @@ void applyContextAttrs(const GLContextAttrs& a) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
 }
+
+std::vector<ScreenRect> usableScreens() {
+    std::vector<ScreenRect> screens;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            screens.push_back({r.x, r.y, r.w, r.h});
+    }
+    return screens;
+}
+
+constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
 
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
@@ -107,8 +120,18 @@ bool Application::createView(const std::string& title) {
         view_ = SdlView::createOffscreen(pixels, options_.renderer);
     } else {
         applyContextAttrs(gContextAttrs);
-        const Size points = options_.window.width > 0 ? options_.window : SdlView::defaultWindowSize(design);
-        view_ = SdlView::createWindow(title, points, options_.renderer);
+        const std::optional<WindowGeometry> saved = savedWindowGeometry();
+        const Size points = options_.window.width > 0 ? options_.window
+                            : saved                   ? Size(float(saved->width), float(saved->height))
+                                                      : SdlView::defaultWindowSize(design);
+        std::optional<std::pair<int, int>> topLeft;
+        if (saved && !saved->centred) topLeft = std::pair{saved->x, saved->y};
+        view_ = SdlView::createWindow(title, points, options_.renderer, topLeft);
+        if (view_) {
+            notePlainGeometry();
+            if (saved && saved->maximized) SDL_MaximizeWindow(view_->getWindow());
+            if (saved && saved->fullScreen) toggleFullScreen();
+        }
     }
     if (!view_) return false;
     if (!options_.headless) installMessageBox(view_->getWindow());
@@ -116,6 +139,49 @@ bool Application::createView(const std::string& title) {
     screenshot_ = std::make_shared<SdlScreenshot>(view_->getRenderer());
     Services::setScreenshot(screenshot_);
     return true;
+}
+
+std::optional<WindowGeometry> Application::savedWindowGeometry() const {
+    if (windowStateFile_.empty()) return std::nullopt;
+    const std::optional<WindowGeometry> saved = WindowGeometry::load(windowStateFile_);
+    if (!saved) return std::nullopt;
+    return saved->fittedTo(usableScreens());
+}
+
+void Application::notePlainGeometry() {
+    SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
+    if (!window || (SDL_GetWindowFlags(window) & kNotPlain)) return;
+    WindowGeometry g;
+    SDL_GetWindowPosition(window, &g.x, &g.y);
+    SDL_GetWindowSize(window, &g.width, &g.height);
+    plainGeometry_ = g;
+}
+
+void Application::saveWindowGeometry() {
+    SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
+    if (windowStateFile_.empty() || !window) return;
+    notePlainGeometry();
+    if (!plainGeometry_) return;
+    WindowGeometry g = *plainGeometry_;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    g.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!g.save(windowStateFile_))
+        logWarn("window: cannot keep the window's place in %s", windowStateFile_.c_str());
+}
+
+bool Application::isFullScreen() const {
+    SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// The desktop's own resolution: no mode switch, the letterbox fills the rest.
+void Application::toggleFullScreen() {
+    SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
+    if (!window) return;
+    notePlainGeometry();
+    if (SDL_SetWindowFullscreen(window, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        logWarn("window: cannot switch full screen: %s", SDL_GetError());
 }
 
 void Application::requestFinalScreenshot() {
@@ -204,6 +270,10 @@ void Application::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN) toggleFullScreen();
+                break;
+            }
             dispatcher().postKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT: dispatcher().postText(e.text.text); break;
@@ -222,6 +292,8 @@ void Application::handleEvent(const SDL_Event& e) {
 void Application::handleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: notePlainGeometry(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -271,7 +343,9 @@ void Application::shutdown() {
     MessageBox::setPresenter(nullptr);  // it points at the window
     if (screenshot_) Services::setScreenshot(nullptr);
     screenshot_.reset();
+    saveWindowGeometry();
     view_.reset();
+    plainGeometry_.reset();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
 }

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/base/Log.h"
-
 namespace bb {
 namespace {
 
@@ -14,7 +12,9 @@ bool parseInt(const char* text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool parseSize(const std::string& text, Size& out) {
+}  // namespace
+
+bool LaunchOptions::parseWindowSize(const std::string& text, Size& out) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
@@ -23,8 +23,6 @@ bool parseSize(const std::string& text, Size& out) {
     out = Size(float(w), float(h));
     return true;
 }
-
-}  // namespace
 
 LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
     LaunchOptions o;
@@ -45,13 +43,13 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
             }
             const std::string value = argv[++i];
             if (arg == "--frames" && (!parseInt(value.c_str(), o.frames) || o.frames < 0)) fail("bad --frames " + value);
-            if (arg == "--window" && !parseSize(value, o.window)) fail("bad --window " + value + " (want WxH)");
+            if (arg == "--window" && !parseWindowSize(value, o.window)) fail("bad --window " + value + " (want WxH)");
             if (arg == "--screenshot") o.screenshot = value;
             if (arg == "--renderer") o.renderer = value;
             if (arg == "--data-dir") o.dataDir = value;
             if (arg == "--config") o.configFile = value;
         } else {
-            logWarn("ignoring unknown argument %s", arg.c_str());
+            fail("unknown argument " + arg);
         }
     }
     if (o.headless && o.frames == 0) o.frames = 60;

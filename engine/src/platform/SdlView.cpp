@@ -53,12 +53,15 @@ Size SdlView::defaultWindowSize(Size design) {
     return Size(std::floor(design.width * k), std::floor(design.height * k));
 }
 
-std::unique_ptr<SdlView> SdlView::createWindow(const std::string& title, Size points, const std::string& driver) {
+std::unique_ptr<SdlView> SdlView::createWindow(const std::string& title, Size points,
+                                               const std::string& driver,
+                                               std::optional<std::pair<int, int>> topLeft) {
     if (!retainVideo(nullptr)) return nullptr;
     std::unique_ptr<SdlView> view(new SdlView());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (driver == "software" ? 0 : SDL_WINDOW_OPENGL);
-    view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     int(points.width), int(points.height), flags);
+    const int x = topLeft ? topLeft->first : int(SDL_WINDOWPOS_CENTERED);
+    const int y = topLeft ? topLeft->second : int(SDL_WINDOWPOS_CENTERED);
+    view->window_ = SDL_CreateWindow(title.c_str(), x, y, int(points.width), int(points.height), flags);
     if (!view->window_) {
         logError("cannot open a window: %s", SDL_GetError());
         return nullptr;

@@ -6,6 +6,12 @@ namespace bb {
 
 RefPtr<Scene> Scene::create() { return createWithInit<Scene>(); }
 
+RefPtr<Scene> Scene::createWith(const RefPtr<Node>& content) {
+    auto scene = create();
+    if (scene && content) scene->addChild(content);
+    return scene;
+}
+
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
     auto camera = Node::create();

@@ -216,6 +216,7 @@ void ListView::settle(float dt) {
 // --- input ----------------------------------------------------------------------------
 
 bool ListView::viewContains(Vec2 worldPoint) const {
+    if (!getNodeToWorldTransform().isInvertible()) return false;  // shrunk to nothing
     const Size s = getContentSize();
     return Rect(0, 0, s.width, s.height).containsPoint(convertToNodeSpace(worldPoint));
 }

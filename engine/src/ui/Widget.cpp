@@ -43,6 +43,8 @@ void Widget::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swal
 bool Widget::isSwallowTouches() const { return listener_->isSwallowTouches(); }
 
 bool Widget::hitTest(Vec2 worldPoint) const {
+    // A widget shrunk to nothing (scale 0, as before a pop-in) is not there to touch.
+    if (!getNodeToWorldTransform().isInvertible()) return false;
     const Size s = getContentSize();
     return Rect(0, 0, s.width, s.height).containsPoint(convertToNodeSpace(worldPoint));
 }
@@ -87,7 +89,7 @@ void Widget::onTouchCancelled(Touch*) {
 
 void Widget::notify(TouchEventType type) {
     if (!touchCallback_) return;
-    RefPtr<Widget> keep(this);  // the callback may remove and free this widget
+    RefPtr<Widget> keep(this);                           // the callback may remove and free this widget
     const TouchEventCallback callback = touchCallback_;  // and may replace itself
     callback(this, type);
 }

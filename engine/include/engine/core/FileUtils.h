@@ -9,9 +9,10 @@ namespace bb {
 // Finds asset files by the names the game uses ("chara_kuma.png", "fonts/JKG-M_3.ttf")
 // and knows the writable directory for saves and screenshots.
 //
-// Asset roots, first match wins: <exe dir>/../share/bearbrawl/assets (installed),
-// <exe dir>/assets (next to the program), then the source tree's assets/ (builds). When
-// BEARBRAWL_ASSET_DIR is set, that directory is the only root (tests).
+// Asset roots, first match wins: <exe dir>/../share/bearbrawl (installed; the path from the
+// installed bin/ to the data directory), <exe dir>/assets (next to the program), then the
+// source tree's assets/ (builds). When BEARBRAWL_ASSET_DIR is set, that directory is the only
+// root (tests).
 class FileUtils {
 public:
     static constexpr const char* kAssetDirVariable = "BEARBRAWL_ASSET_DIR";

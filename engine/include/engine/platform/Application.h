@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/WindowGeometry.h"
 
 union SDL_Event;
 
@@ -22,7 +24,8 @@ struct GLContextAttrs {
 // The desktop program's life cycle. run() calls applicationDidFinishLaunching once, opens
 // the view (unless the app already did) and runs the frame loop: events become touches
 // (left mouse, real touch), keys and wheel events in design coordinates; minimising the
-// window sends the app to the background and restoring brings it back.
+// window sends the app to the background and restoring brings it back. F11 switches the
+// window between full screen and its plain size (the app never sees that key).
 class Application {
 public:
     explicit Application(std::string title);
@@ -53,6 +56,13 @@ public:
     const LaunchOptions& getLaunchOptions() const { return options_; }
     bool isInBackground() const { return background_; }
 
+    // Windowed runs keep the window's place, size, full screen and maximised state in this file
+    // (WindowGeometry): read when the window opens (a --window size wins over the saved one),
+    // written when the program ends. Empty (the default): nothing is kept.
+    void setWindowStateFile(std::string path) { windowStateFile_ = std::move(path); }
+    bool isFullScreen() const;
+    void toggleFullScreen();
+
     // Runs before every frame with that frame's dt, headless and windowed, also while the
     // director is paused (scripted input, simulated clocks). Not called in the background.
     using FrameHook = std::function<void(float dt)>;
@@ -69,6 +79,10 @@ private:
     void syncTextInput();
     // Asks for the frame about to be drawn to be written to the screenshot file.
     void requestFinalScreenshot();
+    std::optional<WindowGeometry> savedWindowGeometry() const;
+    // Records the window's place and size while it is neither full screen, maximised nor minimised.
+    void notePlainGeometry();
+    void saveWindowGeometry();
     void shutdown();
 
     std::string title_;
@@ -76,6 +90,8 @@ private:
     std::unique_ptr<SdlView> view_;
     std::shared_ptr<Screenshot> screenshot_;
     FrameHook frameHook_;
+    std::string windowStateFile_;
+    std::optional<WindowGeometry> plainGeometry_;
     bool quit_ = false;
     bool background_ = false;
     bool videoStarted_ = false;

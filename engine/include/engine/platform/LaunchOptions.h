@@ -28,7 +28,10 @@ struct LaunchOptions {
     bool valid = true;  // false when an argument was malformed
     std::string error;
 
+    // Anything else on the command line makes the options invalid.
     static LaunchOptions parse(int argc, const char* const* argv);
+    // "WxH", both sides 1..16384.
+    static bool parseWindowSize(const std::string& text, Size& out);
 };
 
 }  // namespace bb

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Math.h"
 #include "engine/platform/SdlRenderer.h"
@@ -17,9 +19,11 @@ namespace bb {
 // the software renderer as the last resort.
 class SdlView {
 public:
-    // A resizable, high-DPI aware window of `points` size (window coordinates).
+    // A resizable, high-DPI aware window of `points` size (window coordinates), centred on the
+    // main screen unless a top-left corner in screen coordinates is given.
     static std::unique_ptr<SdlView> createWindow(const std::string& title, Size points,
-                                                 const std::string& driver = {});
+                                                 const std::string& driver = {},
+                                                 std::optional<std::pair<int, int>> topLeft = {});
     // Off-screen output of `pixels` size: the offscreen video driver with GL over EGL,
     // else a software renderer on a memory surface.
     static std::unique_ptr<SdlView> createOffscreen(Size pixels, const std::string& driver = {});

@@ -9,6 +9,8 @@ namespace bb {
 class Scene : public Node {
 public:
     static RefPtr<Scene> create();
+    // A scene holding one content layer; a layer that failed to build leaves the scene empty.
+    static RefPtr<Scene> createWith(const RefPtr<Node>& content);
     bool init() override;
     Node* getDefaultCamera() const { return camera_; }
 

@@ -1,0 +1,148 @@
+// The program's switches as a user types them: help, version, and bad command lines that must stop
+// before anything starts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Files.h"
+#include "support/ScratchDir.h"
+
+namespace bb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    // bearbrawl with args, in the scratch directory, on a scratch data directory, with no terminal.
+    Outcome run(const std::string& args) {
+        const std::string command = "cd '" + dir.path() + "' && BEARBRAWL_DATA_DIR='" + dir.file("data") +
+                                    "' BEARBRAWL_CONFIG=none.json '" + std::string(BB_BINARY_DIR) +
+                                    "/bearbrawl' " + args + " </dev/null >out.txt 2>err.txt";
+        Outcome r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = test::readFile(dir.file("out.txt"));
+        r.err = test::readFile(dir.file("err.txt"));
+        return r;
+    }
+
+    test::ScratchDir dir;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST_F(CommandLineRun, HelpListsEverySwitchOnALineOfItsOwn) {
+    const Outcome help = run("--help");
+    ASSERT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(run("-h").out, help.out);
+    const char* kSwitches[] = {"--help",         "--version",        "--showcase",  "--battle",
+                               "--simulate",     "--dump-catalogue", "--dump-save", "--headless",
+                               "--frames",       "--screenshot",     "--window",    "--renderer",
+                               "--input-script", "--clock",          "--seed",      "--reset-save",
+                               "--bot",          "--max-seconds",    "--data-dir",  "--config"};
+    std::vector<std::string> listed;  // the switch each line starts with
+    for (const std::string& line : lines(help.out)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "-h,") words >> word;
+        listed.push_back(word);
+    }
+    for (const char* name : kSwitches)
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), name), 1) << name << " in\n" << help.out;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+}
+
+// Each switch the help names is one the program takes: one with a value asks for it when it is
+// missing, one without gets past the check to the unknown switch after it.
+TEST_F(CommandLineRun, EverySwitchInTheHelpIsKnownToTheProgram) {
+    int checked = 0;
+    for (const std::string& line : lines(run("--help").out)) {
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name;
+        if (name == "-h,") words >> name;
+        if (name.rfind("--", 0) != 0 || name == "--help" || name == "--version") continue;
+        words >> value;
+        const bool takesValue = !value.empty() && std::isupper(static_cast<unsigned char>(value[0]));
+        SCOPED_TRACE(name);
+        const Outcome r = run(takesValue ? name : name + " --no-such-switch");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(takesValue ? name + " needs a value" : "unknown switch --no-such-switch"),
+                  std::string::npos)
+            << r.err;
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+}
+
+TEST_F(CommandLineRun, VersionPrintsTheVersion) {
+    const Outcome r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("bearbrawl ") + BB_VERSION + "\n");
+}
+
+TEST_F(CommandLineRun, ABadCommandLineStopsWithAMessageAndStatus2BeforeAnythingStarts) {
+    const struct {
+        const char* args;
+        const char* message;
+    } kCases[] = {
+        {"--headless --frames 2 --fullscreen", "unknown switch --fullscreen"},
+        {"--headless --frames 2 extra", "unexpected argument \"extra\""},
+        {"--headless --frames", "--frames needs a value (N)"},
+        {"--headless --frames ten", "bad --frames \"ten\""},
+        {"--headless --frames -1", "bad --frames \"-1\""},
+        {"--headless --frames=2x", "bad --frames \"2x\""},
+        {"--headless --window 800", "bad --window \"800\""},
+        {"--headless --clock soon", "bad --clock \"soon\""},
+        {"--headless --seed -4", "bad --seed \"-4\""},
+        {"--headless --screenshot --frames 2", "--screenshot needs a value (FILE)"},
+        {"--headless --input-script", "--input-script needs a value (FILE)"},
+        {"--battle mission02", "bad --battle \"mission02\""},
+        {"--simulate mission02/stage01 --seed 1 --bot fancy", "bad --bot \"fancy\""},
+        {"--simulate mission02/stage01 --seed 1 --bot idle --max-seconds 0", "bad --max-seconds \"0\""},
+        {"--simulate mission02/stage01 --seed 1 --bot idle --window 10x10",
+         "--window does not go with --simulate"},
+        {"--showcase --reset-save", "--reset-save does not go with --showcase"},
+        {"--headless --bot idle", "--bot does not go with the game"},
+        {"--battle mission02/stage01 --simulate mission02/stage01",
+         "--battle and --simulate do not go together"},
+        {"--dump-save --headless", "--headless does not go with --dump-save"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string("bearbrawl: ") + c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_FALSE(fs::exists(dir.file("data"))) << "the game did not start";
+    }
+}
+
+TEST_F(CommandLineRun, AValueMayFollowAnEqualsSign) {
+    const Outcome r = run("--dump-save --data-dir=" + dir.file("elsewhere"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.front(), '{');
+    EXPECT_FALSE(fs::exists(dir.file("data"))) << "the flag's directory, not the variable's";
+}
+
+}  // namespace
+}  // namespace bb

@@ -40,6 +40,7 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
 const BadFile kBadFiles[] = {
     {"garbage_save", "save", Damage::Garbage, Play::Game, "moved it to"},
     {"save_cut_in_half", "save", Damage::CutInHalf, Play::Game, "moved it to"},
+    // An empty file is an empty database to the store: a new game, and nothing was lost to warn of.
     {"empty_save", "save", Damage::Empty, Play::Game, ""},
     {"malformed_settings", "settings", Damage::CutInHalf, Play::Game, "settings.json"},
     {"settings_not_json", "settings", Damage::Garbage, Play::Game, "settings.json"},

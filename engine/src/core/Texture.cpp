@@ -1,5 +1,7 @@
 #include "engine/core/Texture.h"
 
+#include <algorithm>
+
 namespace bb {
 
 RefPtr<Texture> Texture::createWithImage(Image image, const std::string& sourcePath) {
@@ -12,7 +14,33 @@ bool Texture::init(Image image, const std::string& sourcePath) {
     height_ = image.height();
     pixels_ = std::move(image);
     sourcePath_ = sourcePath;
+    measureAlpha();
     return true;
+}
+
+// The renderer uses these to skip blending and the empty borders of a picture.
+void Texture::measureAlpha() {
+    const uint8_t* p = pixels_.data();
+    bool opaque = true;
+    int minX = width_, maxX = -1, minY = height_, maxY = -1;
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = p + size_t(y) * size_t(width_) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < width_; ++x) {
+            const uint8_t a = row[size_t(x) * 4 + 3];
+            if (a != 255) opaque = false;
+            if (a == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    opaque_ = opaque;
+    visibleBounds_ = maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
 const Image* Texture::getPixels() {

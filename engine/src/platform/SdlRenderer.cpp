@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -86,6 +88,77 @@ struct Bounds {
     }
 };
 
+// --- fill savings (design-space corners, before conversion) ---------------------------
+
+bool opaqueColours(const Vertex* v, int count) {
+    for (int i = 0; i < count; ++i)
+        if (v[i].color.a != 255) return false;
+    return true;
+}
+
+// Alpha blending an opaque picture at full opacity replaces the destination: drawing it
+// unblended gives the same pixels for less work.
+BlendMode unblendedIfOpaque(const Texture* t, BlendMode blend, const Vertex* v, int count) {
+    return blend == BlendMode::Alpha && t && t->isOpaque() && opaqueColours(v, count) ? BlendMode::None : blend;
+}
+
+enum class Trim { Whole, Part, Nothing };
+
+// Texture coordinates spanning an axis-aligned rectangle over a parallelogram, in one colour:
+// the shape every sprite, frame and nine-slice patch draws.
+bool isTrimmable(const Vertex (&q)[4]) {
+    if (q[2].uv.x != q[0].uv.x || q[3].uv.x != q[1].uv.x || q[1].uv.y != q[0].uv.y || q[3].uv.y != q[2].uv.y)
+        return false;
+    if (q[0].uv.x == q[1].uv.x || q[0].uv.y == q[2].uv.y) return false;
+    if (!(q[1].color == q[0].color && q[2].color == q[0].color && q[3].color == q[0].color)) return false;
+    const Vec2 far = q[1].pos + q[2].pos - q[0].pos;
+    const float tolerance = 1e-4f * (1 + std::fabs(far.x) + std::fabs(far.y));
+    return far.fuzzyEquals(q[3].pos, tolerance);
+}
+
+// The fraction range [from, to] of an edge whose coordinate runs a..b that reaches texels
+// lo..hi (infinite for no cut on that side).
+std::pair<float, float> keptRange(float a, float b, float lo, float hi) {
+    float from = (lo - a) / (b - a), to = (hi - a) / (b - a);
+    if (from > to) std::swap(from, to);
+    return {std::max(0.0f, from), std::min(1.0f, to)};
+}
+
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)}; }
+
+// Cuts a quad down to the texels that can show. With alpha or additive blending a texel of
+// alpha 0 leaves the destination as it was, and linear filtering reaches one texel beyond
+// the visible ones, so the quad keeps the picture's visible bounds plus one texel.
+Trim trimToVisible(const Texture& t, Vertex (&q)[4]) {
+    const Rect& b = t.getVisibleBounds();
+    if (b.size.width <= 0 || b.size.height <= 0) return Trim::Nothing;
+    if (!isTrimmable(q)) return Trim::Whole;
+    const float w = float(t.getPixelsWide()), h = float(t.getPixelsHigh());
+    // A side where the visible part touches the picture's edge is never cut: clamped or
+    // out-of-range coordinates still sample it.
+    const float lowest = -std::numeric_limits<float>::infinity(), highest = -lowest;
+    const float u0 = b.getMinX() >= 1 ? (b.getMinX() - 1) / w : lowest;
+    const float u1 = b.getMaxX() + 1 <= w ? (b.getMaxX() + 1) / w : highest;
+    const float v0 = b.getMinY() >= 1 ? (b.getMinY() - 1) / h : lowest;
+    const float v1 = b.getMaxY() + 1 <= h ? (b.getMaxY() + 1) / h : highest;
+    const auto [s0, s1] = keptRange(q[0].uv.x, q[1].uv.x, u0, u1);
+    const auto [r0, r1] = keptRange(q[0].uv.y, q[2].uv.y, v0, v1);
+    if (s0 >= s1 || r0 >= r1) return Trim::Nothing;
+    if (s0 <= 0 && s1 >= 1 && r0 <= 0 && r1 >= 1) return Trim::Whole;
+    const Vertex in[4] = {q[0], q[1], q[2], q[3]};
+    auto at = [&in](float s, float r) {
+        Vertex v = in[0];
+        v.pos = lerp(lerp(in[0].pos, in[1].pos, s), lerp(in[2].pos, in[3].pos, s), r);
+        v.uv = {std::lerp(in[0].uv.x, in[1].uv.x, s), std::lerp(in[0].uv.y, in[2].uv.y, r)};
+        return v;
+    };
+    q[0] = at(s0, r0);
+    q[1] = at(s1, r0);
+    q[2] = at(s0, r1);
+    q[3] = at(s1, r1);
+    return Trim::Part;
+}
+
 // One clip in progress: the mask and content layers and where drawing returns to.
 struct ClipLayer {
     SDL_Texture* mask = nullptr;
@@ -107,6 +180,7 @@ struct SdlRenderer::Impl {
     bool software = false;
     bool customBlend = false;
     bool syncEachFrame = false;
+    bool fillSavings = true;
 
     // Letterbox mapping of the current frame.
     int outW = 0, outH = 0;
@@ -175,6 +249,25 @@ struct SdlRenderer::Impl {
 
     SDL_Vertex convert(const Vertex& v) const {
         return SDL_Vertex{toOutput(v.pos), SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    }
+
+    // The software renderer copies unrotated quads texel for texel only at one output pixel
+    // per texel; a cut quad elsewhere could round its edges differently.
+    bool copiesTexelForTexel(const Texture& t, const Vertex (&q)[4]) const {
+        const float texW = std::fabs(q[1].uv.x - q[0].uv.x) * float(t.getPixelsWide());
+        const float texH = std::fabs(q[2].uv.y - q[0].uv.y) * float(t.getPixelsHigh());
+        return near(q[0].pos.y, q[1].pos.y) && near(q[0].pos.x, q[2].pos.x) &&
+               near(std::fabs(q[1].pos.x - q[0].pos.x) * scale, texW) &&
+               near(std::fabs(q[2].pos.y - q[0].pos.y) * scale, texH);
+    }
+
+    // What of a textured quad needs drawing, and how; false when nothing of it shows.
+    bool saveFill(Texture* t, Vertex (&q)[4], BlendMode& blend) const {
+        if (!fillSavings || !t || solidMask()) return true;
+        if ((blend == BlendMode::Alpha || blend == BlendMode::Additive) && (!software || copiesTexelForTexel(*t, q)))
+            if (trimToVisible(*t, q) == Trim::Nothing) return false;
+        blend = unblendedIfOpaque(t, blend, q, 4);
+        return true;
     }
 
     // --- textures -------------------------------------------------------------
@@ -491,10 +584,12 @@ void SdlRenderer::endFrame() {
     m.lastStats = m.stats;
 }
 
-void SdlRenderer::drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) {
+void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode blend) {
     Impl& m = *impl_;
     if (m.discarding()) return;
     ++m.stats.quads;
+    Vertex corners[4] = {given[0], given[1], given[2], given[3]};
+    if (!m.saveFill(texture, corners, blend)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = m.convert(corners[i]);
     if (m.solidMask()) {
@@ -524,6 +619,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
     m.stats.triangles += count / 3;
     const bool solid = m.solidMask();
     if (solid) texture = nullptr;
+    if (m.fillSavings) blend = unblendedIfOpaque(texture, blend, vertices, count);
     SdlTextureHandle* h = m.handleFor(texture);
     if (texture && !h) return;
     std::vector<SDL_Vertex>& v = m.scratch;
@@ -606,6 +702,7 @@ void SdlRenderer::captureNextFrame(std::function<void(const Image&, const Rect&)
 }
 
 void SdlRenderer::setSyncEachFrame(bool sync) { impl_->syncEachFrame = sync; }
+void SdlRenderer::setFillSavings(bool on) { impl_->fillSavings = on; }
 const std::string& SdlRenderer::getDriverName() const { return impl_->name; }
 bool SdlRenderer::isSoftware() const { return impl_->software; }
 const SdlRenderer::FrameStats& SdlRenderer::getLastFrameStats() const { return impl_->lastStats; }

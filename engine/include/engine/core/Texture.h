@@ -28,6 +28,11 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     // Full path of the file it came from, empty for generated textures.
     const std::string& getSourcePath() const { return sourcePath_; }
+    // Found once from the pixels it was made with: whether every pixel is fully opaque, and the
+    // smallest pixel rectangle (origin top-left) holding every pixel that is not fully
+    // transparent (empty for a wholly transparent picture).
+    bool isOpaque() const { return opaque_; }
+    const Rect& getVisibleBounds() const { return visibleBounds_; }
 
     // --- for backends ---------------------------------------------------------------
     // The pixels, reloaded from the source file when they were dropped; null if gone for good.
@@ -38,7 +43,11 @@ public:
     void setBackendHandle(std::unique_ptr<BackendHandle> handle) { handle_ = std::move(handle); }
 
 private:
+    void measureAlpha();
+
     int width_ = 0, height_ = 0;
+    bool opaque_ = false;
+    Rect visibleBounds_;
     Image pixels_;
     std::string sourcePath_;
     std::unique_ptr<BackendHandle> handle_;

@@ -15,7 +15,7 @@ namespace bb {
 // output; consecutive draws with one texture and blend mode go out as one
 // SDL_RenderGeometry call. On the software renderer unrotated quads use
 // SDL_RenderCopyF (much cheaper there) and clipping is composed on the CPU, because
-// that renderer has no custom blend modes.
+// that renderer has no custom blend modes. Transparent borders of pictures are not filled.
 class SdlRenderer : public Renderer {
 public:
     struct FrameStats {
@@ -49,6 +49,10 @@ public:
     void captureNextFrame(std::function<void(const Image& output, const Rect& viewport)> fn);
     // Reads one pixel after every frame so an unthrottled offscreen GL driver keeps in step.
     void setSyncEachFrame(bool sync);
+    // On by default: textured quads are cut to the texels that can show (their transparent
+    // borders change nothing) and opaque pictures at full opacity are drawn unblended. Off
+    // draws every quad as given, the same pixels for more fill.
+    void setFillSavings(bool on);
 
     const std::string& getDriverName() const;
     bool isSoftware() const;

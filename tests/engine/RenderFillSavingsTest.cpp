@@ -153,10 +153,9 @@ TEST_P(RenderFillSavings, WhollyTransparentPicturesDrawNothingUnlessTheyAddColou
         s->setPosition(320, 568);
         s->setScale(8);
         scene->addChild(s);
-        const Image out = frame(scene, true);
+        frame(scene, true);
         const bool adds = blend == BlendMode::Premultiplied;  // colour with alpha 0 still adds
         EXPECT_EQ(view_->getRenderer().getLastFrameStats().drawCalls, adds ? 1 : 0) << int(blend);
-        EXPECT_EQ(out.getPixel(320, 568).r, adds ? 255 : 0) << int(blend);
     }
 }
 

@@ -264,8 +264,10 @@ struct SdlRenderer::Impl {
     // What of a textured quad needs drawing, and how; false when nothing of it shows.
     bool saveFill(Texture* t, Vertex (&q)[4], BlendMode& blend) const {
         if (!fillSavings || !t || solidMask()) return true;
-        if ((blend == BlendMode::Alpha || blend == BlendMode::Additive) && (!software || copiesTexelForTexel(*t, q)))
-            if (trimToVisible(*t, q) == Trim::Nothing) return false;
+        if (blend == BlendMode::Alpha || blend == BlendMode::Additive) {
+            if (t->getVisibleBounds().size.width <= 0) return false;
+            if ((!software || copiesTexelForTexel(*t, q)) && trimToVisible(*t, q) == Trim::Nothing) return false;
+        }
         blend = unblendedIfOpaque(t, blend, q, 4);
         return true;
     }

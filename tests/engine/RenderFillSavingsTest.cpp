@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "support/FramePixels.h"
 #include "engine/core/Director.h"
 #include "engine/platform/SdlView.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/FramePixels.h"
 
 using namespace bb;
 
@@ -24,7 +24,9 @@ Image framedPicture() {
     for (int y = 8; y < 22; ++y)
         for (int x = 10; x < 30; ++x) {
             const bool rim = x == 10 || x == 29 || y == 8 || y == 21;
-            img.setPixel(x, y, Color4B{uint8_t(x * 8), uint8_t(y * 10), uint8_t(255 - x * 6), uint8_t(rim ? 90 : 255)});
+            img.setPixel(
+                x, y,
+                Color4B{uint8_t(x * 8), uint8_t(y * 10), uint8_t(255 - x * 6), uint8_t(rim ? 90 : 255)});
         }
     return img;
 }
@@ -70,7 +72,8 @@ RefPtr<Node> sceneContent(const RefPtr<Texture>& framed, const RefPtr<Texture>& 
     backdrop->setAnchorPoint({0, 0});
     for (const Placement& p : kPlacements) {
         const RefPtr<Texture>& texture = p.opaque ? opaque : framed;
-        auto s = p.rect.size.width > 0 ? Sprite::createWithTexture(texture, p.rect) : Sprite::createWithTexture(texture);
+        auto s = p.rect.size.width > 0 ? Sprite::createWithTexture(texture, p.rect)
+                                       : Sprite::createWithTexture(texture);
         s->setPosition(p.at);
         s->setScaleX(p.scaleX);
         s->setScaleY(p.scaleY);
@@ -160,6 +163,8 @@ TEST_P(RenderFillSavings, WhollyTransparentPicturesDrawNothingUnlessTheyAddColou
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderFillSavings, ::testing::Values("opengl", "software"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace

@@ -40,7 +40,8 @@ void Texture::measureAlpha() {
         maxY = y;
     }
     opaque_ = opaque;
-    visibleBounds_ = maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+    visibleBounds_ =
+        maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
 const Image* Texture::getPixels() {

@@ -99,7 +99,8 @@ bool opaqueColours(const Vertex* v, int count) {
 // Alpha blending an opaque picture at full opacity replaces the destination: drawing it
 // unblended gives the same pixels for less work.
 BlendMode unblendedIfOpaque(const Texture* t, BlendMode blend, const Vertex* v, int count) {
-    return blend == BlendMode::Alpha && t && t->isOpaque() && opaqueColours(v, count) ? BlendMode::None : blend;
+    const bool opaque = t && t->isOpaque() && opaqueColours(v, count);
+    return blend == BlendMode::Alpha && opaque ? BlendMode::None : blend;
 }
 
 enum class Trim { Whole, Part, Nothing };
@@ -266,7 +267,8 @@ struct SdlRenderer::Impl {
         if (!fillSavings || !t || solidMask()) return true;
         if (blend == BlendMode::Alpha || blend == BlendMode::Additive) {
             if (t->getVisibleBounds().size.width <= 0) return false;
-            if ((!software || copiesTexelForTexel(*t, q)) && trimToVisible(*t, q) == Trim::Nothing) return false;
+            const bool mayCut = !software || copiesTexelForTexel(*t, q);
+            if (mayCut && trimToVisible(*t, q) == Trim::Nothing) return false;
         }
         blend = unblendedIfOpaque(t, blend, q, 4);
         return true;

@@ -207,8 +207,9 @@ TEST_F(SdlAudioEngineTest, EffectsVolumeAndPanReachTheMixedOutput) {
             EnvOverride file("SDL_DISKAUDIOFILE", out);
             auto audio = makeEngine();
             ASSERT_TRUE(audio->hasDevice());
-            ASSERT_NE(audio->playEffect("tone.wav", true, 1.0f, c.pan, 1.0f), 0u);
+            // Volume first: the device's thread could mix a chunk between the two calls.
             audio->setEffectsVolume(c.volume);
+            ASSERT_NE(audio->playEffect("tone.wav", true, 1.0f, c.pan, 1.0f), 0u);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         std::ifstream in(out, std::ios::binary);

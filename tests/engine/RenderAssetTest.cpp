@@ -5,9 +5,11 @@
 
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using namespace bb;
@@ -120,4 +122,22 @@ TEST(TextureCache, TexturesFromPixelsAreKeptUnderTheirKey) {
     EXPECT_EQ(t->getContentSize(), Size(4, 2));
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("particle:star"), t);
     EXPECT_FALSE(TextureCache::getInstance()->addImage(Image(), "particle:empty"));
+}
+
+TEST(TextureCache, ASceneChangeDropsPicturesOnlyTheOldSceneUsed) {
+    TextureCache* cache = TextureCache::getInstance();
+    Director* director = Director::getInstance();
+    auto sceneWith = [&](const char* key) {
+        auto scene = Scene::create();
+        scene->addChild(Sprite::createWithTexture(cache->addImage(Image(2, 2, {1, 2, 3, 255}), key)));
+        return scene;
+    };
+    director->replaceScene(sceneWith("scene:old"));
+    director->step(1.0f / 60);
+    RefPtr<Texture> kept = cache->addImage(Image(2, 2, {4, 5, 6, 255}), "scene:held");
+    director->replaceScene(sceneWith("scene:new"));
+    director->step(1.0f / 60);
+    EXPECT_FALSE(cache->getTextureForKey("scene:old"));
+    EXPECT_TRUE(cache->getTextureForKey("scene:new"));
+    EXPECT_EQ(cache->getTextureForKey("scene:held"), kept) << "a texture someone holds stays";
 }

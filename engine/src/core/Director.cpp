@@ -67,6 +67,9 @@ void Director::swapScene() {
         old->cleanup();
         // old is released here: the previous scene is freed before the new one enters.
     }
+    // Pictures only the old scene drew go with it (the new one already holds its own), so a long
+    // session does not keep every picture it ever showed decoded.
+    if (textureCache_) textureCache_->removeUnusedTextures();
     running_ = std::move(incoming);
     running_->onEnter();
 }

@@ -219,7 +219,7 @@ void SC_Bear::updateStampInfo(int slot, int index) {
         {"txStampDetail", known ? stamp->getDetail() : kUnknown},
         {"txStampDetailNum", known ? kDetailNote : kUnknown},
         {"txStampNum", known ? formatString("%d枚所持", owned) : ""},
-        {"txRare", "(" + StampFactory::getInstance()->getRankString(stamp.get()) + ")"},
+        {"txRare", formatString("(%s)", StampFactory::getInstance()->getRankString(stamp.get()).c_str())},
     };
     for (const auto& [name, text] : texts)
         if (auto* label = childNamed<Label>(window, name)) label->setString(text);

@@ -41,10 +41,10 @@ Image opaquePicture() {
 struct Placement {
     const char* name;
     bool opaque = false;
-    Vec2 at;
+    Vec2 at{};
     float scaleX = 1, scaleY = 1, rotation = 0;
     bool flipX = false, flipY = false;
-    Rect rect;  // empty: the whole picture
+    Rect rect{};  // empty: the whole picture
     BlendMode blend = BlendMode::Alpha;
     uint8_t opacity = 255;
 };

@@ -80,13 +80,6 @@ bool isAlly(RefChara& player, const RefChara& enemy) {
                        [&](const RefPtr<RefChara>& a) { return a && a->getCharaId() == enemy.getCharaId(); });
 }
 
-RefPtr<Sprite> whiteBox(Size size) {
-    auto box = Sprite::create();
-    box->setTextureRect(Rect(Vec2(), size));
-    box->setColor(Color3B::white());
-    return box;
-}
-
 RefPtr<Label> text(Node* parent, const std::string& string, float size, Vec2 position, const char* name = "",
                    Vec2 anchor = {0.5f, 0.5f}) {
     auto label = Utils::createTextNormalFont(string, size, position, anchor);
@@ -102,7 +95,7 @@ RefPtr<Label> text(Node* parent, const std::string& string, float size, Vec2 pos
 void SC_Bear::createNakamaUi(RefChara* chara) {
     Sprite* window = getWindowKuma();
     if (!window || !chara) return;
-    auto bar = whiteBox(kBarSize);
+    auto bar = Utils::createWhiteBox(kBarSize);
     bar->setName(kNakamaBarName);
     bar->setAnchorPoint({0.5f, 0.5f});
     text(bar.get(), kNakamaBarTitle, kBarTitleSize, kBarTitlePosition);
@@ -174,9 +167,9 @@ void SC_Bear::createEnemyList(int slot, RefChara* chara) {
 
 RefPtr<Node> SC_Bear::createEnemyItem(RefChara& enemy, RefChara* current) {
     GameManager* gm = GameManager::getInstance();
-    auto item = whiteBox(kEnemyItemSize);
+    auto item = Utils::createWhiteBox(kEnemyItemSize);
     if (current && current->getCharaId() == enemy.getCharaId()) {
-        auto highlight = whiteBox(kEnemyItemSize);
+        auto highlight = Utils::createWhiteBox(kEnemyItemSize);
         highlight->setColor(kHighlightColor);
         highlight->setPosition(kHighlightPosition);
         item->addChild(highlight);
@@ -218,7 +211,7 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     const bool known = kills >= limit;
     const bool ally = isAlly(*player, *enemy);
 
-    auto popup = whiteBox(kPopupSize);
+    auto popup = Utils::createWhiteBox(kPopupSize);
     popup->setName(kEnemyPopupName);
     popup->setPosition(kPopupPosition);
     popup->setColor(look.color);

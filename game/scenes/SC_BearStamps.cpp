@@ -54,13 +54,6 @@ constexpr Size kCellButtonSize{370, 320};
 constexpr float kCellButtonScale = 0.3f;
 constexpr float kCountSize = 25;
 
-RefPtr<Sprite> whiteBox(Size size) {
-    auto box = Sprite::create();
-    box->setTextureRect(Rect(Vec2(), size));
-    box->setColor(Color3B::white());
-    return box;
-}
-
 RefPtr<Label> centredText(const std::string& text, float size, Vec2 position) {
     return Utils::createTextNormalFont(text, size, position, {0.5f, 0.5f});
 }
@@ -103,7 +96,7 @@ void placeDetailNote(Node* window) {
 void SC_Bear::createPlayerStampUi(RefChara* chara) {
     Sprite* window = getWindowKuma();
     if (!window || !chara) return;
-    auto bar = whiteBox(kBarSize);
+    auto bar = Utils::createWhiteBox(kBarSize);
     bar->setAnchorPoint({0.5f, 0.5f});
     bar->setName(kStampBarName);
     bar->setPosition(kStampBarPosition);

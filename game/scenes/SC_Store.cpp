@@ -12,6 +12,7 @@
 #include "game/core/SceneRegistry.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/GameHeader.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -32,18 +33,11 @@ const StoreItem kItems[] = {
     {"banner_blog.jpg", &Settings::Links::blog},
 };
 
-RefPtr<Sprite> whiteRect(Size size) {
-    auto rect = Sprite::create();
-    rect->setTextureRect(Rect(Vec2(), size));
-    rect->setColor(Color3B::white());
-    return rect;
-}
-
 RefPtr<Node> createCard(const char* image) {
     auto picture = Sprite::create(image);
     picture->setAnchorPoint({0, 0});
     const Size size = picture->getContentSize();
-    auto card = whiteRect({size.width, size.height + kItemMargin});
+    auto card = Utils::createWhiteBox({size.width, size.height + kItemMargin});
     card->setAnchorPoint({0, 0});
     card->addChild(picture);
     return card;
@@ -72,7 +66,7 @@ bool SC_Store::init() {
 }
 
 void SC_Store::buildBackground() {
-    auto white = whiteRect(Director::getInstance()->getWinSize());
+    auto white = Utils::createWhiteBox(Director::getInstance()->getWinSize());
     white->setAnchorPoint({0, 0});
     addChild(white);
 }

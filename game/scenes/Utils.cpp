@@ -102,6 +102,13 @@ RefPtr<Label> Utils::createTextNormalFont(const std::string& text, float size, V
     return label;
 }
 
+RefPtr<Sprite> Utils::createWhiteBox(Size size) {
+    auto box = Sprite::create();
+    box->setTextureRect(Rect(Vec2(), size));
+    box->setColor(Color3B::white());
+    return box;
+}
+
 RefPtr<Node> Utils::createDialogRoot() {
     auto root = Node::create();
     setupDialogRoot(root.get());
@@ -116,9 +123,7 @@ void Utils::setupDialogRoot(Node* root) {
     root->setPosition(windowCentre());
     root->setLocalZOrder(kDialogZOrder);
 
-    auto veil = Sprite::create();
-    veil->setTextureRect(Rect(Vec2(), win));
-    veil->setColor(Color3B::white());
+    auto veil = createWhiteBox(win);
     veil->setOpacity(kVeilOpacity);
     addNodePositionCenter(root, veil);
 

@@ -12,6 +12,7 @@ namespace bb {
 class Button;
 class Label;
 class Node;
+class Sprite;
 
 // UI helpers every scene builds its screens and dialogs from. Stateless; the helpers are
 // static, and the instance exists for callers that prefer Utils::getInstance()->....
@@ -36,6 +37,8 @@ public:
     // Every occurrence of from replaced by to, left to right; inserted text is never rescanned.
     static std::string replaceMsg(const std::string& text, const std::string& from, const std::string& to);
     static void addNodePositionCenter(Node* parent, const RefPtr<Node>& child);
+    // A plain white rectangle of that size (tinted or faded by the caller as needed).
+    static RefPtr<Sprite> createWhiteBox(Size size);
     // Black text in the game font.
     static RefPtr<Label> createTextNormalFont(const std::string& text, float size, Vec2 position,
                                               Vec2 anchor);

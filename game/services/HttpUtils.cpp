@@ -170,7 +170,7 @@ void HttpUtils::parseTopic(const std::string& body) {
         logWarn("news: answer is not JSON (%zu bytes), list kept", body.size());
         return;
     }
-    const auto results = doc.FindMember("results");
+    auto results = doc.FindMember("results");  // a const iterator compares ambiguously in C++20
     if (results == doc.MemberEnd() || !results->value.IsArray()) {
         logWarn("news: answer has no results array, list kept");
         return;

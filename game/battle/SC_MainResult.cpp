@@ -98,16 +98,19 @@ void SC_Main::coinStep(int index) {
         gm->saveGameStatus();
         stats_.moneyEarned += gm->getMoney() - before;
     }
-    gm->addEnemyInfo(enemy, 1);
-    // Only the defeat that reaches the limit announces the new ally.
-    if (gm->getEnemyInfo(enemy) == enemy.getLimitKill()) {
+    // The count and an ally it brings are one commit: a game closed right after the message
+    // still has the ally the screen announced.
+    gm->saveTogether([&] {
+        gm->addEnemyInfo(enemy, 1);
+        // Only the defeat that reaches the limit announces the new ally.
+        if (gm->getEnemyInfo(enemy) != enemy.getLimitKill()) return;
         if (stampLineView_) stampLineView_->addMsgPlayer(withName("%sを\n仲マにしたクマ！！", &enemy), kRed);
-        if (enemy.getCharaId() == "madani") {
-            if (auto madani = StampFactory::getInstance()->createChara("madani")) {
-                refPlayerChara_->getNakamaCharaList().push_back(madani);
-            }
+        if (enemy.getCharaId() != "madani") return;
+        if (auto madani = StampFactory::getInstance()->createChara("madani")) {
+            refPlayerChara_->getNakamaCharaList().push_back(madani);
+            gm->saveChara(*refPlayerChara_);
         }
-    }
+    });
     nextBattle();
 }
 

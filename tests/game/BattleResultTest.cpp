@@ -9,6 +9,8 @@
 #include "game/battle/GO_Chara.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
+#include "game/data/StampFactory.h"
+#include "game/battle/StampLineView.h"
 #include "game/scenes/SC_Story.h"
 #include "support/BattleFixture.h"
 #include "support/FakeAdPlugin.h"
@@ -58,6 +60,24 @@ protected:
     std::shared_ptr<RecordingHostBridge> host = std::make_shared<RecordingHostBridge>();
     int storiesOpened = 0;
 };
+
+// The madani that joins is saved with the bear as the screen announces it, so a game closed
+// before the bear is next saved still has it after a restart.
+TEST_F(BattleResultTest, AnAllyThatJoinsIsSavedWithTheBearAtOnce) {
+    GameManager* gm = GameManager::getInstance();
+    auto madani = StampFactory::getInstance()->createChara("madani");
+    gm->addEnemyInfo(*madani, madani->getLimitKill() - 1);
+    startBattle({"madani", "magamo"});
+    run(1.0f);
+    quietEnemy();
+    ma()->getRefChara()->getHp()->setValue(0);
+    run(3.0f);
+    ASSERT_EQ(countLabels(battle()->getStampLineView(), "マダニを\n仲マにしたクマ！！"), 1);
+    EXPECT_EQ(store->getString("chara_kuma_nakama_00", ""), "madani");
+    const auto reloaded = gm->loadChara("chara_kuma");
+    ASSERT_EQ(reloaded->getNakamaCharaList().size(), 1u);
+    EXPECT_EQ(reloaded->getNakamaCharaList()[0]->getCharaId(), "madani");
+}
 
 TEST_F(BattleResultTest, TheScreenshotPathIsKeptOrEmptiedAndTheDialogShowsEitherWay) {
     for (const bool succeed : {true, false}) {

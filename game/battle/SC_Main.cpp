@@ -354,6 +354,7 @@ void SC_Main::update(float dt) {
     isRemoveNakama(playerNakama.get());
     isRemoveNakama(enemyNakama.get());
     removeDeleted();
+    talkInStalemate(dt);
 }
 
 bool SC_Main::checkEnd(float dt) {

@@ -28,7 +28,7 @@ class StampLineView;
 // The battle scene: the bear against the Ma of the current stage, one battle after another.
 // Its members are spread over several sources by topic:
 //   SC_Main.cpp          building, the battle loop, body clash and projectile hits, lock
-//   SC_MainEntrance.cpp  each Ma's entrance, the boss scripts
+//   SC_MainEntrance.cpp  each Ma's entrance, the boss scripts, the lines of a Ma that can only be outlasted
 //   SC_MainDamage.cpp    damage, cure, the floating numbers and the side / geometry queries
 //   SC_MainResult.cpp    clear, over, screenshot and the result dialog
 //   SC_MainStampUi.cpp   the stamp panel, charging, presses and auto stamps
@@ -217,6 +217,8 @@ private:
     void enterPlain();
     void enterScripted(const std::string& id, bool skippable);
     void endEntrance();
+    // The battle loop's last step: a Ma that can only be outlasted speaks up now and then.
+    void talkInStalemate(float dt);
 
     // Result steps.
     void rewardStep();
@@ -245,6 +247,8 @@ private:
     Node* root_ = nullptr;
     std::string entranceId_;  // the scripted entrance under way, empty when none
     bool entranceSkippable_ = false;
+    float stalemateTime_ = 0;  // battle time of the current battle since its last stalemate line
+    size_t stalemateLine_ = 0;
     Outcome outcome_ = Outcome::None;
     Stats stats_;
 };

@@ -207,6 +207,24 @@ const Entrance* findEntrance(const std::string& id) {
     return nullptr;
 }
 
+// A Ma that cannot be beaten and can only be outlasted: after each stretch of battle time
+// without an end, one of its lines, in turn, so a player who keeps dodging learns what the
+// battle wants.
+struct StalemateTalk {
+    const char* id;
+    float every;  // seconds of battle
+    std::initializer_list<EntranceCue> lines;
+};
+const StalemateTalk kStalemateTalks[] = {
+    {"matagi",
+     20.0f,
+     {
+         {Cue::Ma, 0, "・・・・・・\n（逃がしはしない）"},
+         {Cue::BearRed, 0, "だ、だめクマ・・・\n国家権力には\nとても勝てないクマ！"},
+         {Cue::Bear, 0, "ここはいさぎよく\nやられて出直すクマ・・・"},
+     }},
+};
+
 // Shown while a boss the player has met before talks: a tap goes straight to the battle.
 constexpr const char* kSkipHint = "タップでスキップ";
 constexpr const char* kSkipHintName = "entranceSkipHint";
@@ -294,6 +312,8 @@ void SC_Main::gameStart(const std::string& charaId) {
     enemyGo_->setOwnChara(enemyGo_.get());
 
     spHeader_->getTxTitle()->setString("クマ VS ???");
+    stalemateTime_ = 0;
+    stalemateLine_ = 0;
     GameManager* gm = GameManager::getInstance();
     const bool metBefore = gm->getEnemyMeetCnt(*enemy) > 0;
     gm->addEnemyMeetCnt(*enemy, 1);
@@ -370,6 +390,22 @@ void SC_Main::enterScripted(const std::string& id, bool skippable) {
     hint->enableOutline(Color4B(0, 0, 0, 255), 2);
     hint->setName(kSkipHintName);
     layer(kLayerUi)->addChild(hint);
+}
+
+void SC_Main::talkInStalemate(float dt) {
+    if (!refEnemyChara_ || !enemyGo_) return;
+    const StalemateTalk* talk = nullptr;
+    for (const StalemateTalk& t : kStalemateTalks) {
+        if (refEnemyChara_->getCharaId() == t.id) talk = &t;
+    }
+    if (!talk) return;
+    stalemateTime_ += dt;
+    if (stalemateTime_ < talk->every) return;
+    stalemateTime_ = 0;
+    const EntranceCue& line = talk->lines.begin()[stalemateLine_++ % talk->lines.size()];
+    const bool red = line.cue == Cue::BearRed || line.cue == Cue::MaRed;
+    const bool byBear = line.cue == Cue::Bear || line.cue == Cue::BearRed;
+    stampLineView_->addMsg(line.text, byBear, red ? kRed : Color4B(0, 0, 0, 255));
 }
 
 void SC_Main::endEntrance() {

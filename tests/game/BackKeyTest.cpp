@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SceneFlowFixture.h"
+#include "engine/services/AdOverlay.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/GameHeader.h"
 #include "game/scenes/SettingsDialog.h"
@@ -71,6 +72,17 @@ TEST_F(BackKeyTest, TheFrontMostDialogClosesFirst) {
     EXPECT_EQ(log, std::vector<std::string>{"no"});
     escape();
     EXPECT_EQ(log, (std::vector<std::string>{"no", "back"}));
+}
+
+TEST_F(BackKeyTest, AnAdOnTopTakesEscapeAndTheScreenStays) {
+    auto ad = AdOverlay::create(
+        AdKind::Interstitial, [this] { log.push_back("ad closed"); }, [] {});
+    Director::getInstance()->getRunningScene()->addChild(ad, AdOverlay::kZOrder);
+    escape();
+    EXPECT_EQ(log, std::vector<std::string>{"ad closed"});
+    ad->removeFromParent();
+    escape();
+    EXPECT_EQ(log, (std::vector<std::string>{"ad closed", "back"}));
 }
 
 TEST_F(BackKeyTest, HiddenOrRemovedNodesAndOtherKeysDoNothing) {

@@ -141,6 +141,26 @@ TEST_F(BattleEntranceTest, MatagiKeepsTheSilenceAndTheUnknownName) {
     EXPECT_EQ(headerTitle(), "クマ VS ???");
 }
 
+// The opening's hunter cannot be beaten; a player who only dodges hears, every 20 s, that the
+// battle is there to be lost. Other Ma keep quiet however long it lasts.
+TEST_F(BattleEntranceTest, AMaThatCanOnlyBeOutlastedSpeaksUpAsTheStalemateDrags) {
+    const char* const kLines[] = {"・・・・・・\n（逃がしはしない）", "だ、だめクマ・・・\n国家権力には\nとても勝てないクマ！",
+                                  "ここはいさぎよく\nやられて出直すクマ・・・"};
+    startBattle({"matagi"});
+    ASSERT_TRUE(runUntilUnlocked());
+    quietEnemy();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(countLabels(battle()->getStampLineView(), kLines[i]), 0) << i;
+        run(20.1f);
+        EXPECT_EQ(countLabels(battle()->getStampLineView(), kLines[i]), 1) << i;
+    }
+
+    startBattle({"magamo"});
+    quietEnemy();
+    run(61.0f);
+    for (const char* line : kLines) EXPECT_EQ(countLabels(battle()->getStampLineView(), line), 0);
+}
+
 TEST_F(BattleEntranceTest, BossesAreAnnouncedWithThreeWarningFlashes) {
     startBattle({"malion"});
     run(4.0f);

@@ -15,6 +15,7 @@
 #include "support/BattleFixture.h"
 #include "support/FakeAdPlugin.h"
 #include "support/RecordingHostBridge.h"
+#include "support/Toast.h"
 #include "support/TouchDriver.h"
 
 namespace bb::test {
@@ -116,9 +117,33 @@ TEST_F(BattleResultTest, HomeAfterAWinOpensTheStoryPausesTheMusicAndShowsTheInte
     }
 }
 
+// Also before the opening is over (a stage played from the command line), where the battle
+// used to stay locked; a loss says where the bear gets stronger, a win does not.
+TEST_F(BattleResultTest, EveryLossOutsideTheOpeningEndsInTheDialogWithAWordOnRaisingTheBear) {
+    for (const bool openingCleared : {true, false}) {
+        SCOPED_TRACE(openingCleared ? "opening cleared" : "opening not cleared");
+        GameManager* gm = GameManager::getInstance();
+        const auto first = gm->getMissionList().front();
+        gm->setStageClear(*first, *first->getStageList()[1], openingCleared);
+        startBattle({"magamo"}, -1, "mission02", "stage01");
+        run(1.0f);
+        quietEnemy();
+        bear()->getRefChara()->getHp()->setValue(0);
+        run(4.0f);
+        Node* dialog = battle()->getChildByName("resultDialog");
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->getChildByName("resultHint"));
+    }
+    clearOpening();
+    win();
+    EXPECT_FALSE(battle()->getChildByName("resultDialog")->getChildByName("resultHint"));
+}
+
 TEST_F(BattleResultTest, ShareOffersTheResultWithTheHashtagAndThePicture) {
     win();
     tap({540, 300});
+    EXPECT_EQ(test::toastOn(battle()->getChildByName("resultDialog")), "シェア用の画像と文を\n保存したクマ！")
+        << "with no share page set the player hears where the post went";
     ASSERT_EQ(host->shares().size(), 1u);
     EXPECT_NE(host->shares()[0].message.find("マガモを撃破したクマ！！"), std::string::npos);
     EXPECT_NE(host->shares()[0].message.find("#ベアブロウルから始まる生物図鑑"), std::string::npos);

@@ -7,9 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Paths.h"
-#include "engine/services/SdlAudioEngine.h"
+#include "engine/services/Backends.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
@@ -23,8 +22,8 @@ bool BattleApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     const Paths paths = Paths::resolve(getLaunchOptions().dataDir, getLaunchOptions().configFile);
     Paths::makePrivateDirectory(paths.dataDir());
-    Services::setPreferences(SqlitePreferenceStore::open(paths.preferencesFile()));
-    Services::setAudio(std::make_shared<SdlAudioEngine>());
+    Services::setPreferences(backends::openPreferences(paths.preferencesFile()));
+    Services::setAudio(backends::makeAudioEngine());
     GameManager::getInstance()->load();
     SC_Main::registerScene();
     // No story or home here: what would lead to them ends the play-test, with a word on how.

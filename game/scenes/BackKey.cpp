@@ -7,7 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AdOverlay.h"
+#include "engine/services/AdPlugin.h"
 
 namespace bb {
 namespace {
@@ -65,10 +65,8 @@ void listen() {
 
 // A full-screen ad covers the game and answers Escape itself.
 bool adOnTop(const Scene& scene) {
-    for (const auto& child : scene.getChildren()) {
-        if (child->isVisible() && dynamic_cast<const AdOverlay*>(child.get())) return true;
-    }
-    return false;
+    const Node* ad = scene.getChildByName(AdPlugin::kOverlayName);
+    return ad && ad->isVisible();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SceneFlowFixture.h"
-#include "engine/services/AdOverlay.h"
+#include "engine/services/AdPlugin.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/GameHeader.h"
 #include "game/scenes/SettingsDialog.h"
@@ -75,14 +75,15 @@ TEST_F(BackKeyTest, TheFrontMostDialogClosesFirst) {
 }
 
 TEST_F(BackKeyTest, AnAdOnTopTakesEscapeAndTheScreenStays) {
-    auto ad = AdOverlay::create(
-        AdKind::Interstitial, [this] { log.push_back("ad closed"); }, [] {});
-    Director::getInstance()->getRunningScene()->addChild(ad, AdOverlay::kZOrder);
+    // Stands for the ad network's overlay, which closes the ad on the same key.
+    auto ad = Node::create();
+    ad->setName(AdPlugin::kOverlayName);
+    Director::getInstance()->getRunningScene()->addChild(ad, 0x7fffffff);
     escape();
-    EXPECT_EQ(log, std::vector<std::string>{"ad closed"});
+    EXPECT_TRUE(log.empty());
     ad->removeFromParent();
     escape();
-    EXPECT_EQ(log, (std::vector<std::string>{"ad closed", "back"}));
+    EXPECT_EQ(log, std::vector<std::string>{"back"});
 }
 
 TEST_F(BackKeyTest, HiddenOrRemovedNodesAndOtherKeysDoNothing) {

@@ -119,7 +119,7 @@ RefPtr<AdOverlay> AdOverlay::create(AdKind kind, std::function<void()> onClose,
 
 bool AdOverlay::init(AdKind kind, std::function<void()> onClose, std::function<void()> onClick) {
     if (!Node::init()) return false;
-    setName("AdOverlay");
+    setName(AdPlugin::kOverlayName);
     kind_ = kind;
     onClose_ = std::move(onClose);
     onClick_ = std::move(onClick);

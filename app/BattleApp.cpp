@@ -21,7 +21,7 @@ bool BattleApp::applicationDidFinishLaunching() {
     const Paths paths = Paths::resolve(getLaunchOptions().dataDir, getLaunchOptions().configFile);
     Paths::makePrivateDirectory(paths.dataDir());
     Services::setPreferences(SqlitePreferenceStore::open(paths.preferencesFile()));
-    Services::setAudio(std::make_shared<SdlAudioEngine>());
+    if (!getLaunchOptions().headless) Services::setAudio(std::make_shared<SdlAudioEngine>());  // headless is silent
     GameManager::getInstance()->load();
     SC_Main::registerScene();
     if (!BattleSimulator::selectStage(mission_, stage_)) {

@@ -253,8 +253,12 @@ TEST(CurlHttpClient, DestroyingTheClientCancelsAndDropsItsCompletions) {
         client.send(get(server.url("/held")), [&](const HttpResponse&) { called = true; });
         client.send(get(server.url("/quick")), [&](const HttpResponse&) { called = true; });
         ASSERT_TRUE(server.waitForRequests(2));
-        std::this_thread::sleep_for(50ms);  // give the quick answer time to finish on the worker
-    }                                       // must return although the held answer never came
+        // The quick answer is finished on the worker and waits for a frame that never comes.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (client.finishedAwaitingDelivery() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(client.finishedAwaitingDelivery(), 1u);
+    }  // must return although the held answer never came
     server.releaseHeld();
     for (int i = 0; i < 10; ++i) Director::getInstance()->step(1.0f / 60);
     EXPECT_FALSE(called);

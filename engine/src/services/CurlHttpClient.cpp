@@ -228,6 +228,11 @@ struct CurlHttpClient::Worker {
         curl_multi_wakeup(multi);
     }
 
+    size_t finishedCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return finished.size();
+    }
+
     std::vector<std::pair<uint64_t, HttpResponse>> takeFinished() {
         std::lock_guard<std::mutex> lock(mutex);
         return std::exchange(finished, {});
@@ -313,6 +318,8 @@ void CurlHttpClient::send(HttpRequest request, Completion done) {
     worker_->submit(std::move(t));
     pump_.start();
 }
+
+size_t CurlHttpClient::finishedAwaitingDelivery() const { return worker_->finishedCount(); }
 
 bool CurlHttpClient::deliverFinished() {
     const std::weak_ptr<bool> alive = alive_;

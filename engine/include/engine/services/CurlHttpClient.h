@@ -31,6 +31,9 @@ public:
 
     void send(HttpRequest request, Completion done) override;
 
+    // Responses the worker has finished that the next frame will deliver.
+    size_t finishedAwaitingDelivery() const;
+
     // Applies to requests sent afterwards.
     void setOptions(const Options& options) { options_ = options; }
     const Options& getOptions() const { return options_; }

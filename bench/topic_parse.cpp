@@ -16,8 +16,10 @@ constexpr size_t kCap = 4u << 20;
 
 std::string answer(const std::string& kind) {
     if (kind == "garbage") return std::string(kCap, 'x');
-    if (kind == "nested") return "{\"results\":" + std::string(kCap / 2 - 20, '[') + std::string(kCap / 2 - 20, ']') + "}";
-    if (kind == "bad-utf8") return "{\"results\":[{\"objectId\":\"" + std::string(kCap - 40, '\xff') + "\"}]}";
+    if (kind == "nested")
+        return "{\"results\":" + std::string(kCap / 2 - 20, '[') + std::string(kCap / 2 - 20, ']') + "}";
+    if (kind == "bad-utf8")
+        return "{\"results\":[{\"objectId\":\"" + std::string(kCap - 40, '\xff') + "\"}]}";
     std::string items;
     while (items.size() < kCap - 200)
         items += std::string(items.empty() ? "" : ",") +

@@ -29,9 +29,10 @@ protected:
     // bearbrawl with args, in the scratch directory, on a scratch data directory, with no terminal;
     // env is "NAME=value ..." for the program.
     Outcome run(const std::string& args, const std::string& env = "") {
-        const std::string command = "cd '" + dir.path() + "' && " + env + " BEARBRAWL_DATA_DIR='" + dir.file("data") +
-                                    "' BEARBRAWL_CONFIG=none.json '" + std::string(BB_BINARY_DIR) +
-                                    "/bearbrawl' " + args + " </dev/null >out.txt 2>err.txt";
+        const std::string command = "cd '" + dir.path() + "' && " + env + " BEARBRAWL_DATA_DIR='" +
+                                    dir.file("data") + "' BEARBRAWL_CONFIG=none.json '" +
+                                    std::string(BB_BINARY_DIR) + "/bearbrawl' " + args +
+                                    " </dev/null >out.txt 2>err.txt";
         Outcome r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

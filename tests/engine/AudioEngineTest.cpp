@@ -215,7 +215,8 @@ TEST_F(SdlAudioEngineTest, EffectsVolumeAndPanReachTheMixedOutput) {
             constexpr std::uintmax_t kEnough = 44100 * 4 / 4;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             std::error_code ec;
-            while (std::filesystem::file_size(out, ec) < kEnough && std::chrono::steady_clock::now() < deadline)
+            while (std::filesystem::file_size(out, ec) < kEnough &&
+                   std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ASSERT_GE(std::filesystem::file_size(out, ec), kEnough) << "the device wrote no output";
         }

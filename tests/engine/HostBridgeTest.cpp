@@ -142,7 +142,8 @@ TEST(HostBridge, OpenerStartsWithoutTheGamesOwnVariables) {
     ScratchDir dir;
     FakeOpener opener(dir);
     DesktopHostBridge bridge({dir.file("shares"), "", opener.program()});
-    const char* kGameVariables[] = {"BEARBRAWL_APPLICATION_KEY", "BEARBRAWL_CLIENT_KEY", "BEARBRAWL_PRESENT_CODE"};
+    const char* kGameVariables[] = {"BEARBRAWL_APPLICATION_KEY", "BEARBRAWL_CLIENT_KEY",
+                                    "BEARBRAWL_PRESENT_CODE"};
     for (const char* name : kGameVariables) setenv(name, "s3cret-value", 1);
     setenv("BB_TEST_UNRELATED", "kept", 1);
     EXPECT_TRUE(bridge.openUrl("https://example.com/"));

@@ -144,10 +144,11 @@ TEST(CurlHttpClient, FailuresReportAnErrorAndNoBody) {
         const char* what;
         std::string url;
         const char* errorHas;  // tells this failure from an unrelated one
+        bool shortTimeout = false;  // the case is the timeout; the others get all the time they need
     };
     const Case cases[] = {
-        {"answer slower than the total timeout", server.url("/slow"), "timed out"},
-        {"body trickling past the total timeout", server.url("/trickle"), "timed out"},
+        {"answer slower than the total timeout", server.url("/slow"), "timed out", true},
+        {"body trickling past the total timeout", server.url("/trickle"), "timed out", true},
         {"announced body over the cap", server.url("/big"), "larger than 1000 bytes"},
         {"streamed body over the cap", server.url("/big-unannounced"), "larger than 1000 bytes"},
         {"connection closed mid-body", server.url("/cut"), "closed"},
@@ -156,11 +157,12 @@ TEST(CurlHttpClient, FailuresReportAnErrorAndNoBody) {
         {"certificate nobody vouches for", tlsServer.url("/secure"), "certificate"},
         {"scheme other than http(s)", "file:///etc/hostname", "file"},
     };
-    CurlHttpClient::Options options = testOptions();
-    options.totalTimeout = 400ms;
-    CurlHttpClient client(options);
+    CurlHttpClient::Options quick = testOptions();
+    quick.totalTimeout = 400ms;
+    CurlHttpClient client(testOptions());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        client.setOptions(c.shortTimeout ? quick : testOptions());
         Exchange x;
         x.send(client, get(c.url));
         ASSERT_TRUE(x.await());
@@ -214,7 +216,8 @@ TEST(CurlHttpClient, HeaderLinesNeverFollowARedirectToAnotherOriginAndPlainHttpS
         x.send(client, r);
         ASSERT_TRUE(x.await());
         if (!c.lands) {
-            EXPECT_NE(x.response->error.find("away from this machine"), std::string::npos) << x.response->error;
+            EXPECT_NE(x.response->error.find("away from this machine"), std::string::npos)
+                << x.response->error;
             continue;
         }
         ASSERT_TRUE(x.response->completed()) << x.response->error;

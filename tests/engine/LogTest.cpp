@@ -19,9 +19,10 @@ TEST(Log, ValuesFromOutsideCannotForgeALineOrFloodTheLog) {
         {"plain text", "link=https://example.com/", "v=link=https://example.com/"},
         {"a newline forging a line", "ok\n[E] forged", "v=ok\\x0a[E] forged"},
         {"terminal escapes and DEL", "\x1b[2J\r\t\x7f", "v=\\x1b[2J\\x0d\\x09\\x7f"},
-        {"a huge value", huge, "v=" + std::string(2046, 'x') + "... [" + std::to_string(huge.size() - 2046) +
-                                   " more bytes cut]"},
-        {"cut between characters, never inside one", kana, "v=" + std::string(2045, 'a') + "... [9 more bytes cut]"},
+        {"a huge value", huge,
+         "v=" + std::string(2046, 'x') + "... [" + std::to_string(huge.size() - 2046) + " more bytes cut]"},
+        {"cut between characters, never inside one", kana,
+         "v=" + std::string(2045, 'a') + "... [9 more bytes cut]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,8 +5,6 @@
 #include <iterator>
 #include <vector>
 
-#include "support/LogCapture.h"
-#include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
@@ -14,6 +12,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 using namespace bb;
 
@@ -81,7 +81,7 @@ TEST(Image, APictureLargerThanAnyTheGameUsesIsRefusedWithALogLine) {
         bool loads;
     };
     const Case cases[] = {
-        {"edge.png", Image::kMaxSide, 2, true},   {"wide.png", Image::kMaxSide + 1, 1, false},
+        {"edge.png", Image::kMaxSide, 2, true},      {"wide.png", Image::kMaxSide + 1, 1, false},
         {"tall.png", 1, Image::kMaxSide + 1, false}, {"wide.jpg", Image::kMaxSide + 1, 1, false},
         {"edge.jpg", 2, Image::kMaxSide, true},
     };

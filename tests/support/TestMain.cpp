@@ -23,6 +23,11 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
+// libdbus, loaded by SDL's X11 video driver in the few tests on a real X server, keeps an allocation
+// for the life of the process; it is not ours to free (the same list for the program:
+// support/lsan-x11.supp).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
     // Headless drivers unless the caller chose others. ctest's ENVIRONMENT list reaches the
     // discovered tests split, so only its first entry arrives; this also covers running a

@@ -34,7 +34,8 @@ int bigEndian(const uint8_t* p, int bytes) {
 // for other formats (they are checked once decoded).
 std::optional<Size> sizeInHeader(const uint8_t* p, size_t n) {
     static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n >= 24 && std::memcmp(p, kPng, sizeof kPng) == 0) return Size{bigEndian(p + 16, 4), bigEndian(p + 20, 4)};
+    if (n >= 24 && std::memcmp(p, kPng, sizeof kPng) == 0)
+        return Size{bigEndian(p + 16, 4), bigEndian(p + 20, 4)};
     if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return std::nullopt;
     // JPEG: walk the segments to the frame header (any SOFn; C4, C8 and CC are other markers).
     for (size_t i = 2; i + 4 <= n;) {
@@ -48,7 +49,8 @@ std::optional<Size> sizeInHeader(const uint8_t* p, size_t n) {
             i += 2;
             continue;
         }
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && i + 9 <= n) return Size{bigEndian(p + i + 7, 2), bigEndian(p + i + 5, 2)};
         i += 2 + static_cast<size_t>(bigEndian(p + i + 2, 2));
     }

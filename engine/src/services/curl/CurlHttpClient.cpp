@@ -156,7 +156,8 @@ struct Transfer {
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
             curl_slist_free_all(std::exchange(headers, nullptr));
         }
-        if (status == 303 || (status != 307 && status != 308 && request.method == HttpRequest::Method::Post)) {
+        if (status == 303 ||
+            (status != 307 && status != 308 && request.method == HttpRequest::Method::Post)) {
             request.method = HttpRequest::Method::Get;  // as browsers do: the form is not posted again
             request.body.clear();
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);

@@ -14,7 +14,7 @@ PLAY_PACKAGES=(
 # Tests, benchmarks, the asset generators and the release checks.
 DEVELOPMENT_PACKAGES=(
   git ccache
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev clang-format
   xvfb xauth openbox fonts-mplus
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream

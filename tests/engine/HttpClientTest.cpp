@@ -143,8 +143,9 @@ TEST(CurlHttpClient, FailuresReportAnErrorAndNoBody) {
     struct Case {
         const char* what;
         std::string url;
-        const char* errorHas;  // tells this failure from an unrelated one
-        bool shortTimeout = false;  // the case is the timeout; the others get all the time they need
+        const char* errorHas;     // tells this failure from an unrelated one
+        bool shortClock = false;  // only the timeout cases run against a short total timeout, so
+                                  // the others never time out on a loaded machine instead
     };
     const Case cases[] = {
         {"answer slower than the total timeout", server.url("/slow"), "timed out", true},
@@ -157,12 +158,12 @@ TEST(CurlHttpClient, FailuresReportAnErrorAndNoBody) {
         {"certificate nobody vouches for", tlsServer.url("/secure"), "certificate"},
         {"scheme other than http(s)", "file:///etc/hostname", "file"},
     };
-    CurlHttpClient::Options quick = testOptions();
-    quick.totalTimeout = 400ms;
     CurlHttpClient client(testOptions());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        client.setOptions(c.shortTimeout ? quick : testOptions());
+        CurlHttpClient::Options options = testOptions();
+        if (c.shortClock) options.totalTimeout = 400ms;
+        client.setOptions(options);
         Exchange x;
         x.send(client, get(c.url));
         ASSERT_TRUE(x.await());

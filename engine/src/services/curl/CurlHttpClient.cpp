@@ -79,6 +79,9 @@ struct Transfer {
     std::string refused;  // why a redirect was not followed
     char errorText[CURL_ERROR_SIZE] = {};
 
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
@@ -203,6 +206,8 @@ struct CurlHttpClient::Worker {
     Worker() : multi(curl_multi_init()) {
         if (multi) thread = std::thread([this] { run(); });
     }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     ~Worker() {
         if (!multi) return;

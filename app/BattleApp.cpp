@@ -21,7 +21,7 @@ bool BattleApp::applicationDidFinishLaunching() {
     const Paths paths = Paths::resolve(getLaunchOptions().dataDir, getLaunchOptions().configFile);
     Paths::makePrivateDirectory(paths.dataDir());
     Services::setPreferences(backends::openPreferences(paths.preferencesFile()));
-    Services::setAudio(backends::makeAudioEngine());
+    if (!getLaunchOptions().headless) Services::setAudio(backends::makeAudioEngine());  // headless is silent
     GameManager::getInstance()->load();
     SC_Main::registerScene();
     BattleSimulator::endPlayOnLeaving([](const std::string& outcome) {

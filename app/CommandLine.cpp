@@ -19,7 +19,7 @@ constexpr unsigned kGame = bit(Mode::Game), kShowcase = bit(Mode::Showcase), kBa
                    kSimulate = bit(Mode::Simulate), kDumps = bit(Mode::DumpCatalogue) | bit(Mode::DumpSave);
 constexpr unsigned kWindowed = kGame | kShowcase | kBattle;  // the programs that open a view
 
-enum class Value { None, Count, Seed, Epoch, Seconds, WindowSize, Stage, Bot, Text };
+enum class Value { None, Count, Seed, Epoch, Seconds, WindowSize, Stage, Bot, Renderer, Text };
 
 struct Flag {
     const char* name;
@@ -47,7 +47,7 @@ constexpr Flag kFlags[] = {
     {"--frames", Value::Count, "N", kWindowed, "stop after N frames (headless: 60 unless given)"},
     {"--screenshot", Value::Text, "FILE", kWindowed, "write the last frame to FILE (.png or .jpg)"},
     {"--window", Value::WindowSize, "WxH", kWindowed, "window size in points (headless: picture size)"},
-    {"--renderer", Value::Text, "NAME", kWindowed, "render driver: opengl, opengles2 or software"},
+    {"--renderer", Value::Renderer, "NAME", kWindowed, "render driver: opengl, opengles2 or software"},
     {"--input-script", Value::Text, "FILE", kGame,
      "play the script's waits, taps, keys and shots, then exit"},
     {"--clock", Value::Epoch, "EPOCH", kGame,
@@ -108,6 +108,8 @@ std::string valueFault(const Flag& f, const std::string& value) {
         }
         case Value::Bot:
             return BattleSimulator::isKnownBot(value) ? "" : "greedy or idle";
+        case Value::Renderer:
+            return LaunchOptions::isKnownRenderer(value) ? "" : "opengl, opengles2 or software";
         case Value::Text:
             return value.empty() ? "a value that is not empty" : "";
     }

@@ -39,6 +39,7 @@ bench sprites "$bin/bench_sprites"
 BB_BENCH_DIR=$build bench store "$bin/bench_store"
 bench game_manager_load "$bin/bench_game_manager_load"
 bench touch_dispatch "$bin/bench_TouchDispatchBench"
+bench topic_parse "$bin/bench_topic_parse"
 
 echo "== the real program: start to first frame, peak memory"
 "${xvfb[@]}" python3 scripts/bench_program.py "$build/bearbrawl" "$out" >"$out/program.txt" 2>&1 || {

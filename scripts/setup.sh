@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game and its tests need, when any is missing.
+# Installs the Debian 12 packages that are missing.
+#   setup.sh play   what building and playing the game needs (scripts/play.sh)
+#   setup.sh        that, and what the tests, benchmarks and asset generators need
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git ccache
+# Building the game and running it (GL in software where there is no GPU driver).
+PLAY_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev rapidjson-dev libpugixml-dev zlib1g-dev
+  libgl1-mesa-dri libegl1 libgles2
+)
+# Tests, benchmarks, the asset generators and the release checks.
+DEVELOPMENT_PACKAGES=(
+  git ccache
   libgtest-dev libbenchmark-dev clang-format
-  xvfb xauth libgl1-mesa-dri libegl1 libgles2 fonts-mplus
+  xvfb xauth openbox fonts-mplus
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream
 )
+
+case "${1:-all}" in
+  play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  all) PACKAGES=("${PLAY_PACKAGES[@]}" "${DEVELOPMENT_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [play]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

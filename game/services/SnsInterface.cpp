@@ -10,8 +10,11 @@
 namespace bb {
 
 std::string SnsInterface::shareMessage(const std::string& text, const std::string& hashtag) {
-    return formatString("%s \n【Android・iOS】→ %s \n %s      ", text.c_str(),
-                        Services::settings().links.storeLink.c_str(), hashtag.c_str());
+    const std::string& store = Services::settings().links.storeLink;
+    // Without a store link the arrow would point at nothing: the line is left out.
+    if (store.empty()) return formatString("%s \n %s      ", text.c_str(), hashtag.c_str());
+    return formatString("%s \n【Android・iOS】→ %s \n %s      ", text.c_str(), store.c_str(),
+                        hashtag.c_str());
 }
 
 int SnsInterface::tweet(const char* text, const char* hashtag, const char* imagePath) {

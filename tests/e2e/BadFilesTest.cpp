@@ -25,7 +25,8 @@ enum class Damage { Missing, Garbage, Empty, CutInHalf };
 
 // Which run reads the file: the game from the title through home to the gacha's story, or one
 // battle with its music, sounds and particles.
-enum class Play { Game, Battle };
+// A battle with sound runs in a window (SDL's off-screen video driver): headless runs play none.
+enum class Play { Game, Battle, BattleWithSound };
 
 struct BadFile {
     const char* what;
@@ -59,11 +60,11 @@ const BadFile kBadFiles[] = {
      "particle_girl_cure.plist"},
     {"particle_cut_short", "particle_girl_cure.plist", Damage::CutInHalf, Play::Battle,
      "particle_girl_cure.plist"},
-    {"missing_music", "game_sonorail_1_battle08.mp3", Damage::Missing, Play::Battle,
+    {"missing_music", "game_sonorail_1_battle08.mp3", Damage::Missing, Play::BattleWithSound,
      "game_sonorail_1_battle08.mp3"},
-    {"music_not_mp3", "game_sonorail_1_battle08.mp3", Damage::Garbage, Play::Battle,
+    {"music_not_mp3", "game_sonorail_1_battle08.mp3", Damage::Garbage, Play::BattleWithSound,
      "game_sonorail_1_battle08.mp3"},
-    {"empty_music", "game_sonorail_1_battle08.mp3", Damage::Empty, Play::Battle,
+    {"empty_music", "game_sonorail_1_battle08.mp3", Damage::Empty, Play::BattleWithSound,
      "game_sonorail_1_battle08.mp3"},
 };
 
@@ -132,7 +133,8 @@ TEST_P(BadFiles, GiveAWarningAndAGameThatGoesOn) {
     }
 
     test::writeFile(dir.file("script.txt"), kGameScript);
-    const std::string common = "--headless --renderer software --data-dir data --config settings.json ";
+    const std::string common = std::string(c.play == Play::BattleWithSound ? "" : "--headless ") +
+                               "--renderer software --data-dir data --config settings.json ";
     const test::ProgramRun run = test::runBearbrawl(
         dir.path(),
         common +

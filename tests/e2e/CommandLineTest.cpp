@@ -26,11 +26,13 @@ struct Outcome {
 
 class CommandLineRun : public ::testing::Test {
 protected:
-    // bearbrawl with args, in the scratch directory, on a scratch data directory, with no terminal.
-    Outcome run(const std::string& args) {
-        const std::string command = "cd '" + dir.path() + "' && BEARBRAWL_DATA_DIR='" + dir.file("data") +
-                                    "' BEARBRAWL_CONFIG=none.json '" + std::string(BB_BINARY_DIR) +
-                                    "/bearbrawl' " + args + " </dev/null >out.txt 2>err.txt";
+    // bearbrawl with args, in the scratch directory, on a scratch data directory, with no terminal;
+    // env is "NAME=value ..." for the program.
+    Outcome run(const std::string& args, const std::string& env = "") {
+        const std::string command = "cd '" + dir.path() + "' && " + env + " BEARBRAWL_DATA_DIR='" +
+                                    dir.file("data") + "' BEARBRAWL_CONFIG=none.json '" +
+                                    std::string(BB_BINARY_DIR) + "/bearbrawl' " + args +
+                                    " </dev/null >out.txt 2>err.txt";
         Outcome r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -112,6 +114,8 @@ TEST_F(CommandLineRun, ABadCommandLineStopsWithAMessageAndStatus2BeforeAnythingS
         {"--headless --frames -1", "bad --frames \"-1\""},
         {"--headless --frames=2x", "bad --frames \"2x\""},
         {"--headless --window 800", "bad --window \"800\""},
+        {"--headless --renderer vulkan", "bad --renderer \"vulkan\": want opengl, opengles2 or software"},
+        {"--battle mission02/stage01 --renderer gl", "bad --renderer \"gl\""},
         {"--headless --clock soon", "bad --clock \"soon\""},
         {"--headless --seed -4", "bad --seed \"-4\""},
         {"--headless --screenshot --frames 2", "--screenshot needs a value (FILE)"},
@@ -135,6 +139,18 @@ TEST_F(CommandLineRun, ABadCommandLineStopsWithAMessageAndStatus2BeforeAnythingS
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_FALSE(fs::exists(dir.file("data"))) << "the game did not start";
     }
+}
+
+TEST_F(CommandLineRun, OnlyARunThatPlaysSoundOpensTheDeviceAndTheSoundLibrariesKeepQuiet) {
+    // ALSA with no sound card: the library's own complaints must not reach the terminal.
+    const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/nonexistent";
+    const Outcome headless = run("--battle mission02/stage01 --headless --frames 3", env);
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(headless.err.find("audio"), std::string::npos) << headless.err;
+    const Outcome windowed = run("--battle mission02/stage01 --frames 3", env);
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    EXPECT_NE(windowed.err.find("audio: "), std::string::npos) << windowed.err;  // the game's own warning
+    EXPECT_EQ(windowed.err.find("ALSA lib"), std::string::npos) << windowed.err;
 }
 
 TEST_F(CommandLineRun, AValueMayFollowAnEqualsSign) {

@@ -1,5 +1,7 @@
 // The real game, headless, playing a scripted session of trades (a harvest, two statuses bought,
-// a gacha draw, three times over) and killed with SIGKILL at a random moment, over and over.
+// a gacha draw, three times over) and killed with SIGKILL at a random point of it, over and over:
+// right after the game reports playing a chosen tap or key of its script, a few milliseconds
+// later at most, so the kill follows the game's progress however loaded the machine is.
 // After every kill the save is read back with the game's own loader and must be whole:
 //  - the store opens as it is (nothing moved aside) and the bear's record is there;
 //  - nothing committed before is lost: no status level and no stamp count goes down;
@@ -12,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -38,6 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultKills = 40;
+constexpr unsigned kDefaultSeed = 20261226;  // BB_KILL_SEED chooses other kill points
 constexpr int64_t kEpoch = 1'700'000'000;
 constexpr int64_t kRoundGap = 1000;  // seconds of wall clock between launches: a full money tree
 constexpr int kPasses = 3;
@@ -139,6 +141,40 @@ int killCount() {
     return n > 0 ? n : kDefaultKills;
 }
 
+unsigned killSeed() {
+    const char* text = std::getenv("BB_KILL_SEED");
+    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : kDefaultSeed;
+}
+
+// The script lines that act (taps and keys), by their line numbers as the game reports them.
+std::vector<int> actingLines(const std::string& script) {
+    std::vector<int> lines;
+    int number = 0;
+    for (size_t pos = 0; pos < script.size();) {
+        const size_t end = script.find('\n', pos);
+        const std::string line = script.substr(pos, end - pos);
+        ++number;
+        if (line.rfind("tap ", 0) == 0 || line.rfind("key ", 0) == 0) lines.push_back(number);
+        pos = end == std::string::npos ? script.size() : end + 1;
+    }
+    return lines;
+}
+
+enum class Progress { Reached, Ended, Stuck };
+
+// Waits until the child has logged playing that script line. Ended: it exited first (status set).
+Progress waitForLine(pid_t child, const std::string& log, size_t from, int line, int& status) {
+    const std::string mark = "input script: line " + std::to_string(line) + ":";
+    const auto deadline = Clock::now() + std::chrono::minutes(2);
+    while (Clock::now() < deadline) {
+        const std::string text = test::readFile(log);
+        if (text.size() > from && text.find(mark, from) != std::string::npos) return Progress::Reached;
+        if (waitpid(child, &status, WNOHANG) == child) return Progress::Ended;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return Progress::Stuck;
+}
+
 TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
     test::ScratchDir dir;
     const std::string save = dir.file("data/preferences.db");
@@ -148,7 +184,7 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
         store->setBool("mission_mission_gacha_opening_stage_01_clear", true);
         store->setBool(GameManager::SHOW_HELP_BEAR, true);
     }
-    // A first, unkilled launch makes the bear and shows how long a whole session takes.
+    // A first, unkilled launch makes the bear.
     test::writeFile(dir.file("session.txt"), sessionScript());
     const std::vector<std::string> common = {"--headless", "--data-dir",     "data",       "--config",
                                              "none.json",  "--input-script", "session.txt"};
@@ -165,18 +201,18 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
         store->setInt(GameManager::APP_SAVE_TIME, static_cast<int>(kEpoch));
     }
     const std::string log = dir.file("game.log");
-    const auto started = Clock::now();
     int status = 0;
     waitpid(launch(dir.path(), args(1), log), &status, 0);
-    auto session = Clock::now() - started;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::readFile(log);
     Save last = readSave(save);
     ASSERT_GT(last.levels["HP "], 30) << "the session bought nothing: " << test::readFile(log);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = killSeed();
+    SCOPED_TRACE("BB_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> when(0.05, 1.0);
+    const std::vector<int> acts = actingLines(sessionScript());
+    std::uniform_int_distribution<size_t> which(0, acts.size() - 1);
+    std::uniform_int_distribution<int> lateMs(0, 8);  // the trade a tap starts lands a frame or two later
     // With the opening cleared the tree holds the first mission's money, and a bonus coin may fall.
     const int harvestBound =
         kPasses * (MissionFactory::getInstance()->createMission("mission01")->getTreeMoney() + 1);
@@ -186,19 +222,24 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
         SCOPED_TRACE("launch " + std::to_string(round));
         keepBelowTheLimit(save, last);
         last = readSave(save);
+        const size_t logStart = test::readFile(log).size();
+        const int line = acts[which(rng)];
+        const int late = lateMs(rng);
+        SCOPED_TRACE("killed after line " + std::to_string(line) + " + " + std::to_string(late) + " ms");
         const pid_t child = launch(dir.path(), args(round), log);
-        const auto wait = std::chrono::duration_cast<Clock::duration>(session * when(rng));
-        std::this_thread::sleep_for(wait);
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        const Progress progress = waitForLine(child, log, logStart, line, status);
+        if (progress != Progress::Ended) {
+            if (progress == Progress::Reached) std::this_thread::sleep_for(std::chrono::milliseconds(late));
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ASSERT_NE(progress, Progress::Stuck) << "line " << line << " never played:\n"
+                                             << test::readFile(log).substr(logStart);
         if (WIFSIGNALED(status)) {
             ++kills;
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::readFile(log);
             ++finished;
-            // The machine got faster than when the first session was timed (other tests ended):
-            // aim the next kills inside the shorter session.
-            session = std::min(session, wait);
         }
 
         const Save now = readSave(save);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -210,7 +211,14 @@ TEST_F(SdlAudioEngineTest, EffectsVolumeAndPanReachTheMixedOutput) {
             // Volume first: the device's thread could mix a chunk between the two calls.
             audio->setEffectsVolume(c.volume);
             ASSERT_NE(audio->playEffect("tone.wav", true, 1.0f, c.pan, 1.0f), 0u);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The looping effect is mixed into every chunk: a quarter second of output is plenty.
+            constexpr std::uintmax_t kEnough = 44100 * 4 / 4;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            std::error_code ec;
+            while (std::filesystem::file_size(out, ec) < kEnough &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_GE(std::filesystem::file_size(out, ec), kEnough) << "the device wrote no output";
         }
         std::ifstream in(out, std::ios::binary);
         int16_t pair[2];

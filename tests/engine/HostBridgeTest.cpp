@@ -42,13 +42,13 @@ public:
     int64_t now() const override { return 1700000000; }
 };
 
-// An opener that writes its arguments, one per line, where the test can read them.
+// An opener that writes its arguments, one per line, and its environment where the test can read them.
 class FakeOpener {
 public:
     explicit FakeOpener(const ScratchDir& dir)
         : script_(dir.file("opener.sh")), record_(dir.file("opened.txt")) {
-        writeFile(script_, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record_ + ".part'\nmv '" + record_ +
-                               ".part' '" + record_ + "'\n");
+        writeFile(script_, "#!/bin/sh\nenv > '" + record_ + ".env'\nprintf '%s\\n' \"$@\" >> '" + record_ +
+                               ".part'\nmv '" + record_ + ".part' '" + record_ + "'\n");
         chmod(script_.c_str(), 0700);
     }
     const std::string& program() const { return script_; }
@@ -60,6 +60,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return readFile(record_);
     }
+    // Written before the arguments: complete once waitForArguments has returned.
+    std::string environment() const { return readFile(record_ + ".env"); }
 
 private:
     std::string script_;
@@ -134,6 +136,24 @@ TEST(HostBridge, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     EXPECT_TRUE(bridge.openUrl(url));
     EXPECT_EQ(opener.waitForArguments(), url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+}
+
+TEST(HostBridge, OpenerStartsWithoutTheGamesOwnVariables) {
+    ScratchDir dir;
+    FakeOpener opener(dir);
+    DesktopHostBridge bridge({dir.file("shares"), "", opener.program()});
+    const char* kGameVariables[] = {"BEARBRAWL_APPLICATION_KEY", "BEARBRAWL_CLIENT_KEY",
+                                    "BEARBRAWL_PRESENT_CODE"};
+    for (const char* name : kGameVariables) setenv(name, "s3cret-value", 1);
+    setenv("BB_TEST_UNRELATED", "kept", 1);
+    EXPECT_TRUE(bridge.openUrl("https://example.com/"));
+    opener.waitForArguments();
+    for (const char* name : kGameVariables) unsetenv(name);
+    unsetenv("BB_TEST_UNRELATED");
+    const std::string env = opener.environment();
+    EXPECT_EQ(env.find("s3cret-value"), std::string::npos) << env;
+    EXPECT_EQ(env.find("BEARBRAWL_"), std::string::npos) << env;
+    EXPECT_NE(env.find("BB_TEST_UNRELATED=kept"), std::string::npos) << env;  // a browser needs the rest
 }
 
 TEST(HostBridge, MissingOpenerIsReportedAsNotAvailable) {

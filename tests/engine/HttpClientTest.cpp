@@ -188,6 +188,47 @@ TEST(CurlHttpClient, FollowsARedirectThatKeepsTheScheme) {
     EXPECT_EQ(x.response->body, "arrived");
 }
 
+TEST(CurlHttpClient, HeaderLinesNeverFollowARedirectToAnotherOriginAndPlainHttpStaysHere) {
+    LocalHttpServer home, elsewhere;
+    ASSERT_TRUE(home.isListening() && elsewhere.isListening());
+    const auto movedTo = [](const std::string& location) {
+        ScriptedResponse r{302, ""};
+        r.headers = {"Location: " + location};
+        return r;
+    };
+    home.route("/same", movedTo("/final"));
+    home.route("/away", movedTo("http://localhost:" + std::to_string(elsewhere.port()) + "/final"));
+    home.route("/out", movedTo("http://192.0.2.1/final"));  // a documentation address: never reached
+    home.route("/final", {200, "home"});
+    elsewhere.route("/final", {200, "elsewhere"});
+    struct Case {
+        const char* path;
+        const LocalHttpServer* lands;  // nullptr: refused
+        bool keyArrives;
+    };
+    const Case cases[] = {{"/same", &home, true}, {"/away", &elsewhere, false}, {"/out", nullptr, false}};
+    const std::string key = "X-Application-Key: s3cret";
+    CurlHttpClient client(testOptions());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest r = get(home.url(c.path));
+        r.headers = {key};
+        Exchange x;
+        x.send(client, r);
+        ASSERT_TRUE(x.await());
+        if (!c.lands) {
+            EXPECT_NE(x.response->error.find("away from this machine"), std::string::npos)
+                << x.response->error;
+            continue;
+        }
+        ASSERT_TRUE(x.response->completed()) << x.response->error;
+        EXPECT_EQ(x.response->body, c.lands == &home ? "home" : "elsewhere");
+        const auto last = c.lands->received().back();
+        EXPECT_EQ(last.path, "/final");
+        EXPECT_EQ(std::count(last.headers.begin(), last.headers.end(), key), c.keyArrives ? 1 : 0);
+    }
+}
+
 TEST(CurlHttpClient, FramesKeepRunningWhileTheServerHoldsTheAnswer) {
     LocalHttpServer server;
     ScriptedResponse held{200, "released"};
@@ -216,8 +257,12 @@ TEST(CurlHttpClient, DestroyingTheClientCancelsAndDropsItsCompletions) {
         client.send(get(server.url("/held")), [&](const HttpResponse&) { called = true; });
         client.send(get(server.url("/quick")), [&](const HttpResponse&) { called = true; });
         ASSERT_TRUE(server.waitForRequests(2));
-        std::this_thread::sleep_for(50ms);  // give the quick answer time to finish on the worker
-    }                                       // must return although the held answer never came
+        // The quick answer is finished on the worker and waits for a frame that never comes.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (client.finishedAwaitingDelivery() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(client.finishedAwaitingDelivery(), 1u);
+    }  // must return although the held answer never came
     server.releaseHeld();
     for (int i = 0; i < 10; ++i) Director::getInstance()->step(1.0f / 60);
     EXPECT_FALSE(called);

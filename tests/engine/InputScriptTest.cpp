@@ -12,6 +12,7 @@
 #include "engine/services/Screenshot.h"
 #include "engine/services/Services.h"
 #include "engine/services/SimulatedClock.h"
+#include "support/Files.h"
 
 namespace bb {
 namespace {
@@ -32,8 +33,8 @@ TEST(InputScript, ReadsEachCommandWithItsLineNumber) {
         "\n"
         "  tap 550 140  \r\n"
         "key escape\n"
-        "key Left Shift\n"
-        "shot out/title page.png\n"
+        "key Left Shift   # held down\n"
+        "shot out/title#1 page.png\t# a '#' inside a word is no comment\n"
         "wait 0\n");
     const auto& c = script.commands();
     ASSERT_EQ(c.size(), 6u);
@@ -46,9 +47,24 @@ TEST(InputScript, ReadsEachCommandWithItsLineNumber) {
     EXPECT_EQ(c[2].text, "Escape") << "spelled as the window reports it";
     EXPECT_EQ(c[3].text, "Left Shift");
     EXPECT_EQ(c[4].kind, Kind::Shot);
-    EXPECT_EQ(c[4].text, "out/title page.png");
+    EXPECT_EQ(c[4].text, "out/title#1 page.png");
     EXPECT_TRUE(script.hasShots());
     EXPECT_EQ(c[5].line, 8);
+}
+
+// The README's example is what people copy first: it must run as it stands.
+TEST(InputScript, TheReadmeExampleParsesAsWritten) {
+    const std::string readme = test::readFile(std::string(BB_TEST_SOURCE_DIR) + "/../README.md");
+    const size_t section = readme.find("### Scripted play");
+    ASSERT_NE(section, std::string::npos);
+    const size_t open = readme.find("```\n", section);
+    const size_t close = readme.find("```", open + 4);
+    ASSERT_NE(close, std::string::npos);
+    const std::string example = readme.substr(open + 4, close - open - 4);
+    std::string error;
+    const auto script = InputScript::parse(example, "README", &error);
+    ASSERT_TRUE(script) << error << "\n" << example;
+    EXPECT_EQ(script->commands().size(), 4u);
 }
 
 TEST(InputScript, ABadLineIsNamedWithItsNumberAndWhatIsWrong) {

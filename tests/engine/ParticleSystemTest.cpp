@@ -335,6 +335,16 @@ TEST_F(ParticleScene, EmbeddedPictureBecomesTheTextureAndMissingOnesFallBackToAD
               plistOf({{"maxParticles", integer(4)}, {"textureFileName", text("tex/spark.png")}}));
     writeFile(dir.file("lost.plist"),
               plistOf({{"maxParticles", integer(4)}, {"textureFileName", text("lost.png")}}));
+    // Pictures that exist, but outside the folders a picture is looked up in.
+    ScratchDir elsewhere;
+    Image(7, 7, {0, 0, 255, 255}).saveToFile(elsewhere.file("private.png"));
+    const std::string climb =
+        "../" + std::filesystem::path(elsewhere.path()).filename().string() + "/private.png";
+    writeFile(
+        dir.file("absolute.plist"),
+        plistOf({{"maxParticles", integer(4)}, {"textureFileName", text(elsewhere.file("private.png"))}}));
+    writeFile(dir.file("climbing.plist"),
+              plistOf({{"maxParticles", integer(4)}, {"textureFileName", text(climb)}}));
     const std::vector<uint8_t> notAPicture = {'<', 's', 'v', 'g', '>'};
     writeFile(dir.file("odd.plist"),
               plistOf({{"maxParticles", integer(4)},
@@ -351,8 +361,10 @@ TEST_F(ParticleScene, EmbeddedPictureBecomesTheTextureAndMissingOnesFallBackToAD
     const Case cases[] = {
         {"embedded.plist", 6, 3, {0, 255, 0, 255}, 0},
         {"named.plist", 5, 5, {255, 0, 0, 255}, 0},
-        {"lost.plist", 32, 32, {255, 255, 255, 255}, 1},  // the soft dot, white at its centre
-        {"odd.plist", 32, 32, {255, 255, 255, 255}, 2},   // only PNG and TIFF are taken from the file
+        {"lost.plist", 32, 32, {255, 255, 255, 255}, 1},      // the soft dot, white at its centre
+        {"absolute.plist", 32, 32, {255, 255, 255, 255}, 2},  // refused, then the soft dot
+        {"climbing.plist", 32, 32, {255, 255, 255, 255}, 2},
+        {"odd.plist", 32, 32, {255, 255, 255, 255}, 2},  // only PNG and TIFF are taken from the file
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -2,15 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
-#include "support/LogCapture.h"
-#include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Image.h"
 #include "engine/core/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 using namespace bb;
 
@@ -68,6 +71,40 @@ TEST(FileUtils, WritablePathHonoursTheOverrideAndResolvesRelativeNames) {
     EXPECT_EQ(fu->writablePathFor("shot.png"), dir.file("data") + "/shot.png");
     EXPECT_EQ(fu->writablePathFor("/abs/shot.png"), "/abs/shot.png");
     fu->setWritablePath("");
+}
+
+TEST(Image, APictureLargerThanAnyTheGameUsesIsRefusedWithALogLine) {
+    test::ScratchDir dir;
+    struct Case {
+        const char* file;
+        int width, height;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"edge.png", Image::kMaxSide, 2, true},      {"wide.png", Image::kMaxSide + 1, 1, false},
+        {"tall.png", 1, Image::kMaxSide + 1, false}, {"wide.jpg", Image::kMaxSide + 1, 1, false},
+        {"edge.jpg", 2, Image::kMaxSide, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writePng(dir.file(c.file), c.width, c.height);
+        test::LogCapture log;
+        const Image image = Image::loadFile(dir.file(c.file));
+        EXPECT_EQ(image.empty(), !c.loads);
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_EQ(log.count(size + " is larger than"), c.loads ? 0u : 1u) << log.joined();
+    }
+
+    // A few bytes may claim an enormous picture: it is refused from its header, before any pixel.
+    std::ifstream in(dir.file("wide.png"), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    for (int at : {16, 20}) {  // width and height in the header: 20000 each
+        bytes[at] = 0, bytes[at + 1] = 0, bytes[at + 2] = 0x4e, bytes[at + 3] = 0x20;
+    }
+    test::LogCapture log;
+    EXPECT_TRUE(Image::decode(bytes.data(), bytes.size()).empty());
+    EXPECT_EQ(log.count("20000x20000 is larger than"), 1u) << log.joined();
 }
 
 TEST(TextureCache, MissingFileIsLoggedOnceAndGivesNoTexture) {

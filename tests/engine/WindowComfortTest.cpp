@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "support/XServer.h"
 
 using namespace bb;
 
@@ -73,6 +75,34 @@ TEST(WindowComfort, F11SwitchesFullScreenOnAndOffAndTheAppNeverSeesIt) {
     ASSERT_EQ(app.run({"--frames", "6", "--window", "320x568"}), 0);
     EXPECT_EQ(fullScreen, (std::vector<bool>{false, true, true, false, false, false}));
     EXPECT_EQ(app.keysPressed, std::vector<std::string>{"A"});
+}
+
+// With no window manager nobody answers SDL's full-screen request (the window would stay small
+// while the game drew for the whole display): the window is made to cover its display by hand,
+// and F11 again brings the plain window back.
+TEST(WindowComfort, F11WithoutAWindowManagerFillsTheDisplayAndComesBack) {
+    if (!test::XServer::available(test::XServer::Manager::None)) GTEST_SKIP() << "needs Xvfb";
+    // Video stays loaded once used (SdlView): another driver in this process cannot be replaced.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && std::string(SDL_GetCurrentVideoDriver()) != "x11")
+        GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+    test::XServer x(test::XServer::Manager::None);
+    ASSERT_TRUE(x.isRunning());
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowApp app;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<bool> fullScreen;
+    app.onFrame = [&](int frame) {
+        if (frame == 1 || frame == 10) pushKey(SDLK_F11);
+        if (frame == 9 || frame == 18) {
+            sizes.push_back(app.size());
+            fullScreen.push_back(app.isFullScreen());
+        }
+    };
+    ASSERT_EQ(app.run({"--frames", "20", "--window", "320x568"}), 0);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{test::XServer::kWidth, test::XServer::kHeight},
+                                                       {320, 568}}));
+    EXPECT_EQ(fullScreen, (std::vector<bool>{true, false}));
 }
 
 TEST(WindowComfort, TheWindowOpensWhereAndAsLargeAsItWasLeft) {

@@ -56,6 +56,10 @@ TEST(WindowGeometry, AFileThatIsNotAGeometryGivesNothing) {
         "{\"x\": 1, \"y\": 2, \"width\": 300, \"height\": 400, \"fullScreen\": 1}",
     };
     for (const char* text : kBad) EXPECT_FALSE(WindowGeometry::parse(text)) << text;
+    // Deeper than the stack would take if the reader recursed, closed or not.
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+    EXPECT_FALSE(WindowGeometry::parse(deep));
+    EXPECT_FALSE(WindowGeometry::parse("{\"x\":" + std::string(1'000'000, '{')));
 
     // An older file without the two states reads as a plain window.
     const auto plain =
@@ -69,6 +73,12 @@ TEST(WindowGeometry, AFileThatIsNotAGeometryGivesNothing) {
     test::LogCapture log;
     EXPECT_FALSE(WindowGeometry::load(dir.file("window.json")));
     EXPECT_EQ(log.count("window.json is not a window geometry"), 1u) << log.joined();
+
+    // A valid geometry padded far beyond any real file is not read whole, and says why.
+    const std::string padded = geometry(1, 2, 300, 400).toJson() + std::string(1 << 20, ' ');
+    test::writeFile(dir.file("padded.json"), padded);
+    EXPECT_FALSE(WindowGeometry::load(dir.file("padded.json")));
+    EXPECT_EQ(log.count("padded.json (larger than"), 1u) << log.joined();
 }
 
 TEST(WindowGeometry, FittingKeepsAWindowOnItsScreenAndBringsBackOneThatIsOnNone) {

@@ -15,11 +15,11 @@ namespace {
 class SnsShare : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto settings = std::make_shared<Settings>();
         settings->links.storeLink = "L";
         Services::setSettings(settings);
         Services::setHost(host);
     }
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
     std::shared_ptr<test::RecordingHostBridge> host = std::make_shared<test::RecordingHostBridge>();
 };
 
@@ -28,13 +28,16 @@ TEST_F(SnsShare, MessageHoldsTextStoreLinkAndHashtagWithItsSpacing) {
         const char* text;
         const char* hashtag;
         const char* message;
+        const char* storeLink = "L";
     } cases[] = {
         {"abc", "#x", "abc \n【Android・iOS】→ L \n #x      "},
+        {"abc", "#x", "abc \n #x      ", ""},  // no store link set: no arrow pointing at nothing
         {"", "", " \n【Android・iOS】→ L \n       "},
         {"100% クマ", "#ベアブロウルから始まる生物図鑑",
          "100% クマ \n【Android・iOS】→ L \n #ベアブロウルから始まる生物図鑑      "},
     };
     for (const auto& c : cases) {
+        settings->links.storeLink = c.storeLink;
         ASSERT_EQ(SnsInterface::tweet(c.text, c.hashtag, "/tmp/shot.jpg"), 0);
         ASSERT_FALSE(host->shares().empty());
         EXPECT_EQ(host->shares().back().message, c.message) << c.text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "engine/core/Director.h"
@@ -23,15 +25,28 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
+// libdbus, loaded by SDL's X11 video driver in the few tests on a real X server, keeps an allocation
+// for the life of the process; it is not ours to free (the same list for the program:
+// support/lsan-x11.supp).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
     // Headless drivers unless the caller chose others. ctest's ENVIRONMENT list reaches the
     // discovered tests split, so only its first entry arrives; this also covers running a
     // test program by hand.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // The software GL starts a render thread per processor it sees (the host's, not the ones
     // the tests may use); dozens of them left at exit have made LeakSanitizer's tracer crash.
-    setenv("LP_NUM_THREADS", "4", 0);
+    const char* kDefaults[][2] = {
+        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "4"}};
+    bool changed = false;
+    for (const auto& [name, value] : kDefaults) {
+        if (std::getenv(name)) continue;
+        setenv(name, value, 0);
+        changed = true;
+    }
+    // The tracer has also crashed at exit in a process whose environment grew after it started:
+    // the program starts again with the defaults in its environment from the beginning.
+    if (changed) execv("/proc/self/exe", argv);  // on failure, go on as we are
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngine);
     return RUN_ALL_TESTS();

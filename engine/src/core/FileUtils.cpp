@@ -1,5 +1,8 @@
 #include "engine/core/FileUtils.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +57,25 @@ std::vector<std::string> FileUtils::defaultSearchPaths() {
     roots.push_back(BB_SOURCE_ASSET_DIR);
 #endif
     return roots;
+}
+
+SmallFile FileUtils::readSmallFile(const std::string& path, size_t maxBytes) {
+    SmallFile out;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        out.missing = errno == ENOENT;
+        out.fault = std::strerror(errno);
+        return out;
+    }
+    out.text.resize(maxBytes + 1);  // one byte more tells a file at the cap from a longer one
+    const size_t n = std::fread(out.text.data(), 1, out.text.size(), file);
+    if (std::ferror(file))
+        out.fault = std::strerror(errno);  // EISDIR shows up here
+    else if (n > maxBytes)
+        out.fault = formatString("larger than %zu bytes", maxBytes);
+    std::fclose(file);
+    out.text.resize(out.fault.empty() ? n : 0);
+    return out;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }

@@ -13,6 +13,7 @@
 #include "engine/platform/SdlView.h"
 #include "engine/services/Services.h"
 #include "engine/ui/MessageBox.h"
+#include "platform/X11Desktop.h"
 
 namespace bb {
 namespace {
@@ -129,10 +130,12 @@ bool Application::createView(const std::string& title) {
         std::optional<std::pair<int, int>> topLeft;
         if (saved && !saved->centred) topLeft = std::pair{saved->x, saved->y};
         view_ = SdlView::createWindow(title, points, options_.renderer, topLeft);
+        // A size asked for on the command line means a plain window of that size this time.
+        const bool keepSavedState = saved && options_.window.width <= 0;
         if (view_) {
             notePlainGeometry();
-            if (saved && saved->maximized) SDL_MaximizeWindow(view_->getWindow());
-            if (saved && saved->fullScreen) toggleFullScreen();
+            if (keepSavedState && saved->maximized) SDL_MaximizeWindow(view_->getWindow());
+            if (keepSavedState && saved->fullScreen) toggleFullScreen();
         }
     }
     if (!view_) return false;
@@ -152,9 +155,16 @@ std::optional<WindowGeometry> Application::savedWindowGeometry() const {
 
 void Application::notePlainGeometry() {
     SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
-    if (!window || (SDL_GetWindowFlags(window) & kNotPlain)) return;
+    if (!window || fullScreenByHand_ || (SDL_GetWindowFlags(window) & kNotPlain)) return;
     WindowGeometry g;
     SDL_GetWindowPosition(window, &g.x, &g.y);
+    // A window manager places a new window by the corner of its frame, while SDL reports where the
+    // inside is: keeping the frame's corner reopens the window where it was, not a title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        g.x -= left;
+        g.y -= top;
+    }
     SDL_GetWindowSize(window, &g.width, &g.height);
     plainGeometry_ = g;
 }
@@ -166,7 +176,7 @@ void Application::saveWindowGeometry() {
     if (!plainGeometry_) return;
     WindowGeometry g = *plainGeometry_;
     const Uint32 flags = SDL_GetWindowFlags(window);
-    g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    g.fullScreen = isFullScreen();
     g.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     if (!g.save(windowStateFile_))
         logWarn("window: cannot keep the window's place in %s", windowStateFile_.c_str());
@@ -174,7 +184,7 @@ void Application::saveWindowGeometry() {
 
 bool Application::isFullScreen() const {
     SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window && (fullScreenByHand_ || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 // The desktop's own resolution: no mode switch, the letterbox fills the rest.
@@ -182,6 +192,22 @@ void Application::toggleFullScreen() {
     SDL_Window* window = view_ && !view_->isOffscreen() ? view_->getWindow() : nullptr;
     if (!window) return;
     notePlainGeometry();
+    if (fullScreenByHand_) {
+        fullScreenByHand_ = false;
+        if (plainGeometry_) {
+            SDL_SetWindowSize(window, plainGeometry_->width, plainGeometry_->height);
+            SDL_SetWindowPosition(window, plainGeometry_->x, plainGeometry_->y);
+        }
+        return;
+    }
+    SDL_Rect display{};
+    if (!isFullScreen() && !windowManagerRuns(window) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+        fullScreenByHand_ = true;
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        return;
+    }
     if (SDL_SetWindowFullscreen(window, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         logWarn("window: cannot switch full screen: %s", SDL_GetError());
 }
@@ -357,6 +383,7 @@ void Application::shutdown() {
     saveWindowGeometry();
     view_.reset();
     plainGeometry_.reset();
+    fullScreenByHand_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
 }

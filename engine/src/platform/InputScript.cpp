@@ -40,6 +40,15 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// The line without its comment: a '#' at its start or after a space starts one ("tap 1 2  # the
+// button"); one inside a word ("shot a#1.png") is part of it.
+std::string_view withoutComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return trim(line.substr(0, i));
+    return line;
+}
+
 bool parseNumber(std::string_view word, double& out) {
     const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
@@ -104,10 +113,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t end = std::min(text.find('\n', pos), text.size());
-        const std::string_view line = trim(text.substr(pos, end - pos));
+        const std::string_view line = withoutComment(trim(text.substr(pos, end - pos)));
         pos = end + 1;
         ++number;
-        if (line.empty() || line.front() == '#') continue;
+        if (line.empty()) continue;
         std::string why;
         auto command = parseLine(line, why);
         if (!command) {
@@ -166,14 +175,18 @@ void InputScriptPlayer::beforeFrame(float dt) {
     Director::getInstance()->end();
 }
 
+// Each tap, key and shot leaves a line in the log as it is played: a bug report shows how far the
+// script got, and a watching test can act at a known point of the session.
 void InputScriptPlayer::run(const InputCommand& command) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (command.kind) {
         case InputCommand::Kind::Tap:
+            logInfo("input script: line %d: tap %g %g", command.line, command.point.x, command.point.y);
             dispatcher->postTouch(TouchPhase::Began, command.point);
             dispatcher->postTouch(TouchPhase::Ended, command.point);
             break;
         case InputCommand::Kind::Key:
+            logInfo("input script: line %d: key %s", command.line, command.text.c_str());
             dispatcher->postKey(command.text, true);
             dispatcher->postKey(command.text, false);
             break;

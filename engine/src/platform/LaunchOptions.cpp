@@ -24,6 +24,10 @@ bool LaunchOptions::parseWindowSize(const std::string& text, Size& out) {
     return true;
 }
 
+bool LaunchOptions::isKnownRenderer(const std::string& name) {
+    return name == "opengl" || name == "opengles2" || name == "software";
+}
+
 LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
     LaunchOptions o;
     auto fail = [&o](const std::string& why) {
@@ -45,6 +49,8 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
             if (arg == "--frames" && (!parseInt(value.c_str(), o.frames) || o.frames < 0)) fail("bad --frames " + value);
             if (arg == "--window" && !parseWindowSize(value, o.window)) fail("bad --window " + value + " (want WxH)");
             if (arg == "--screenshot") o.screenshot = value;
+            if (arg == "--renderer" && !isKnownRenderer(value))
+                fail("bad --renderer " + value + " (want opengl, opengles2 or software)");
             if (arg == "--renderer") o.renderer = value;
             if (arg == "--data-dir") o.dataDir = value;
             if (arg == "--config") o.configFile = value;

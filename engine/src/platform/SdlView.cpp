@@ -66,6 +66,7 @@ std::unique_ptr<SdlView> SdlView::createWindow(const std::string& title, Size po
         logError("cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(view->window_, kMinWindowWidth, kMinWindowHeight);
     if (!view->initRenderer(driver)) return nullptr;
     return view;
 }

@@ -3,10 +3,9 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 #include "engine/services/Paths.h"
 
 namespace bb {
@@ -14,6 +13,7 @@ namespace {
 
 constexpr int kFarthest = 1 << 16;  // no desktop reaches further from its origin
 constexpr int kGrip = 48;           // how much of the title bar must be on a screen to reach it
+constexpr size_t kMaxFileBytes = 4096;  // the file the game writes is under 100 bytes
 
 bool readInt(const rapidjson::Value& doc, const char* key, int low, int high, int& out) {
     const auto it = doc.FindMember(key);
@@ -34,7 +34,8 @@ bool readBool(const rapidjson::Value& doc, const char* key, bool& out) {
 
 std::optional<WindowGeometry> WindowGeometry::parse(std::string_view json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a hostile file nested a million deep must not run the parser off the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
     WindowGeometry g;
     const bool ok = readInt(doc, "x", -kFarthest, kFarthest, g.x) &&
@@ -47,10 +48,14 @@ std::optional<WindowGeometry> WindowGeometry::parse(std::string_view json) {
 }
 
 std::optional<WindowGeometry> WindowGeometry::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto g = parse(text);
+    const SmallFile file = FileUtils::readSmallFile(path, kMaxFileBytes);
+    if (file.missing) return std::nullopt;
+    if (!file.fault.empty()) {
+        logWarn("window: cannot read %s (%s); the window opens at its default size", path.c_str(),
+                file.fault.c_str());
+        return std::nullopt;
+    }
+    auto g = parse(file.text);
     if (!g)
         logWarn("window: %s is not a window geometry; the window opens at its default size", path.c_str());
     return g;

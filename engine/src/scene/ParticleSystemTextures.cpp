@@ -11,16 +11,24 @@
 namespace bb {
 namespace {
 
-// Particle pictures are small; an embedded one claiming more than this is refused before decoding.
-constexpr uint32_t kMaxSide = 4096;
-
 struct Loaded {
     RefPtr<Texture> texture;
     std::string key;  // its name in the texture cache
 };
 
+// A name that leaves the folders it is looked up in ("/home/…", "../../…") is refused: a
+// description file is outside input and may not make the game read other files as pictures.
+bool staysInsideItsFolder(const std::string& name) {
+    const std::filesystem::path p = std::filesystem::path(name).lexically_normal();
+    return p.is_relative() && !p.empty() && *p.begin() != "..";
+}
+
 Loaded fromFile(const std::string& name, const std::string& descriptionPath) {
     if (name.empty()) return {};
+    if (!staysInsideItsFolder(name)) {
+        logWarn("particle picture \"%s\" is outside the asset folder; refused", name.c_str());
+        return {};
+    }
     FileUtils* files = FileUtils::getInstance();
     std::vector<std::string> candidates;
     if (!descriptionPath.empty() && std::filesystem::path(name).is_relative())
@@ -34,10 +42,6 @@ Loaded fromFile(const std::string& name, const std::string& descriptionPath) {
     return {};
 }
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 bool startsWith(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
@@ -49,11 +53,6 @@ bool isPng(const std::vector<uint8_t>& bytes) {
 // Particle files embed PNG or TIFF; anything else the image library might guess at is not looked at.
 bool isEmbeddablePicture(const std::vector<uint8_t>& bytes) {
     return isPng(bytes) || startsWith(bytes, {'I', 'I', 42, 0}) || startsWith(bytes, {'M', 'M', 0, 42});
-}
-
-bool claimsHugePng(const std::vector<uint8_t>& bytes) {
-    if (!isPng(bytes) || bytes.size() < 24) return false;
-    return bigEndian32(&bytes[16]) > kMaxSide || bigEndian32(&bytes[20]) > kMaxSide;
 }
 
 std::string keyForData(const std::vector<uint8_t>& bytes) {
@@ -72,10 +71,6 @@ Loaded fromData(const std::vector<uint8_t>& bytes) {
     if (RefPtr<Texture> t = cache->getTextureForKey(key)) return {t, key};
     if (!isEmbeddablePicture(bytes)) {
         logWarn("embedded particle picture is neither PNG nor TIFF");
-        return {};
-    }
-    if (claimsHugePng(bytes)) {
-        logWarn("embedded particle picture is larger than %ux%u", kMaxSide, kMaxSide);
         return {};
     }
     Image image = Image::decode(bytes.data(), bytes.size());

@@ -6,12 +6,11 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
 #include "engine/services/Paths.h"
 
 namespace bb {
@@ -130,31 +129,6 @@ void applyMembers(Settings& s, const char* group, const rapidjson::Value& object
     }
 }
 
-struct FileText {
-    std::string text;
-    std::string fault;  // empty when the text was read
-    bool missing = false;
-};
-
-FileText readFile(const std::string& path) {
-    FileText out;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        out.missing = errno == ENOENT;
-        out.fault = std::strerror(errno);
-        return out;
-    }
-    out.text.resize(kMaxFileBytes + 1);
-    const size_t n = std::fread(out.text.data(), 1, out.text.size(), file);
-    if (std::ferror(file))
-        out.fault = std::strerror(errno);  // EISDIR shows up here
-    else if (n > kMaxFileBytes)
-        out.fault = "larger than 1 MiB";
-    std::fclose(file);
-    out.text.resize(n);
-    return out;
-}
-
 bool hostIsLoopbackAddress(const std::string& name) {
     if (lower(name) == "localhost" || lower(name) == "localhost.") return true;
     in_addr v4{};
@@ -174,7 +148,7 @@ bool isPort(std::string_view text) {
 
 Settings Settings::load(const std::string& path, const Environment& env) {
     Settings settings;
-    const FileText file = readFile(path);
+    const SmallFile file = FileUtils::readSmallFile(path, kMaxFileBytes);
     if (file.missing)
         logInfo("settings: %s not found; using defaults", path.c_str());
     else if (!file.fault.empty())

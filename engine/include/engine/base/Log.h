@@ -8,7 +8,8 @@ namespace bb {
 
 enum class LogLevel { Debug, Info, Warn, Error };
 
-// The platform log. printf-style like the phone's log, one line per call.
+// The platform log. printf-style like the phone's log, one line per call: whatever the values
+// hold, control characters are escaped (\xNN) and a line longer than 2 KiB is cut with a marker.
 void logf(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void logInfo(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logWarn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bb {
+
+// A small file read whole, or why it was not.
+struct SmallFile {
+    std::string text;
+    std::string fault;     // empty when the text was read
+    bool missing = false;  // the file does not exist (fault says so too)
+};
 
 // Finds asset files by the names the game uses ("chara_kuma.png", "fonts/JKG-M_3.ttf")
 // and knows the writable directory for saves and screenshots.
@@ -42,6 +50,10 @@ public:
     std::string writablePathFor(const std::string& name) const;
 
     static std::vector<std::string> defaultSearchPaths();
+
+    // A file the user or another program may have filled with anything (settings, window state):
+    // never more than maxBytes are read, and a longer file is a fault, not a truncated text.
+    static SmallFile readSmallFile(const std::string& path, size_t maxBytes);
 
 private:
     FileUtils();

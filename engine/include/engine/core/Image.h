@@ -13,6 +13,10 @@ namespace bb {
 // go through the platform's image library; everything else is plain pixel work.
 class Image {
 public:
+    // No picture the game ships comes near this; a larger one is refused (with a log line) before
+    // its pixels are decoded, like a damaged one.
+    static constexpr int kMaxSide = 4096;
+
     Image() = default;
     Image(int width, int height, Color4B fill = {0, 0, 0, 0});
 

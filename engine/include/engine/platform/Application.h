@@ -95,6 +95,9 @@ private:
     FrameHook frameHook_;
     std::string windowStateFile_;
     std::optional<WindowGeometry> plainGeometry_;
+    // Full screen done by hand, the window moved and sized to its display: no window manager runs
+    // to do it, and SDL's request alone would draw full screen into a window that stays small.
+    bool fullScreenByHand_ = false;
     bool quit_ = false;
     bool background_ = false;
     bool videoStarted_ = false;

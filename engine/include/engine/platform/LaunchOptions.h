@@ -32,6 +32,8 @@ struct LaunchOptions {
     static LaunchOptions parse(int argc, const char* const* argv);
     // "WxH", both sides 1..16384.
     static bool parseWindowSize(const std::string& text, Size& out);
+    // The render drivers a view can be asked for: opengl, opengles2, software.
+    static bool isKnownRenderer(const std::string& name);
 };
 
 }  // namespace bb

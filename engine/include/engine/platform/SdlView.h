@@ -19,6 +19,9 @@ namespace bb {
 // the software renderer as the last resort.
 class SdlView {
 public:
+    // Below this a portrait game shows nothing anyone could play (and a window can be dragged to it).
+    static constexpr int kMinWindowWidth = 180, kMinWindowHeight = 320;
+
     // A resizable, high-DPI aware window of `points` size (window coordinates), centred on the
     // main screen unless a top-left corner in screen coordinates is given.
     static std::unique_ptr<SdlView> createWindow(const std::string& title, Size points,

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/services/Settings.h"
 
 namespace bb {
 namespace {
@@ -20,13 +21,50 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The request's own scheme, lower-cased; redirects are held to it so https never drops to http.
-std::string schemeOf(const std::string& url) {
-    const size_t colon = url.find("://");
-    std::string scheme = url.substr(0, colon == std::string::npos ? 0 : colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "https" ? "https" : "http";
+    return text;
+}
+
+// Scheme, host and port of an address; a part that is absent or unreadable stays empty.
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+Origin originOf(const std::string& url) {
+    Origin o;
+    CURLU* u = curl_url();
+    if (!u) return o;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        const std::pair<CURLUPart, std::string*> parts[] = {
+            {CURLUPART_SCHEME, &o.scheme}, {CURLUPART_HOST, &o.host}, {CURLUPART_PORT, &o.port}};
+        for (const auto& [part, field] : parts) {
+            char* text = nullptr;
+            if (curl_url_get(u, part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK)
+                *field = lower(text);
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(u);
+    return o;
+}
+
+// Why a redirect from one origin to another may not be followed; empty when it may. https never
+// drops to http, and plain http only ever reaches this machine.
+std::string redirectRefusal(const Origin& from, const Origin& to) {
+    if (to.scheme != "http" && to.scheme != "https")
+        return formatString("redirect to a \"%s\" address refused", to.scheme.c_str());
+    if (to.host.empty()) return "redirect to an address without a host refused";
+    if (from.scheme == "https" && to.scheme == "http") return "redirect from https to http refused";
+    if (to.scheme == "http" && !Settings::isLoopbackHost(to.host))
+        return "plain http redirect away from this machine refused";
+    return {};
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 struct Transfer {
@@ -37,6 +75,8 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string body;
     bool overflow = false;
+    long redirects = 0;
+    std::string refused;  // why a redirect was not followed
     char errorText[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
@@ -64,16 +104,15 @@ struct Transfer {
         for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
         const long connectMs = static_cast<long>(options.connectTimeout.count());
         const long totalMs = static_cast<long>(options.totalTimeout.count());
-        const std::string redirectScheme = schemeOf(request.url);
         bool ok = true;
         auto set = [&](CURLoption option, auto value) {
             ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
         };
         set(CURLOPT_URL, request.url.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_REDIR_PROTOCOLS_STR, redirectScheme.c_str());
-        set(CURLOPT_FOLLOWLOCATION, 1L);
-        set(CURLOPT_MAXREDIRS, options.maxRedirects);
+        // Redirects are followed by hand (followRedirect): curl would carry every header line,
+        // the backend's key and signature among them, to whatever host the answer names.
+        set(CURLOPT_FOLLOWLOCATION, 0L);
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
         set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
@@ -95,10 +134,49 @@ struct Transfer {
         return ok;
     }
 
+    // After a whole answer: true when it was a redirect that may be followed, and the handle now
+    // points at its target. Header lines go only to the origin they were written for.
+    bool followRedirect() {
+        long status = 0;
+        char* target = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (!isRedirect(status) || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK ||
+            !target)
+            return false;
+        if (redirects >= options.maxRedirects) {
+            refused = formatString("more than %ld redirects", options.maxRedirects);
+            return false;
+        }
+        const std::string next = target;  // owned by the handle until its next transfer
+        const Origin from = originOf(request.url), to = originOf(next);
+        refused = redirectRefusal(from, to);
+        if (!refused.empty()) return false;
+        ++redirects;
+        request.url = next;
+        body.clear();
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        if (!(from == to)) {
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+            curl_slist_free_all(std::exchange(headers, nullptr));
+        }
+        if (status == 303 ||
+            (status != 307 && status != 308 && request.method == HttpRequest::Method::Post)) {
+            request.method = HttpRequest::Method::Get;  // as browsers do: the form is not posted again
+            request.body.clear();
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+        return true;
+    }
+
     HttpResponse finish(CURLcode result) {
         HttpResponse r;
         r.tag = std::move(request.tag);
         if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+        if (!refused.empty()) {
+            r.error = refused;
+            return r;
+        }
         if (result == CURLE_OK) {
             r.body = std::move(body);
             return r;
@@ -156,6 +234,11 @@ struct CurlHttpClient::Worker {
         curl_multi_wakeup(multi);
     }
 
+    size_t finishedCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return finished.size();
+    }
+
     std::vector<std::pair<uint64_t, HttpResponse>> takeFinished() {
         std::lock_guard<std::mutex> lock(mutex);
         return std::exchange(finished, {});
@@ -210,9 +293,12 @@ private:
             const auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
             const CURLcode result = msg->data.result;
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            if (result == CURLE_OK && it->second->followRedirect() &&
+                curl_multi_add_handle(multi, msg->easy_handle) == CURLM_OK)
+                continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
             active.erase(it);
-            curl_multi_remove_handle(multi, t->easy);
             publish(t->id, t->finish(result));
         }
     }
@@ -238,6 +324,8 @@ void CurlHttpClient::send(HttpRequest request, Completion done) {
     worker_->submit(std::move(t));
     pump_.start();
 }
+
+size_t CurlHttpClient::finishedAwaitingDelivery() const { return worker_->finishedCount(); }
 
 bool CurlHttpClient::deliverFinished() {
     const std::weak_ptr<bool> alive = alive_;

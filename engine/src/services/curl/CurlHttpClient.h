@@ -11,7 +11,9 @@
 namespace bb {
 
 // libcurl on one worker thread. Only http and https are spoken, TLS peers and host names
-// are always verified, and a redirect may not change the scheme. A body above the cap
+// are always verified. A redirect never drops from https to http, plain http redirects stay on
+// this machine (loopback), and header lines are sent only to the origin (scheme, host, port) of
+// the request they came with, never to one a redirect names. A body above the cap
 // aborts the transfer and reports a failure. Destroying the client cancels what is in
 // flight, joins the worker and drops every completion not yet delivered.
 class CurlHttpClient : public HttpClient {
@@ -28,6 +30,9 @@ public:
     ~CurlHttpClient() override;
 
     void send(HttpRequest request, Completion done) override;
+
+    // Responses the worker has finished that the next frame will deliver.
+    size_t finishedAwaitingDelivery() const;
 
     // Applies to requests sent afterwards.
     void setOptions(const Options& options) { options_ = options; }

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/services/Clock.h"
@@ -47,6 +48,16 @@ bool readWhole(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
+// The game's environment without its own variables: the keys and the present code live there,
+// and a browser has no business with any of them.
+std::vector<char*> environmentForOpener() {
+    std::vector<char*> out;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "BEARBRAWL_", 10) != 0) out.push_back(*entry);
+    out.push_back(nullptr);
+    return out;
+}
+
 }  // namespace
 
 DesktopHostBridge::DesktopHostBridge(Config config) : config_(std::move(config)) {}
@@ -70,8 +81,9 @@ bool DesktopHostBridge::openUrl(const std::string& url) {
     std::string program = config_.opener;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<char*> env = environmentForOpener();
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         logWarn("host: opening web pages is not available: cannot start %s (%s)", program.c_str(),

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -29,6 +33,30 @@ std::string assetPath(const std::string& name) {
     return path.empty() ? name : path;
 }
 
+// While alive, whatever the sound libraries write to stderr goes nowhere: without a device ALSA
+// prints a screenful of its own errors before SDL reports one, and the game logs that one itself.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 struct SdlAudioEngine::Impl {
@@ -41,12 +69,16 @@ struct SdlAudioEngine::Impl {
     float channelGain[kEffectChannels] = {};
 
     bool open() {
+        std::optional<QuietStderr> quiet(std::in_place);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            quiet.reset();
             logWarn("audio: no audio device (%s); the game stays silent", SDL_GetError());
             return false;
         }
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        const bool opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+        quiet.reset();
+        if (!opened) {
             logWarn("audio: cannot open the audio device (%s); the game stays silent", Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

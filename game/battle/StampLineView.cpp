@@ -292,7 +292,10 @@ void StampLineView::retreatOldScenery() {
                    afterDelay(kLayerStagger * k, MoveTo::create(kLayerMoveTime, {0, kAway})));
 }
 
-void StampLineView::fadeOutGallery() { runOnLayer(kGalleryTag, FadeOut::create(0.3f)); }
+// Once faded out the gallery goes: invisible, it would still be a screen and a half of pictures.
+void StampLineView::fadeOutGallery() {
+    runOnLayer(kGalleryTag, Sequence::create(FadeOut::create(0.3f), RemoveSelf::create()));
+}
 
 void StampLineView::riseNewScenery(int firstTag, int count) {
     for (int k = 0; k < count; ++k)
@@ -334,7 +337,20 @@ float StampLineView::stepAfter(bool isPlayer, float sameSide, float otherSide) {
     return step;
 }
 
+// Entries that have risen past the top of the screen only go higher: they go, so a long
+// battle's log holds what the screen shows, not every row of the battle.
+void StampLineView::dropEntriesAboveScreen() {
+    constexpr float kTallestEntry = 400;  // a margin for the parts that stand above an entry's box
+    const float lift = spStampBase_->getPositionY();
+    std::vector<Node*> gone;
+    for (const auto& entry : spStampBase_->getChildren())
+        if (entry->getBoundingBox().getMinY() + lift > kScreen.height + kTallestEntry)
+            gone.push_back(entry.get());
+    for (Node* entry : gone) entry->removeFromParent();
+}
+
 float StampLineView::pushEntry(float step) {
+    if (spStampBase_) dropEntriesAboveScreen();
     if (spStampBase_) spStampBase_->runAction(MoveBy::create(kRiseTime, {0, step}));
     stampPositionY_ -= step;
     return stampPositionY_ - kEntryDrop;

@@ -85,6 +85,7 @@ public:
 private:
     // Raises the log by step and returns the height at which the new entry goes.
     float pushEntry(float step);
+    void dropEntriesAboveScreen();
     float stepAfter(bool isPlayer, float sameSide, float otherSide);
 
     void buildScenery();

@@ -1,6 +1,7 @@
 #include "engine/core/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace bb {
 
@@ -10,6 +11,8 @@ RefPtr<Texture> Texture::createWithImage(Image image, const std::string& sourceP
 
 bool Texture::init(Image image, const std::string& sourcePath) {
     if (image.empty()) return false;
+    static std::atomic<uint64_t> lastSerial{0};
+    serial_ = ++lastSerial;
     width_ = image.width();
     height_ = image.height();
     pixels_ = std::move(image);

@@ -217,6 +217,8 @@ void Application::noteFrameDrawn() {
 
 void Application::runWindowed() {
     Director* director = Director::getInstance();
+    // A window keeps showing its last frame: a screen where nothing moves costs no drawing.
+    director->setSkipUnchangedFrames(true);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -304,9 +306,21 @@ void Application::handleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
         case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: notePlainGeometry(); break;
+            notePlainGeometry();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            notePlainGeometry();
+            Director::getInstance()->invalidateFrame();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            Director::getInstance()->invalidateFrame();
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            Director::getInstance()->invalidateFrame();
+            enterForeground();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A mouse drag that leaves with the focus would otherwise never end.
             if (mouseDown_) {

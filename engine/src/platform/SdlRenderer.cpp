@@ -96,6 +96,14 @@ bool opaqueColours(const Vertex* v, int count) {
     return true;
 }
 
+// With alpha or additive blending, vertices of alpha 0 leave the destination as it was.
+bool changesNothing(const Vertex* v, int count, BlendMode blend) {
+    if (blend != BlendMode::Alpha && blend != BlendMode::Additive) return false;
+    for (int i = 0; i < count; ++i)
+        if (v[i].color.a != 0) return false;
+    return true;
+}
+
 // Alpha blending an opaque picture at full opacity replaces the destination: drawing it
 // unblended gives the same pixels for less work.
 BlendMode unblendedIfOpaque(const Texture* t, BlendMode blend, const Vertex* v, int count) {
@@ -592,6 +600,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
     Impl& m = *impl_;
     if (m.discarding()) return;
     ++m.stats.quads;
+    if (!m.solidMask() && changesNothing(given, 4, blend)) return;
     Vertex corners[4] = {given[0], given[1], given[2], given[3]};
     if (!m.saveFill(texture, corners, blend)) return;
     SDL_Vertex v[4];
@@ -622,6 +631,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
     count -= count % 3;
     m.stats.triangles += count / 3;
     const bool solid = m.solidMask();
+    if (!solid && changesNothing(vertices, count, blend)) return;
     if (solid) texture = nullptr;
     if (m.fillSavings) blend = unblendedIfOpaque(texture, blend, vertices, count);
     SdlTextureHandle* h = m.handleFor(texture);
@@ -641,6 +651,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
 }
 
 Rect SdlRenderer::getVisibleRect() const { return Rect(Vec2(), impl_->design); }
+
+bool SdlRenderer::mustDrawNextFrame() const {
+    const Impl& m = *impl_;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m.r, &w, &h) != 0) return true;
+    return !m.captures.empty() || w != m.outW || h != m.outH;
+}
 
 void SdlRenderer::beginClipping(float alphaThreshold, bool inverted) {
     Impl& m = *impl_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     // transparent (empty for a wholly transparent picture).
     bool isOpaque() const { return opaque_; }
     const Rect& getVisibleBounds() const { return visibleBounds_; }
+    // A number no other texture of this run has (an address can be reused once a texture is freed).
+    uint64_t getSerial() const { return serial_; }
 
     // --- for backends ---------------------------------------------------------------
     // The pixels, reloaded from the source file when they were dropped; null if gone for good.
@@ -46,6 +49,7 @@ private:
     void measureAlpha();
 
     int width_ = 0, height_ = 0;
+    uint64_t serial_ = 0;
     bool opaque_ = false;
     Rect visibleBounds_;
     Image pixels_;

@@ -35,6 +35,7 @@ public:
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) override;
     Rect getVisibleRect() const override;
+    bool mustDrawNextFrame() const override;
 
     bool supportsClipping() const override { return true; }
     void beginClipping(float alphaThreshold, bool inverted) override;

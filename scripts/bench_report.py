@@ -134,13 +134,34 @@ def main():
 
     with open(os.path.join(results, "program.json")) as f:
         program = json.load(f)
+    before = program.get("before", {})
+
+    def was(key, fmt):
+        """The earlier build's figure, when the run measured one."""
+        return f" (before: {fmt.format(before[key])})" if key in before else ""
+
+    for key, what, goal, limit in (
+            ("story_cores", "a story page waiting for a tap (nothing moves)", "< 0.05 core", 0.05),
+            ("home_cores", "the animated home screen", "< 0.30 core", 0.30),
+            ("battle_cores", f"battle {program['battle_stage']}", "", None)):
+        if key in program:
+            row(f"CPU in a window, {what}", f"{program[key]:.2f} cores" + was(key, "{:.2f} cores"), goal,
+                None if limit is None else program[key] < limit)
     row("start to first drawn frame (real program, window, median of 7)",
-        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)",
-        "< 300 ms", program["first_frame_ms"] < 300 and program["first_frame_first_launch_ms"] < 300)
-    row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)", f"{program['battle_peak_mb']:.0f} MB",
-        "< 150 MB", program["battle_peak_mb"] < 150)
-    row("peak memory, home scene (real program)", f"{program['home_peak_mb']:.0f} MB", "< 150 MB",
-        program["home_peak_mb"] < 150)
+        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)"
+        + was("first_frame_ms", "{:.0f} ms"),
+        "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
+    row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)",
+        f"{program['battle_peak_mb']:.0f} MB" + was("battle_peak_mb", "{:.0f} MB"), "< 100 MB",
+        program["battle_peak_mb"] < 100)
+    row("peak memory, home scene (real program)", f"{program['home_peak_mb']:.0f} MB" + was("home_peak_mb", "{:.0f} MB"),
+        "< 100 MB", program["home_peak_mb"] < 100)
+    two = os.path.join(results, "full_frame_2cores.json")
+    if os.path.exists(two):
+        win2 = find(runs(results, "full_frame_2cores"), r"^Window/battle/")
+        if not win2.get("error_occurred"):
+            row("busy battle in a window under Xvfb (GL), held to 2 cores (taskset -c 0,1), unthrottled",
+                f"{win2['engine_fps']:.0f} fps", "≥ 60 fps", win2["engine_fps"] >= 60)
 
     missed = [r for r in rows if r[3] == "**missed**"]
     with open(report, "w") as f:

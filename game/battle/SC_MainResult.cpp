@@ -92,13 +92,15 @@ void SC_Main::coinStep(int index) {
     if (index != 0) return;
     GameManager* gm = GameManager::getInstance();
     RefChara& enemy = *refEnemyChara_;
-    if (const RefDrop* drop = enemy.getDrop()) {
-        const int before = gm->getMoney();
-        gm->addMoney(drop->getMoney(), spHeader_.get());
-        gm->saveGameStatus();
-        stats_.moneyEarned += gm->getMoney() - before;
-    }
-    gm->addEnemyInfo(enemy, 1);
+    // The reward and the defeat count are one commit: a frame of the battle waits for one sync.
+    gm->saveTogether([&] {
+        if (const RefDrop* drop = enemy.getDrop()) {
+            const int before = gm->getMoney();
+            gm->addMoney(drop->getMoney(), spHeader_.get());
+            stats_.moneyEarned += gm->getMoney() - before;
+        }
+        gm->addEnemyInfo(enemy, 1);
+    });
     // Only the defeat that reaches the limit announces the new ally.
     if (gm->getEnemyInfo(enemy) == enemy.getLimitKill()) {
         if (stampLineView_) stampLineView_->addMsgPlayer(withName("%sを\n仲マにしたクマ！！", &enemy), kRed);

@@ -244,6 +244,13 @@ void StampLineView::addPassingPaintings(BackGroundSprite* gallery, int stageInde
     }
 }
 
+std::vector<std::string> StampLineView::sceneryPictures(const std::string& name) {
+    std::vector<std::string> out;
+    if (const BgChange* change = findBgChange(name))
+        for (const SceneryLayer& l : change->layers) out.emplace_back(l.file);
+    return out;
+}
+
 void StampLineView::changeBg(const std::string& name) {
     const BgChange* change = findBgChange(name);
     if (!change) {

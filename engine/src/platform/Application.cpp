@@ -1,9 +1,14 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -50,6 +55,27 @@ void installMessageBox(SDL_Window* window) {
     MessageBox::setPresenter([window](const std::string& title, const std::string& text) {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
     });
+}
+
+// Milliseconds since the kernel started this process, so the figure includes loading the
+// program and its libraries; before, the time since `fallback`.
+double millisecondsSinceProcessStart(std::chrono::steady_clock::time_point fallback) {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name = text.rfind(')');
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (name != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        std::istringstream fields(text.substr(name + 1));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {  // field 22: start, in ticks after boot
+            if (i < 22) continue;
+            const double startMs = std::strtod(field.c_str(), nullptr) * 1000.0 / double(ticks);
+            const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+            if (nowMs >= startMs) return nowMs - startMs;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fallback).count();
 }
 
 }  // namespace
@@ -211,8 +237,7 @@ void Application::runHeadless() {
 void Application::noteFrameDrawn() {
     if (firstFrameDrawn_ || !view_) return;
     firstFrameDrawn_ = true;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart_).count();
-    logInfo("first frame drawn, %.0f ms after the launch began", ms);
+    logInfo("first frame drawn, %.0f ms after the process started", millisecondsSinceProcessStart(runStart_));
 }
 
 void Application::runWindowed() {

@@ -86,6 +86,11 @@ ParsedFile* parsedFile(const std::string& path, const std::string& name) {
     return &entry;
 }
 
+RefPtr<Texture> pictureOf(ParsedFile& parsed, const std::string& path) {
+    RefPtr<Texture> texture = TextureCache::getInstance()->getTextureForKey(parsed.textureKey);
+    return texture ? texture : particleTextureFor(*parsed.description, path, &parsed.textureKey);
+}
+
 }  // namespace
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
@@ -97,6 +102,12 @@ RefPtr<ParticleSystem> ParticleSystem::createWithDescription(const ParticleDescr
     return createWithInit<ParticleSystem>(description, texture);
 }
 
+RefPtr<Texture> ParticleSystem::preload(const std::string& file) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    ParsedFile* parsed = path.empty() ? nullptr : parsedFile(path, file);
+    return parsed ? pictureOf(*parsed, path) : RefPtr<Texture>();
+}
+
 bool ParticleSystem::init(const std::string& file) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     ParsedFile* parsed = path.empty() ? nullptr : parsedFile(path, file);
@@ -106,9 +117,7 @@ bool ParticleSystem::init(const std::string& file) {
         active_ = false;
         return true;
     }
-    RefPtr<Texture> texture = TextureCache::getInstance()->getTextureForKey(parsed->textureKey);
-    if (!texture) texture = particleTextureFor(*parsed->description, path, &parsed->textureKey);
-    return init(*parsed->description, texture);
+    return init(*parsed->description, pictureOf(*parsed, path));
 }
 
 bool ParticleSystem::init(const ParticleDescription& description, const RefPtr<Texture>& texture) {

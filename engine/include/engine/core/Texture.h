@@ -22,7 +22,11 @@ public:
     };
 
     static RefPtr<Texture> createWithImage(Image image, const std::string& sourcePath = {});
+    // A picture known by its size only, decoded from sourcePath when a backend first needs it
+    // (runs that never draw decode nothing). Until then it reads as neither opaque nor cut.
+    static RefPtr<Texture> createUndecoded(int width, int height, const std::string& sourcePath);
     bool init(Image image, const std::string& sourcePath);
+    bool init(int width, int height, const std::string& sourcePath);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -47,10 +51,12 @@ public:
 
 private:
     void measureAlpha();
+    void takeSerial();
 
     int width_ = 0, height_ = 0;
     uint64_t serial_ = 0;
     bool opaque_ = false;
+    bool measured_ = false;
     Rect visibleBounds_;
     Image pixels_;
     std::string sourcePath_;

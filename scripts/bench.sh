@@ -37,6 +37,14 @@ for filter in BM_BusyFrameFixed BM_FrameFixed/10/ BM_FrameFixed/100/ BM_FrameFix
     valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.${tag%_}" --toggle-collect='*measuredFrame*' \
         "$bin/bench_battle_frame" --benchmark_filter="^$filter" >"$out/callgrind.${tag%_}.txt" 2>&1
 done
+echo "== every stage's battle, frame by frame"
+"$bin/bench_stage_frames" >"$out/stage_frames.json"
+# The costliest frames of each stage by CPU time, counted again one by one under callgrind.
+python3 -c 'import json, sys
+for stage, v in json.load(open(sys.argv[1])).items(): print(stage, *v["costliest"])' "$out/stage_frames.json" \
+    >"$out/stage_frames.counted"
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.stages" \
+    "$bin/bench_stage_frames" --count "$out/stage_frames.counted" >"$out/callgrind.stages.txt" 2>&1
 bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
 bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window/'
 bench sprites "$bin/bench_sprites"

@@ -46,9 +46,10 @@ def peak_rss_mb(command, log_path):
         return int(f.read().split()[-1]) / 1024
 
 
-def cpu_cores(command, settle, seconds):
+def cpu_cores(command, settle, seconds, threads=None):
     """Cores the command keeps busy (all its threads, the GL driver's included) over `seconds`,
-    measured after `settle` seconds; the program is ended afterwards."""
+    measured after `settle` seconds; the program is ended afterwards. With threads (a list), the
+    number of threads the program runs then is appended to it."""
     ticks = os.sysconf("SC_CLK_TCK")
     proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -62,6 +63,9 @@ def cpu_cores(command, settle, seconds):
         c0, t0 = cpu(), time.perf_counter()
         time.sleep(seconds)
         c1, t1 = cpu(), time.perf_counter()
+        if threads is not None:
+            with open(f"/proc/{proc.pid}/status") as f:
+                threads.extend(int(line.split()[1]) for line in f if line.startswith("Threads:"))
     finally:
         proc.kill()
         proc.wait()
@@ -95,9 +99,11 @@ def screen_cores(binary, tmp):
          "--data-dir", story_dir, "--config", os.path.join(story_dir, "none.json")], 9, 6)
     home_dir = os.path.join(tmp, "home-cpu")
     prepare_home_save(binary, home_dir)
+    threads = []
     figures["home_cores"] = cpu_cores(
         [binary, *WINDOW, "--input-script", script("home-idle.txt", "wait 4\ntap 320 568\nwait 60\n"),
-         "--data-dir", home_dir, "--config", os.path.join(home_dir, "none.json")], 10, 6)
+         "--data-dir", home_dir, "--config", os.path.join(home_dir, "none.json")], 10, 6, threads)
+    figures["home_threads"] = threads[0] if threads else None
     battle_dir = os.path.join(tmp, "battle-cpu")
     figures["battle_cores"] = cpu_cores([binary, "--battle", BUSIEST_STAGE, *WINDOW, "--data-dir", battle_dir],
                                         4, 6)

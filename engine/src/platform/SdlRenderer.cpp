@@ -358,7 +358,12 @@ struct SdlRenderer::Impl {
         batchBlend = blend;
     }
 
+    static double area(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+        return std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
+    }
+
     void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + 4);
@@ -366,6 +371,8 @@ struct SdlRenderer::Impl {
     }
 
     void appendTriangles(Texture* t, SdlTextureHandle* h, const SDL_Vertex* v, int count, BlendMode blend) {
+        for (int i = 0; i + 2 < count; i += 3)
+            stats.pixels += area(v[i].position, v[i + 1].position, v[i + 2].position);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + count);
@@ -404,6 +411,7 @@ struct SdlRenderer::Impl {
             setDrawBlend(blend);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
+            stats.pixels += double(dst.w) * double(dst.h);
             ++stats.drawCalls;
             return;
         }
@@ -416,6 +424,7 @@ struct SdlRenderer::Impl {
         float su0 = u0 * tw, su1 = u1 * tw, sv0 = t0 * th, sv1 = t1 * th;
         clipCopy(dst, su0, su1, sv0, sv1, flipH, flipV);
         if (dst.w <= 0 || dst.h <= 0) return;
+        stats.pixels += double(dst.w) * double(dst.h);
         const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)), std::max(1, int(std::lround(su1 - su0))),
                            std::max(1, int(std::lround(sv1 - sv0)))};
         setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});

@@ -22,6 +22,7 @@ public:
         int drawCalls = 0;  // SDL draw calls issued
         int quads = 0;      // quads submitted by nodes
         int triangles = 0;  // loose triangles submitted by nodes
+        double pixels = 0;  // output pixels covered by what was drawn (after cuts): the fill
     };
 
     // Draws with renderer, which must outlive this object.

@@ -111,6 +111,7 @@ def screen_cores(binary, tmp):
 
 
 def measure(binary, out, tmp):
+    os.makedirs(tmp, exist_ok=True)
     result = screen_cores(binary, tmp)
     fresh = os.path.join(tmp, "fresh")
     result["first_frame_first_launch_ms"] = first_frame_ms(binary, fresh)

@@ -1,16 +1,18 @@
-// Loading what a stage's battles will show while the battle is built: a picture decoded or a
-// particle file parsed in the middle of a fight stalls that frame for milliseconds.
+// Loading what a stage's battles will show while the battle is built: a picture decoded, a
+// particle file parsed or a font opened in the middle of a fight stalls that frame for milliseconds.
 #include <initializer_list>
 #include <set>
 #include <string>
 
 #include "engine/core/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
+#include "game/battle/BattleTexts.h"
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/data/RefStage.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -74,6 +76,15 @@ void addChara(RefChara& chara, std::set<std::string>& out) {
     for (const auto& ally : chara.getNakamaCharaList()) addChara(*ally, out);
 }
 
+// One text of each style a fight makes, so their fonts (and the digits' glyphs) are open before it.
+void openBattleFonts() {
+    constexpr const char* kDigits = "0123456789";
+    battletexts::createDamage(0, false)->setString(kDigits);
+    battletexts::createDamage(0, true)->setString(kDigits);
+    Utils::createTextNormalFont(kDigits, battletexts::kMessageSize, {0, 0}, {0, 1});
+    Label::createWithTTF("CLEAR!!", Utils::kFontName, battletexts::kResultTitleSize);
+}
+
 bool isParticleFile(const std::string& name) {
     return name.size() > 6 && name.compare(name.size() - 6, 6, ".plist") == 0;
 }
@@ -94,6 +105,7 @@ void SC_Main::preloadAssets() {
         RefPtr<Texture> loaded = isParticleFile(name) ? ParticleSystem::preload(name) : cache->addImage(name);
         if (loaded) preloaded_.push_back(std::move(loaded));
     }
+    openBattleFonts();
 }
 
 }  // namespace bb

@@ -9,6 +9,7 @@
 #include "engine/services/Screenshot.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "game/battle/BattleTexts.h"
 #include "game/battle/BattleUi.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
@@ -209,7 +210,7 @@ void SC_Main::showResult(const std::string& text) {
     const char* title = cleared                                   ? "CLEAR!!"
                         : timeLimitFlag_ && gameTimer_->isFull() ? "TIME OUT!!"
                                                                   : "GAME OVER!!";
-    auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", 70);
+    auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", battletexts::kResultTitleSize);
     titleText->setPosition(320, 800);
     titleText->setAnchorPoint({0.5f, 0.5f});
     // Dark on the light dialog picture; the default white hardly shows there.

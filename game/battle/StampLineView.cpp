@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/battle/BackGroundSprite.h"
+#include "game/battle/BattleTexts.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/Utils.h"
 
@@ -393,7 +394,7 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
 
 void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
     if (text.empty() || !spStampBase_) return;
-    auto label = Utils::createTextNormalFont(text, 24, {0, 0}, {0, 1});
+    auto label = Utils::createTextNormalFont(text, battletexts::kMessageSize, {0, 0}, {0, 1});
     label->setScaleY(1.2f);
     label->setTextColor(color);
     const Size textSize = label->getContentSize();

@@ -214,6 +214,7 @@ void softwareFrame(benchmark::State& state) {
     Director* director = Director::getInstance();
     for (auto _ : state) director->step(kFrame);
     state.counters["quads"] = d.view->getRenderer().getLastFrameStats().quads;
+    state.counters["pixels"] = d.view->getRenderer().getLastFrameStats().pixels;
 }
 
 // The battle constructor needs its argument; Drawn builds scenes without one.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release preset, runs every benchmark and writes build/release/bench-report.md.
 #   bash scripts/bench.sh            (about 10 minutes; needs Xvfb and valgrind, installed when missing)
+#   BB_BENCH_BEFORE=OLD/bearbrawl bash scripts/bench.sh
+#                                    also measures an earlier build's program in the same run, for the
+#                                    report's "before" figures
 # Raw results (Google Benchmark JSON, callgrind files, logs) stay in build/release/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +37,16 @@ for filter in BM_BusyFrameFixed BM_FrameFixed/10/ BM_FrameFixed/100/ BM_FrameFix
     valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.${tag%_}" --toggle-collect='*measuredFrame*' \
         "$bin/bench_battle_frame" --benchmark_filter="^$filter" >"$out/callgrind.${tag%_}.txt" 2>&1
 done
+echo "== every stage's battle, frame by frame"
+"$bin/bench_stage_frames" >"$out/stage_frames.json"
+# The costliest frames of each stage by CPU time, counted again one by one under callgrind.
+python3 -c 'import json, sys
+for stage, v in json.load(open(sys.argv[1])).items(): print(stage, *v["costliest"])' "$out/stage_frames.json" \
+    >"$out/stage_frames.counted"
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.stages" \
+    "$bin/bench_stage_frames" --count "$out/stage_frames.counted" >"$out/callgrind.stages.txt" 2>&1
 bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
+bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window/'
 bench sprites "$bin/bench_sprites"
 BB_BENCH_DIR=$build bench store "$bin/bench_store"
 bench game_manager_load "$bin/bench_game_manager_load"
@@ -42,7 +54,8 @@ bench touch_dispatch "$bin/bench_TouchDispatchBench"
 bench topic_parse "$bin/bench_topic_parse"
 
 echo "== the real program: start to first frame, peak memory"
-"${xvfb[@]}" python3 scripts/bench_program.py "$build/bearbrawl" "$out" >"$out/program.txt" 2>&1 || {
+"${xvfb[@]}" python3 scripts/bench_program.py "$build/bearbrawl" "$out" ${BB_BENCH_BEFORE:+"$BB_BENCH_BEFORE"} \
+    >"$out/program.txt" 2>&1 || {
     cat "$out/program.txt"
     exit 1
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Measures the real program in a window (run under xvfb-run): time from start to the first frame
-on screen, and peak memory (max RSS) in the busiest battle and on the home scene.
+on screen, peak memory (max RSS) in the busiest battle and on the home scene, and the share of a core
+the program uses on screens that stand still or animate.
 
-usage: bench_program.py BEARBRAWL OUT_DIR   (writes OUT_DIR/program.json)
+usage: bench_program.py BEARBRAWL OUT_DIR [BEFORE]   (writes OUT_DIR/program.json)
+With BEFORE (an earlier build's program) every figure is measured for both, one after the other in
+the same run, and the earlier ones are kept under "before".
 """
 import json
 import os
@@ -43,6 +46,32 @@ def peak_rss_mb(command, log_path):
         return int(f.read().split()[-1]) / 1024
 
 
+def cpu_cores(command, settle, seconds, threads=None):
+    """Cores the command keeps busy (all its threads, the GL driver's included) over `seconds`,
+    measured after `settle` seconds; the program is ended afterwards. With threads (a list), the
+    number of threads the program runs then is appended to it."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def cpu():
+        with open(f"/proc/{proc.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+
+    try:
+        time.sleep(settle)
+        c0, t0 = cpu(), time.perf_counter()
+        time.sleep(seconds)
+        c1, t1 = cpu(), time.perf_counter()
+        if threads is not None:
+            with open(f"/proc/{proc.pid}/status") as f:
+                threads.extend(int(line.split()[1]) for line in f if line.startswith("Threads:"))
+    finally:
+        proc.kill()
+        proc.wait()
+    return (c1 - c0) / (t1 - t0)
+
+
 def prepare_home_save(binary, data_dir):
     """A save whose opening is over and whose help was seen, so a tap on the title leads home."""
     subprocess.run([binary, "--headless", "--frames", "1", "--data-dir", data_dir,
@@ -55,31 +84,66 @@ def prepare_home_save(binary, data_dir):
     db.close()
 
 
+def screen_cores(binary, tmp):
+    """Cores used on a story page waiting for a tap, the animated home screen and a battle."""
+    def script(name, text):
+        path = os.path.join(tmp, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    figures = {}
+    story_dir = os.path.join(tmp, "story")  # a first launch: the title's tap opens the opening story
+    figures["story_cores"] = cpu_cores(
+        [binary, *WINDOW, "--input-script", script("story.txt", "wait 4\ntap 320 568\nwait 60\n"),
+         "--data-dir", story_dir, "--config", os.path.join(story_dir, "none.json")], 9, 6)
+    home_dir = os.path.join(tmp, "home-cpu")
+    prepare_home_save(binary, home_dir)
+    threads = []
+    figures["home_cores"] = cpu_cores(
+        [binary, *WINDOW, "--input-script", script("home-idle.txt", "wait 4\ntap 320 568\nwait 60\n"),
+         "--data-dir", home_dir, "--config", os.path.join(home_dir, "none.json")], 10, 6, threads)
+    figures["home_threads"] = threads[0] if threads else None
+    battle_dir = os.path.join(tmp, "battle-cpu")
+    figures["battle_cores"] = cpu_cores([binary, "--battle", BUSIEST_STAGE, *WINDOW, "--data-dir", battle_dir],
+                                        4, 6)
+    return figures
+
+
+def measure(binary, out, tmp):
+    os.makedirs(tmp, exist_ok=True)
+    result = screen_cores(binary, tmp)
+    fresh = os.path.join(tmp, "fresh")
+    result["first_frame_first_launch_ms"] = first_frame_ms(binary, fresh)
+    runs = [first_frame_ms(binary, fresh) for _ in range(7)]
+    result["first_frame_ms_runs"] = runs
+    result["first_frame_ms"] = statistics.median(runs)
+
+    battle_dir = os.path.join(tmp, "battle")
+    result["battle_stage"] = BUSIEST_STAGE
+    result["battle_peak_mb"] = peak_rss_mb(
+        [binary, "--battle", BUSIEST_STAGE, *WINDOW, "--frames", "600", "--data-dir", battle_dir],
+        os.path.join(out, "program-battle.log"))
+
+    home_dir = os.path.join(tmp, "home")
+    prepare_home_save(binary, home_dir)
+    script = os.path.join(tmp, "home.txt")
+    with open(script, "w") as f:
+        f.write("wait 4\ntap 320 568\nwait 8\nshot %s\n" % os.path.join(out, "home.png"))
+    result["home_peak_mb"] = peak_rss_mb(
+        [binary, *WINDOW, "--input-script", script, "--data-dir", home_dir,
+         "--config", os.path.join(home_dir, "none.json")],
+        os.path.join(out, "program-home.log"))
+    return result
+
+
 def main():
     binary, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    result = {}
+    before = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory(dir=out) as tmp:
-        fresh = os.path.join(tmp, "fresh")
-        result["first_frame_first_launch_ms"] = first_frame_ms(binary, fresh)
-        runs = [first_frame_ms(binary, fresh) for _ in range(7)]
-        result["first_frame_ms_runs"] = runs
-        result["first_frame_ms"] = statistics.median(runs)
-
-        battle_dir = os.path.join(tmp, "battle")
-        result["battle_stage"] = BUSIEST_STAGE
-        result["battle_peak_mb"] = peak_rss_mb(
-            [binary, "--battle", BUSIEST_STAGE, *WINDOW, "--frames", "600", "--data-dir", battle_dir],
-            os.path.join(out, "program-battle.log"))
-
-        home_dir = os.path.join(tmp, "home")
-        prepare_home_save(binary, home_dir)
-        script = os.path.join(tmp, "home.txt")
-        with open(script, "w") as f:
-            f.write("wait 4\ntap 320 568\nwait 8\nshot %s\n" % os.path.join(out, "home.png"))
-        result["home_peak_mb"] = peak_rss_mb(
-            [binary, *WINDOW, "--input-script", script, "--data-dir", home_dir,
-             "--config", os.path.join(home_dir, "none.json")],
-            os.path.join(out, "program-home.log"))
+        result = measure(binary, out, os.path.join(tmp, "after"))
+        if before:
+            result["before"] = measure(before, out, os.path.join(tmp, "before"))
     with open(os.path.join(out, "program.json"), "w") as f:
         json.dump(result, f, indent=2)
     print(json.dumps(result, indent=2))

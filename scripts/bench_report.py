@@ -42,6 +42,30 @@ def instructions_per_frame(results, tag):
     raise ValueError("no totals in callgrind." + tag)
 
 
+def stage_frames(results):
+    """Per stage: (frames, median µs, worst µs, worst counted instructions or None)."""
+    path = os.path.join(results, "stage_frames.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        native = json.load(f)
+    counted = {}
+    for name in os.listdir(results):
+        if not name.startswith("callgrind.stages."):
+            continue
+        desc, total = None, None
+        with open(os.path.join(results, name)) as f:
+            for line in f:
+                if line.startswith("desc: Trigger: Client Request: "):
+                    desc = line.split("Client Request: ", 1)[1].strip()
+                elif line.startswith("summary:") or line.startswith("totals:"):
+                    total = int(line.split()[1])
+        if desc and total is not None:
+            stage = desc.rsplit(" ", 1)[0]
+            counted[stage] = max(counted.get(stage, 0), total)
+    return {s: (v["frames"], v["median_us"], v["worst_us"], counted.get(s)) for s, v in native.items()}
+
+
 def verdict(ok):
     return "met" if ok else "**missed**"
 
@@ -67,6 +91,19 @@ def main():
         b = find(frame, rf"^BM_BattleFrame/{n}/.*_median$")
         row(f"battle logic, {n} shots, wall time (median of 5)", f"{ms(b) * 1000:.1f} µs")
 
+    # Every frame of every stage's battle (game and engine work, nothing drawn).
+    stages = stage_frames(results)
+    if stages:
+        worst_all = max((v[3] or 0) for v in stages.values())
+        row("battle frames of every stage, worst frame (instructions, callgrind)", f"{worst_all:,.0f}",
+            "≤ 500,000", worst_all <= 500_000)
+        for stage, (frames, median, worst, counted) in stages.items():
+            figure = f"median {median:.0f} µs, worst {worst:.0f} µs of {frames} frames"
+            if counted is not None:
+                figure += f"; worst counted {counted:,.0f} instructions"
+            row(f"battle {stage}", figure, "≤ 500,000 instructions",
+                None if counted is None else counted <= 500_000)
+
     # Whole frames.
     full = runs(results, "full_frame")
     for scene in ("battle", "home"):
@@ -74,8 +111,9 @@ def main():
         if b.get("error_occurred"):
             row(f"full frame, software renderer, {scene}", "skipped: " + b.get("error_message", ""))
         else:
+            fill = f", {b['pixels'] / (640 * 1136):.1f} screens filled" if "pixels" in b else ""
             row(f"full frame, software renderer, busy {scene}" if scene == "battle" else
-                "full frame, software renderer, home", f"{ms(b):.2f} ms ({1000 / ms(b):.0f} fps)")
+                "full frame, software renderer, home", f"{ms(b):.2f} ms ({1000 / ms(b):.0f} fps){fill}")
     gl = find(full, r"^GlVsRaw/battle/")
     if gl.get("error_occurred"):
         row("busy battle full frame, GL vs raw SDL, same draw list", "skipped: " + gl.get("error_message", ""),
@@ -134,13 +172,37 @@ def main():
 
     with open(os.path.join(results, "program.json")) as f:
         program = json.load(f)
+    before = program.get("before", {})
+
+    def was(key, fmt):
+        """The earlier build's figure, when the run measured one."""
+        return f" (before: {fmt.format(before[key])})" if key in before else ""
+
+    for key, what, goal, limit in (
+            ("story_cores", "a story page waiting for a tap (nothing moves)", "< 0.05 core", 0.05),
+            ("home_cores", "the animated home screen", "< 0.30 core", 0.30),
+            ("battle_cores", f"battle {program['battle_stage']}", "", None)):
+        if key in program:
+            row(f"CPU in a window, {what}", f"{program[key]:.2f} cores" + was(key, "{:.2f} cores"), goal,
+                None if limit is None else program[key] < limit)
+    if program.get("home_threads"):
+        row("threads of the program on home (the GL driver's rasteriser threads included)",
+            f"{program['home_threads']}" + was("home_threads", "{}"))
     row("start to first drawn frame (real program, window, median of 7)",
-        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)",
-        "< 300 ms", program["first_frame_ms"] < 300 and program["first_frame_first_launch_ms"] < 300)
-    row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)", f"{program['battle_peak_mb']:.0f} MB",
-        "< 150 MB", program["battle_peak_mb"] < 150)
-    row("peak memory, home scene (real program)", f"{program['home_peak_mb']:.0f} MB", "< 150 MB",
-        program["home_peak_mb"] < 150)
+        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)"
+        + was("first_frame_ms", "{:.0f} ms"),
+        "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
+    row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)",
+        f"{program['battle_peak_mb']:.0f} MB" + was("battle_peak_mb", "{:.0f} MB"), "< 100 MB",
+        program["battle_peak_mb"] < 100)
+    row("peak memory, home scene (real program)", f"{program['home_peak_mb']:.0f} MB" + was("home_peak_mb", "{:.0f} MB"),
+        "< 100 MB", program["home_peak_mb"] < 100)
+    two = os.path.join(results, "full_frame_2cores.json")
+    if os.path.exists(two):
+        win2 = find(runs(results, "full_frame_2cores"), r"^Window/battle/")
+        if not win2.get("error_occurred"):
+            row("busy battle in a window under Xvfb (GL), held to 2 cores (taskset -c 0,1), unthrottled",
+                f"{win2['engine_fps']:.0f} fps", "≥ 60 fps", win2["engine_fps"] >= 60)
 
     missed = [r for r in rows if r[3] == "**missed**"]
     with open(report, "w") as f:

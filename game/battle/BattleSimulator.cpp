@@ -1,24 +1,25 @@
 #include "game/battle/BattleSimulator.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Clock.h"
 #include "engine/services/Backends.h"
+#include "engine/services/Clock.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Random.h"
+#include "engine/services/SeededUniformSource.h"
 #include "engine/services/Services.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
-#include "engine/services/SeededUniformSource.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
@@ -165,6 +166,8 @@ BattleSimulator::Result BattleSimulator::run(const Options& options, std::string
         return fail("unknown stage " + options.mission + "/" + options.stage);
     }
 
+    // The bot draws nothing: pictures matter only for their sizes, which the file headers give.
+    Director::getInstance()->getTextureCache()->setDecodePictures(options.decodePictures);
     RefPtr<Scene> scene = SC_Main::createScene("");
     SC_Main* main = findBattle(*scene);
     if (!main) {
@@ -179,6 +182,7 @@ BattleSimulator::Result BattleSimulator::run(const Options& options, std::string
     while (frames < frameLimit && main->getOutcome() == SC_Main::Outcome::None) {
         if (greedy) BattleSimulator::playGreedy(*main);
         director->step(kFrame);
+        if (options.afterFrame) options.afterFrame(frames);
         ++frames;
     }
 

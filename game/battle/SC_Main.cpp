@@ -81,6 +81,7 @@ bool SC_Main::init() {
     addChild(root);
     root_ = root.get();
 
+    preloadAssets();
     buildTimers();
     buildLineView();
     buildHeader();

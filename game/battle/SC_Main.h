@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/action/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/core/Texture.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/GameTimer.h"
 #include "game/data/RefChara.h"
@@ -192,6 +194,8 @@ public:
 
 private:
     // Building steps.
+    // Decodes what the stage's battles will show (pictures, particle files) before the first frame.
+    void preloadAssets();
     void buildTimers();
     void buildLineView();
     void buildHeader();
@@ -236,6 +240,7 @@ private:
     RefPtr<Label> txTime_;
     RefPtr<StampLineView> stampLineView_;
     RefPtr<LayerManager> layerManager_;
+    std::vector<RefPtr<Texture>> preloaded_;  // held, so a scene change's cleanup keeps them
     int battleIndex_ = 0;
     std::unique_ptr<GameTimer> gameTimer_;
     std::unique_ptr<GameTimer> gameTimerSecond_;

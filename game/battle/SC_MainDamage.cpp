@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
+#include "game/battle/BattleTexts.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
@@ -85,10 +86,7 @@ void SC_Main::cureToChara(GO_Chara* actor, int amount) {
     showDamage(actor, amount);
 }
 
-void SC_Main::showDamage(GO_Chara* actor, int amount) { showDamage(actor, amount, false); }
-
-void SC_Main::showDamage(GO_Chara* actor, int amount, bool critical) {
-    if (!actor) return;
+RefPtr<Label> battletexts::createDamage(int amount, bool critical) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", std::abs(amount));
     auto label = Label::createWithSystemFont(text, "HiraKakuProN-W6", critical ? 150 : 90);
@@ -96,6 +94,14 @@ void SC_Main::showDamage(GO_Chara* actor, int amount, bool critical) {
     label->enableOutline(Color4B(255, 255, 255, 255), 8);
     label->enableShadow(Color4B(0, 0, 0, 255), Size(2, -2), 0);
     label->setAnchorPoint({0.5f, 0.5f});
+    return label;
+}
+
+void SC_Main::showDamage(GO_Chara* actor, int amount) { showDamage(actor, amount, false); }
+
+void SC_Main::showDamage(GO_Chara* actor, int amount, bool critical) {
+    if (!actor) return;
+    auto label = battletexts::createDamage(amount, critical);
     label->setPosition(0, 150);
     actor->addChild(label);
     label->runAction(Sequence::create(DelayTime::create(0), MoveBy::create(0.2f, {0, 200}),

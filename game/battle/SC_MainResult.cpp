@@ -9,6 +9,7 @@
 #include "engine/services/Screenshot.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "game/battle/BattleTexts.h"
 #include "game/battle/BattleUi.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
@@ -103,15 +104,14 @@ void SC_Main::coinStep(int index) {
     if (index != 0) return;
     GameManager* gm = GameManager::getInstance();
     RefChara& enemy = *refEnemyChara_;
-    if (const RefDrop* drop = enemy.getDrop()) {
-        const int before = gm->getMoney();
-        gm->addMoney(drop->getMoney(), spHeader_.get());
-        gm->saveGameStatus();
-        stats_.moneyEarned += gm->getMoney() - before;
-    }
-    // The count and an ally it brings are one commit: a game closed right after the message
-    // still has the ally the screen announced.
+    // The reward, the count and an ally it brings are one commit: one sync for the frame, and a
+    // game closed right after the message still has the ally the screen announced.
     gm->saveTogether([&] {
+        if (const RefDrop* drop = enemy.getDrop()) {
+            const int before = gm->getMoney();
+            gm->addMoney(drop->getMoney(), spHeader_.get());
+            stats_.moneyEarned += gm->getMoney() - before;
+        }
         gm->addEnemyInfo(enemy, 1);
         // Only the defeat that reaches the limit announces the new ally.
         if (gm->getEnemyInfo(enemy) != enemy.getLimitKill()) return;
@@ -230,7 +230,7 @@ void SC_Main::showResult(const std::string& text) {
     const char* title = cleared                                   ? "CLEAR!!"
                         : timeLimitFlag_ && gameTimer_->isFull() ? "TIME OUT!!"
                                                                   : "GAME OVER!!";
-    auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", 70);
+    auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", battletexts::kResultTitleSize);
     titleText->setPosition(320, 800);
     titleText->setAnchorPoint({0.5f, 0.5f});
     // Dark on the light dialog picture; the default white hardly shows there.

@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/battle/BackGroundSprite.h"
+#include "game/battle/BattleTexts.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/Utils.h"
 
@@ -244,6 +245,13 @@ void StampLineView::addPassingPaintings(BackGroundSprite* gallery, int stageInde
     }
 }
 
+std::vector<std::string> StampLineView::sceneryPictures(const std::string& name) {
+    std::vector<std::string> out;
+    if (const BgChange* change = findBgChange(name))
+        for (const SceneryLayer& l : change->layers) out.emplace_back(l.file);
+    return out;
+}
+
 void StampLineView::changeBg(const std::string& name) {
     const BgChange* change = findBgChange(name);
     if (!change) {
@@ -292,7 +300,10 @@ void StampLineView::retreatOldScenery() {
                    afterDelay(kLayerStagger * k, MoveTo::create(kLayerMoveTime, {0, kAway})));
 }
 
-void StampLineView::fadeOutGallery() { runOnLayer(kGalleryTag, FadeOut::create(0.3f)); }
+// Once faded out the gallery goes: invisible, it would still be a screen and a half of pictures.
+void StampLineView::fadeOutGallery() {
+    runOnLayer(kGalleryTag, Sequence::create(FadeOut::create(0.3f), RemoveSelf::create()));
+}
 
 void StampLineView::riseNewScenery(int firstTag, int count) {
     for (int k = 0; k < count; ++k)
@@ -334,7 +345,20 @@ float StampLineView::stepAfter(bool isPlayer, float sameSide, float otherSide) {
     return step;
 }
 
+// Entries that have risen past the top of the screen only go higher: they go, so a long
+// battle's log holds what the screen shows, not every row of the battle.
+void StampLineView::dropEntriesAboveScreen() {
+    constexpr float kTallestEntry = 400;  // a margin for the parts that stand above an entry's box
+    const float lift = spStampBase_->getPositionY();
+    std::vector<Node*> gone;
+    for (const auto& entry : spStampBase_->getChildren())
+        if (entry->getBoundingBox().getMinY() + lift > kScreen.height + kTallestEntry)
+            gone.push_back(entry.get());
+    for (Node* entry : gone) entry->removeFromParent();
+}
+
 float StampLineView::pushEntry(float step) {
+    if (spStampBase_) dropEntriesAboveScreen();
     if (spStampBase_) spStampBase_->runAction(MoveBy::create(kRiseTime, {0, step}));
     stampPositionY_ -= step;
     return stampPositionY_ - kEntryDrop;
@@ -370,7 +394,7 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
 
 void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
     if (text.empty() || !spStampBase_) return;
-    auto label = Utils::createTextNormalFont(text, 24, {0, 0}, {0, 1});
+    auto label = Utils::createTextNormalFont(text, battletexts::kMessageSize, {0, 0}, {0, 1});
     label->setScaleY(1.2f);
     label->setTextColor(color);
     const Size textSize = label->getContentSize();

@@ -81,10 +81,13 @@ public:
     // Swaps the scenery for a boss ("lion", "madagascar", "manjusaka", "marcchagall",
     // "marimo"); any other name is a picture file that replaces the sky.
     void changeBg(const std::string& name);
+    // The pictures changeBg(name) brings in (none for a name that only swaps the sky).
+    static std::vector<std::string> sceneryPictures(const std::string& name);
 
 private:
     // Raises the log by step and returns the height at which the new entry goes.
     float pushEntry(float step);
+    void dropEntriesAboveScreen();
     float stepAfter(bool isPlayer, float sameSide, float otherSide);
 
     void buildScenery();

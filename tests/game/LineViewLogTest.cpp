@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LineViewFixture.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -136,6 +137,35 @@ TEST_F(LineViewTest, EntriesRiseByTheirStepAndSettleAtTheSameHeight) {
             }
         }
     }
+}
+
+// A long battle's log holds what the screen shows: an entry goes only once it has risen past the top.
+TEST_F(LineViewTest, EntriesThatRoseOffTheScreenAreDropped) {
+    struct Seen {
+        WeakPtr<Node> entry;
+        float lastBottom;  // on the screen, the last time it was looked at
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 60; ++i) {
+        const float lift = view().getSpStampBase()->getPositionY();
+        for (Seen& s : seen)
+            if (Node* e = s.entry.get()) s.lastBottom = e->getBoundingBox().getMinY() + lift;
+        if (i % 3 == 2)
+            view().addMsg("ながいたたかい", i % 2 == 0);
+        else
+            view().addStamp(stamp().get(), i % 2 == 0);
+        for (const Seen& s : seen) {
+            if (s.entry.expired()) {
+                EXPECT_GT(s.lastBottom, 1136) << "dropped while on the screen";
+            }
+        }
+        seen.push_back({WeakPtr<Node>(entries(view()).back()), 0});
+        run(0.2f);
+    }
+    const size_t kept = view().getSpStampBase()->getChildrenCount();
+    EXPECT_LT(kept, 30u);
+    EXPECT_NE(view().getSpStampBase()->getChildByTag(view().getIndex()), nullptr);
+    EXPECT_EQ(view().getStampList().size(), 40u);  // the list of plays keeps every one
 }
 
 TEST_F(LineViewTest, RowSlidesInFromItsSideAndFadesBackAfterASecond) {

@@ -385,7 +385,7 @@ TEST_F(LineViewTest, BossSceneryReplacesTheStageScenery) {
     }
 }
 
-// The gallery fades away while the dream painting, tiled with its mirror image, fades in.
+// The gallery fades away, and is gone then, while the dream painting, tiled with its mirror image, fades in.
 TEST_F(LineViewTest, DreamPaintingFadesInOverTheGallery) {
     play("mission05", "stage07");
     BackGroundSprite* gallery = layer(view(), 1000);
@@ -397,10 +397,13 @@ TEST_F(LineViewTest, DreamPaintingFadesInOverTheGallery) {
     EXPECT_EQ(dream->getBg1()->getOpacity(), 0);
     EXPECT_EQ(dream->getBg2()->getOpacity(), 255);
 
-    run(0.3f);
-    EXPECT_EQ(gallery->getOpacity(), 0);
-    for (const Sprite* picture : extrasOn(gallery)) EXPECT_EQ(picture->getDisplayedOpacity(), 0);
-    EXPECT_NEAR(dream->getBg1()->getOpacity(), 0.3f * 255, 3);
+    run(0.15f);
+    EXPECT_NEAR(gallery->getOpacity(), 0.5f * 255, 3);
+    for (const Sprite* picture : extrasOn(gallery))
+        EXPECT_EQ(picture->getDisplayedOpacity(), gallery->getOpacity());
+    run(0.15f + 1.0f / 60);
+    EXPECT_EQ(layer(view(), 1000), nullptr);
+    EXPECT_NEAR(dream->getBg1()->getOpacity(), 0.32f * 255, 3);
     run(0.8f);
     EXPECT_EQ(dream->getBg1()->getOpacity(), 255);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/FrameRecording.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TextureCache.h"
@@ -107,12 +108,41 @@ void Director::step(float dt) {
     ++frames_;
 }
 
+void Director::setSkipUnchangedFrames(bool on) {
+    skipUnchanged_ = on;
+    frameInvalid_ = true;
+    if (on && !recording_) {
+        recording_ = std::make_unique<FrameRecording>();
+        lastDrawn_ = std::make_unique<FrameRecording>();
+    }
+}
+
 void Director::drawScene() {
     if (!renderer_ || !running_) return;
+    if (skipUnchanged_) {
+        drawChangedScene();
+        return;
+    }
     renderer_->beginFrame(designSize_);
     running_->visit(*renderer_, Affine::identity());
     if (afterDraw_) afterDraw_(*renderer_);
     renderer_->endFrame();
+    ++drawnFrames_;
+}
+
+// Walking the scene is cheap; filling its pixels is what costs (most of all on a driver
+// without a GPU), so the frame is recorded first and drawn only when it differs.
+void Director::drawChangedScene() {
+    recording_->begin(*renderer_, designSize_);
+    running_->visit(*recording_, Affine::identity());
+    if (afterDraw_) afterDraw_(*recording_);
+    if (!frameInvalid_ && !renderer_->mustDrawNextFrame() && recording_->sameAs(*lastDrawn_)) return;
+    frameInvalid_ = false;
+    renderer_->beginFrame(designSize_);
+    recording_->replay(*renderer_);
+    renderer_->endFrame();
+    ++drawnFrames_;
+    std::swap(recording_, lastDrawn_);
 }
 
 }  // namespace bb

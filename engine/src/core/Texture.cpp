@@ -1,6 +1,7 @@
 #include "engine/core/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace bb {
 
@@ -8,8 +9,28 @@ RefPtr<Texture> Texture::createWithImage(Image image, const std::string& sourceP
     return createWithInit<Texture>(std::move(image), sourcePath);
 }
 
+RefPtr<Texture> Texture::createUndecoded(int width, int height, const std::string& sourcePath) {
+    return createWithInit<Texture>(width, height, sourcePath);
+}
+
+void Texture::takeSerial() {
+    static std::atomic<uint64_t> lastSerial{0};
+    serial_ = ++lastSerial;
+}
+
+bool Texture::init(int width, int height, const std::string& sourcePath) {
+    if (width <= 0 || height <= 0 || sourcePath.empty()) return false;
+    takeSerial();
+    width_ = width;
+    height_ = height;
+    sourcePath_ = sourcePath;
+    visibleBounds_ = Rect(0, 0, float(width), float(height));
+    return true;
+}
+
 bool Texture::init(Image image, const std::string& sourcePath) {
     if (image.empty()) return false;
+    takeSerial();
     width_ = image.width();
     height_ = image.height();
     pixels_ = std::move(image);
@@ -39,6 +60,7 @@ void Texture::measureAlpha() {
         minY = std::min(minY, y);
         maxY = y;
     }
+    measured_ = true;
     opaque_ = opaque;
     visibleBounds_ =
         maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
@@ -46,7 +68,11 @@ void Texture::measureAlpha() {
 
 const Image* Texture::getPixels() {
     if (pixels_.empty() && !sourcePath_.empty()) pixels_ = Image::loadFile(sourcePath_);
-    if (pixels_.empty()) return nullptr;
+    if (pixels_.empty() || pixels_.width() != width_ || pixels_.height() != height_) {
+        pixels_ = Image();  // a file changed under a size-only texture is not drawn stretched
+        return nullptr;
+    }
+    if (!measured_) measureAlpha();
     return &pixels_;
 }
 

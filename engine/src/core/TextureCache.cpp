@@ -18,7 +18,14 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (auto it = textures_.find(path.empty() ? name : path); it != textures_.end()) return it->second;
     RefPtr<Texture> texture;
-    if (!path.empty()) texture = Texture::createWithImage(Image::loadFile(path), path);
+    if (!path.empty() && !decodePictures_) {
+        if (const auto size = Image::readFileSize(path))
+            texture = Texture::createUndecoded(size->first, size->second, path);
+    }
+    if (!path.empty() && !texture) {
+        decodedFiles_.push_back(path);
+        texture = Texture::createWithImage(Image::loadFile(path), path);
+    }
     if (!texture) {
         if (reportedMissing_.insert(name).second) logWarn("texture not found: %s", name.c_str());
         return {};

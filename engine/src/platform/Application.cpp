@@ -1,9 +1,14 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -51,6 +56,27 @@ void installMessageBox(SDL_Window* window) {
     MessageBox::setPresenter([window](const std::string& title, const std::string& text) {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
     });
+}
+
+// Milliseconds since the kernel started this process, so the figure includes loading the
+// program and its libraries; before, the time since `fallback`.
+double millisecondsSinceProcessStart(std::chrono::steady_clock::time_point fallback) {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name = text.rfind(')');
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (name != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        std::istringstream fields(text.substr(name + 1));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {  // field 22: start, in ticks after boot
+            if (i < 22) continue;
+            const double startMs = std::strtod(field.c_str(), nullptr) * 1000.0 / double(ticks);
+            const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+            if (nowMs >= startMs) return nowMs - startMs;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fallback).count();
 }
 
 }  // namespace
@@ -237,12 +263,13 @@ void Application::runHeadless() {
 void Application::noteFrameDrawn() {
     if (firstFrameDrawn_ || !view_) return;
     firstFrameDrawn_ = true;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart_).count();
-    logInfo("first frame drawn, %.0f ms after the launch began", ms);
+    logInfo("first frame drawn, %.0f ms after the process started", millisecondsSinceProcessStart(runStart_));
 }
 
 void Application::runWindowed() {
     Director* director = Director::getInstance();
+    // A window keeps showing its last frame: a screen where nothing moves costs no drawing.
+    director->setSkipUnchangedFrames(true);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -330,9 +357,21 @@ void Application::handleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
         case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: notePlainGeometry(); break;
+            notePlainGeometry();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            notePlainGeometry();
+            Director::getInstance()->invalidateFrame();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            Director::getInstance()->invalidateFrame();
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            Director::getInstance()->invalidateFrame();
+            enterForeground();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A mouse drag that leaves with the focus would otherwise never end.
             if (mouseDown_) {

@@ -96,6 +96,14 @@ bool opaqueColours(const Vertex* v, int count) {
     return true;
 }
 
+// With alpha or additive blending, vertices of alpha 0 leave the destination as it was.
+bool changesNothing(const Vertex* v, int count, BlendMode blend) {
+    if (blend != BlendMode::Alpha && blend != BlendMode::Additive) return false;
+    for (int i = 0; i < count; ++i)
+        if (v[i].color.a != 0) return false;
+    return true;
+}
+
 // Alpha blending an opaque picture at full opacity replaces the destination: drawing it
 // unblended gives the same pixels for less work.
 BlendMode unblendedIfOpaque(const Texture* t, BlendMode blend, const Vertex* v, int count) {
@@ -352,7 +360,12 @@ struct SdlRenderer::Impl {
         batchBlend = blend;
     }
 
+    static double area(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+        return std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
+    }
+
     void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + 4);
@@ -360,6 +373,8 @@ struct SdlRenderer::Impl {
     }
 
     void appendTriangles(Texture* t, SdlTextureHandle* h, const SDL_Vertex* v, int count, BlendMode blend) {
+        for (int i = 0; i + 2 < count; i += 3)
+            stats.pixels += area(v[i].position, v[i + 1].position, v[i + 2].position);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + count);
@@ -398,6 +413,7 @@ struct SdlRenderer::Impl {
             setDrawBlend(blend);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
+            stats.pixels += double(dst.w) * double(dst.h);
             ++stats.drawCalls;
             return;
         }
@@ -410,6 +426,7 @@ struct SdlRenderer::Impl {
         float su0 = u0 * tw, su1 = u1 * tw, sv0 = t0 * th, sv1 = t1 * th;
         clipCopy(dst, su0, su1, sv0, sv1, flipH, flipV);
         if (dst.w <= 0 || dst.h <= 0) return;
+        stats.pixels += double(dst.w) * double(dst.h);
         const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)), std::max(1, int(std::lround(su1 - su0))),
                            std::max(1, int(std::lround(sv1 - sv0)))};
         setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});
@@ -594,6 +611,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
     Impl& m = *impl_;
     if (m.discarding()) return;
     ++m.stats.quads;
+    if (!m.solidMask() && changesNothing(given, 4, blend)) return;
     Vertex corners[4] = {given[0], given[1], given[2], given[3]};
     if (!m.saveFill(texture, corners, blend)) return;
     SDL_Vertex v[4];
@@ -624,6 +642,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
     count -= count % 3;
     m.stats.triangles += count / 3;
     const bool solid = m.solidMask();
+    if (!solid && changesNothing(vertices, count, blend)) return;
     if (solid) texture = nullptr;
     if (m.fillSavings) blend = unblendedIfOpaque(texture, blend, vertices, count);
     SdlTextureHandle* h = m.handleFor(texture);
@@ -643,6 +662,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
 }
 
 Rect SdlRenderer::getVisibleRect() const { return Rect(Vec2(), impl_->design); }
+
+bool SdlRenderer::mustDrawNextFrame() const {
+    const Impl& m = *impl_;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m.r, &w, &h) != 0) return true;
+    return !m.captures.empty() || w != m.outW || h != m.outH;
+}
 
 void SdlRenderer::beginClipping(float alphaThreshold, bool inverted) {
     Impl& m = *impl_;

@@ -53,7 +53,9 @@ void ClippingNode::visit(Renderer& renderer, const Affine& parentToWorld, bool p
     }
     const Affine world = parentToWorld * getNodeToParentTransform();
     renderer.beginClipping(alphaThreshold_, inverted_);
+    ++maskVisits_;
     stencil_->visit(renderer, world, parentDirty);
+    --maskVisits_;
     renderer.beginClippedContent();
     Node::visit(renderer, parentToWorld, parentDirty);
     renderer.endClipping();

@@ -296,16 +296,20 @@ void Node::resume() {
 
 // --- drawing --------------------------------------------------------------------------
 
+int Node::maskVisits_ = 0;
+
 void Node::visit(Renderer& renderer, const Affine& parentToWorld, bool parentDirty) {
     (void)parentDirty;
     if (!visible_) return;
+    const bool transparent = displayedOpacity_ == 0 && maskVisits_ == 0;
+    if (transparent && cascadeOpacity_) return;  // every descendant is as transparent
     const Affine world = parentToWorld * getNodeToParentTransform();
     sortChildrenIfNeeded();
     // Children below zero draw behind this node's own content.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, world, parentDirty);
-    draw(renderer, world);
+    if (!transparent) draw(renderer, world);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, parentDirty);
 }
 

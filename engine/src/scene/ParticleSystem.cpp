@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/TextureCache.h"
 #include "scene/DrawHelpers.h"
 #include "scene/ParticleSystemTextures.h"
 
@@ -49,6 +52,45 @@ Affine rotation(float degrees) {
     return {cs, -sn, sn, cs, 0, 0};
 }
 
+// A description file as last parsed. Effects are made again and again in a battle, and parsing
+// one (with its embedded picture) costs far more than a frame may, so each version of a file is
+// parsed once a run.
+struct ParsedFile {
+    std::filesystem::file_time_type written;
+    uintmax_t size = 0;
+    std::optional<ParticleDescription> description;
+    std::string textureKey;  // its picture in the texture cache, once found
+};
+
+ParsedFile* parsedFile(const std::string& path, const std::string& name) {
+    static std::unordered_map<std::string, ParsedFile> files;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    const uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+    if (error) {
+        logWarn("particle file not found: %s", name.c_str());
+        return nullptr;
+    }
+    if (auto it = files.find(path);
+        it != files.end() && it->second.written == written && it->second.size == size)
+        return &it->second;
+    const std::string text = FileUtils::getInstance()->getStringFromFile(path);
+    if (text.empty()) {
+        logWarn("particle file not found: %s", name.c_str());
+        return nullptr;
+    }
+    std::optional<ParticleDescription> description = ParticleDescription::parse(text, name);
+    if (!description) return nullptr;  // not kept: a damaged file is reported each time it is used
+    ParsedFile& entry = files[path];
+    entry = {written, size, std::move(description), {}};
+    return &entry;
+}
+
+RefPtr<Texture> pictureOf(ParsedFile& parsed, const std::string& path) {
+    RefPtr<Texture> texture = TextureCache::getInstance()->getTextureForKey(parsed.textureKey);
+    return texture ? texture : particleTextureFor(*parsed.description, path, &parsed.textureKey);
+}
+
 }  // namespace
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
@@ -60,20 +102,22 @@ RefPtr<ParticleSystem> ParticleSystem::createWithDescription(const ParticleDescr
     return createWithInit<ParticleSystem>(description, texture);
 }
 
+RefPtr<Texture> ParticleSystem::preload(const std::string& file) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    ParsedFile* parsed = path.empty() ? nullptr : parsedFile(path, file);
+    return parsed ? pictureOf(*parsed, path) : RefPtr<Texture>();
+}
+
 bool ParticleSystem::init(const std::string& file) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    const std::string text = path.empty() ? std::string() : FileUtils::getInstance()->getStringFromFile(path);
-    std::optional<ParticleDescription> description;
-    if (text.empty())
-        logWarn("particle file not found: %s", file.c_str());
-    else
-        description = ParticleDescription::parse(text, file);
-    if (!description) {
+    ParsedFile* parsed = path.empty() ? nullptr : parsedFile(path, file);
+    if (!parsed) {
+        if (path.empty()) logWarn("particle file not found: %s", file.c_str());
         init(ParticleDescription::empty(), particleSoftDot());
         active_ = false;
         return true;
     }
-    return init(*description, particleTextureFor(*description, path));
+    return init(*parsed->description, pictureOf(*parsed, path));
 }
 
 bool ParticleSystem::init(const ParticleDescription& description, const RefPtr<Texture>& texture) {

@@ -78,18 +78,18 @@ Loaded fromData(const std::vector<uint8_t>& bytes) {
     return {cache->addImage(std::move(image), key), key};
 }
 
-RefPtr<Texture> premultiplied(const Loaded& straight) {
+Loaded premultiplied(const Loaded& straight) {
     const std::string key = straight.key + "#premultiplied";
     TextureCache* cache = TextureCache::getInstance();
-    if (RefPtr<Texture> t = cache->getTextureForKey(key)) return t;
+    if (RefPtr<Texture> t = cache->getTextureForKey(key)) return {t, key};
     const Image* pixels = straight.texture->getPixels();
-    if (!pixels) return straight.texture;
+    if (!pixels) return straight;
     Image copy = *pixels;
     uint8_t* p = copy.data();
     for (size_t i = 0; i + 3 < copy.byteSize(); i += 4)
         for (int c = 0; c < 3; ++c) p[i + c] = uint8_t(p[i + c] * p[i + 3] / 255);
     RefPtr<Texture> t = cache->addImage(std::move(copy), key);
-    return t ? t : straight.texture;
+    return t ? Loaded{t, key} : straight;
 }
 
 }  // namespace
@@ -111,8 +111,8 @@ RefPtr<Texture> particleSoftDot() {
     return cache->addImage(std::move(dot), kKey);
 }
 
-RefPtr<Texture> particleTextureFor(const ParticleDescription& description,
-                                   const std::string& descriptionPath) {
+RefPtr<Texture> particleTextureFor(const ParticleDescription& description, const std::string& descriptionPath,
+                                   std::string* key) {
     Loaded loaded = fromFile(description.textureFileName, descriptionPath);
     if (!loaded.texture) loaded = fromData(description.textureImageData);
     if (!loaded.texture) {
@@ -121,7 +121,8 @@ RefPtr<Texture> particleTextureFor(const ParticleDescription& description,
                     description.textureFileName.empty() ? "(embedded)" : description.textureFileName.c_str());
         loaded = {particleSoftDot(), "particle:soft-dot"};
     }
-    if (description.blend == BlendMode::Premultiplied) return premultiplied(loaded);
+    if (description.blend == BlendMode::Premultiplied) loaded = premultiplied(loaded);
+    if (key) *key = loaded.key;
     return loaded.texture;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
+#include "services/LateAudioEngine.h"
 #include "services/curl/CurlHttpClient.h"
 #include "services/desktop/DesktopHostBridge.h"
 #include "services/sdl/SdlAudioEngine.h"
@@ -23,7 +24,10 @@ std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
 
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<CurlHttpClient>(); }
 
-std::shared_ptr<AudioEngine> makeAudioEngine() { return std::make_shared<SdlAudioEngine>(); }
+// The device opens in the frame after the first, so probing for it does not delay the window.
+std::shared_ptr<AudioEngine> makeAudioEngine() {
+    return std::make_shared<LateAudioEngine>([] { return std::make_shared<SdlAudioEngine>(); });
+}
 
 std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
     return std::make_shared<DesktopHostBridge>(

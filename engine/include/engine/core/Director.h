@@ -12,6 +12,7 @@ namespace bb {
 
 class ActionManager;
 class EventDispatcher;
+class FrameRecording;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -26,7 +27,7 @@ class TextureCache;
 //   3. advance actions             (skipped while paused)
 //   4. scheduled update(dt) calls  (skipped while paused)
 //   5. run end-of-frame tasks (removal of what was marked)
-//   6. draw, when a renderer is attached
+//   6. draw, when a renderer is attached (with skipping on, only when it differs from the last)
 class Director {
 public:
     static Director* getInstance();
@@ -75,16 +76,28 @@ public:
     TextureCache* getTextureCache() const { return textureCache_.get(); }
 
     // The active renderer, or null when nothing is drawn (plain headless runs).
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        frameInvalid_ = true;
+    }
     Renderer* getRenderer() const { return renderer_; }
     // Called after the scene is drawn, before the frame is finished (overlays of the platform layer).
     void setAfterDrawHook(std::function<void(Renderer&)> hook) { afterDraw_ = std::move(hook); }
+    // On, a frame whose draw calls are exactly the last drawn frame's is not drawn again: the
+    // output keeps showing it (a window's content stays; a still screen costs no fill). Off by
+    // default, so headless runs draw every frame.
+    void setSkipUnchangedFrames(bool on);
+    // The next frame is drawn even if nothing changed (the window was exposed or resized).
+    void invalidateFrame() { frameInvalid_ = true; }
+    // Frames that reached the renderer.
+    uint64_t getDrawnFrames() const { return drawnFrames_; }
 
 private:
     Director();
     ~Director();
     void swapScene();
     void drawScene();
+    void drawChangedScene();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -94,7 +107,9 @@ private:
     bool paused_ = false, animating_ = true, ending_ = false;
     float interval_ = 1.0f / 60.0f;
     float lastDt_ = 0;
-    uint64_t frames_ = 0;
+    uint64_t frames_ = 0, drawnFrames_ = 0;
+    bool skipUnchanged_ = false, frameInvalid_ = true;
+    std::unique_ptr<FrameRecording> recording_, lastDrawn_;
     Size designSize_{640, 1136};
     Renderer* renderer_ = nullptr;
     std::function<void(Renderer&)> afterDraw_;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -22,6 +24,9 @@ public:
 
     // Empty image (and a log line) when the file is missing or cannot be decoded.
     static Image loadFile(const std::string& path);
+    // Width and height from a PNG or JPEG file's header, without decoding it; nullopt when the
+    // file is neither or cannot be read.
+    static std::optional<std::pair<int, int>> readFileSize(const std::string& path);
     // PNG, JPEG, TIFF... held in memory (e.g. a texture embedded in a data file).
     static Image decode(const uint8_t* data, size_t size);
     // PNG, or JPEG when the name ends in .jpg / .jpeg. False (and a log line) on failure.

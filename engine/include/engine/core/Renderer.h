@@ -37,6 +37,9 @@ public:
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) = 0;
     // Design-space rectangle currently visible; nodes wholly outside it are skipped.
     virtual Rect getVisibleRect() const = 0;
+    // True when the next frame must reach the output even if it draws what the last one did
+    // (a capture waits for it, the output changed size).
+    virtual bool mustDrawNextFrame() const { return false; }
 
     // Clipping, in three phases: draws after beginClipping() form the mask, draws after
     // beginClippedContent() are the content, endClipping() puts the content where the mask

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,11 @@ public:
     };
 
     static RefPtr<Texture> createWithImage(Image image, const std::string& sourcePath = {});
+    // A picture known by its size only, decoded from sourcePath when a backend first needs it
+    // (runs that never draw decode nothing). Until then it reads as neither opaque nor cut.
+    static RefPtr<Texture> createUndecoded(int width, int height, const std::string& sourcePath);
     bool init(Image image, const std::string& sourcePath);
+    bool init(int width, int height, const std::string& sourcePath);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -36,6 +41,8 @@ public:
     // transparent (empty for a wholly transparent picture).
     bool isOpaque() const { return opaque_; }
     const Rect& getVisibleBounds() const { return visibleBounds_; }
+    // A number no other texture of this run has (an address can be reused once a texture is freed).
+    uint64_t getSerial() const { return serial_; }
 
     // --- for backends ---------------------------------------------------------------
     // The pixels, reloaded from the source file when they were dropped; null if gone for good.
@@ -47,9 +54,12 @@ public:
 
 private:
     void measureAlpha();
+    void takeSerial();
 
     int width_ = 0, height_ = 0;
+    uint64_t serial_ = 0;
     bool opaque_ = false;
+    bool measured_ = false;
     Rect visibleBounds_;
     Image pixels_;
     std::string sourcePath_;

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Texture.h"
@@ -28,11 +29,19 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
+    // Off, pictures from files are known by their size only and decoded when first drawn: for
+    // runs that never draw (the headless bot). On by default.
+    void setDecodePictures(bool on) { decodePictures_ = on; }
+    // Picture files decoded through the cache so far, in order.
+    const std::vector<std::string>& getDecodedFiles() const { return decodedFiles_; }
+
 private:
     std::string keyFor(const std::string& name) const;
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> reportedMissing_;
+    bool decodePictures_ = true;
+    std::vector<std::string> decodedFiles_;
 };
 
 }  // namespace bb

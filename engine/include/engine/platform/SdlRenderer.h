@@ -22,6 +22,7 @@ public:
         int drawCalls = 0;  // SDL draw calls issued
         int quads = 0;      // quads submitted by nodes
         int triangles = 0;  // loose triangles submitted by nodes
+        double pixels = 0;  // output pixels covered by what was drawn (after cuts): the fill
     };
 
     // Draws with renderer, which must outlive this object.
@@ -35,6 +36,7 @@ public:
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) override;
     Rect getVisibleRect() const override;
+    bool mustDrawNextFrame() const override;
 
     bool supportsClipping() const override { return true; }
     void beginClipping(float alphaThreshold, bool inverted) override;

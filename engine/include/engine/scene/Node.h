@@ -138,7 +138,9 @@ public:
     void resume();
 
     // --- drawing --------------------------------------------------------------------
-    // Walks the subtree in drawing order; draw() is called for visible nodes.
+    // Walks the subtree in drawing order; draw() is called for visible nodes that are not wholly
+    // transparent (opacity 0 changes no pixel, so it is never drawn; a clipping mask's shape
+    // counts whatever its opacity).
     virtual void visit(Renderer& renderer, const Affine& parentToWorld, bool parentDirty = false);
     virtual void draw(Renderer& renderer, const Affine& nodeToWorld) {
         (void)renderer;
@@ -155,6 +157,8 @@ protected:
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(Color3B parentColor);
     void sortChildrenIfNeeded() const;
+    // Above zero while a clipping node's stencil is being visited.
+    static int maskVisits_;
 
     Vec2 position_;
     Vec2 anchor_{0, 0};

@@ -22,6 +22,9 @@ public:
     using PositionType = ParticleDescription::PositionType;
 
     static RefPtr<ParticleSystem> create(const std::string& file);
+    // Reads and parses file and loads its picture ahead of use, so a later create(file) costs a copy;
+    // returns the picture (hold it to keep it decoded), empty when the file cannot be used.
+    static RefPtr<Texture> preload(const std::string& file);
     // texture: drawn for every particle; empty takes the description's picture, then a soft dot.
     static RefPtr<ParticleSystem> createWithDescription(const ParticleDescription& description,
                                                         const RefPtr<Texture>& texture = {});

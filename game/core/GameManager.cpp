@@ -108,6 +108,11 @@ void GameManager::saveBool(const std::string& key, bool value) {
     store().flush();
 }
 
+void GameManager::saveTime(const char* key) {
+    store().setInt64(key, now());
+    store().flush();
+}
+
 int64_t GameManager::now() const { return Services::clock().now(); }
 
 // --- load --------------------------------------------------------------------------
@@ -119,6 +124,7 @@ void GameManager::load() {
     SoundUtil::getInstance()->setBgmVolumeFlag(getBgmVolumeFlag());
     SoundUtil::getInstance()->setSeVolumeFlag(getSeVolumeFlag());
     buildCatalogue();
+    logOutOfRangeStampCounts();
     setRefPlayerChara(loadChara(kBearId));
     if (playerChara_->getImgId().empty()) startNewGame();
 }
@@ -154,6 +160,18 @@ void GameManager::buildCatalogue() {
         }
     }
     setStampList(std::move(stamps));
+}
+
+// Like money, a count a damaged or foreign save holds out of range reads as the nearest bound
+// (isGetStamp), or a draw onto a negative count would be paid for and leave nothing; the load
+// names each such count once.
+void GameManager::logOutOfRangeStampCounts() const {
+    for (const auto& stamp : stampList_) {
+        const int64_t saved = store().getInt64(charaKey(STAMP_NUM_ID, stamp->getStampId()), 0);
+        if (saved >= 0 && saved <= kStampNumMax) continue;
+        logWarn("load: saved count %lld of %s out of range, using %d", static_cast<long long>(saved),
+                stamp->getStampId().c_str(), isGetStamp(*stamp));
+    }
 }
 
 RefPtr<RefChara> GameManager::createDefaultBear() {
@@ -250,7 +268,10 @@ void GameManager::saveKuma() {
     if (playerChara_) saveChara(*playerChara_);
 }
 
-int GameManager::isGetStamp(const RefStamp& stamp) const { return loadCounter(STAMP_NUM_ID, stamp.getStampId()); }
+int GameManager::isGetStamp(const RefStamp& stamp) const {
+    const int64_t saved = store().getInt64(charaKey(STAMP_NUM_ID, stamp.getStampId()), 0);
+    return static_cast<int>(std::clamp<int64_t>(saved, 0, kStampNumMax));
+}
 
 void GameManager::addStampNum(const RefStamp& stamp, int delta) {
     saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), clampedAdd(isGetStamp(stamp), delta, 0, kStampNumMax));
@@ -341,15 +362,11 @@ bool GameManager::isStageClear(const std::string& missionId, const std::string& 
     return store().getBool(formatString(MISSION_STAGE_CLEAR, missionId.c_str(), stageId.c_str()), false);
 }
 
-void GameManager::saveAppTime() { saveInt(APP_SAVE_TIME, static_cast<int>(now())); }
-
-int64_t GameManager::getSaveAppTime() const { return store().getInt(APP_SAVE_TIME, static_cast<int>(now())); }
-
-void GameManager::saveAdReward() { saveInt(APP_REWARD_TIME, static_cast<int>(now())); }
-
-int64_t GameManager::getAdRewardTime() const {
-    return store().getInt(APP_REWARD_TIME, static_cast<int>(now()));
-}
+// Times are whole seconds in 64 bits; a save written with 32-bit times reads the same.
+void GameManager::saveAppTime() { saveTime(APP_SAVE_TIME); }
+int64_t GameManager::getSaveAppTime() const { return store().getInt64(APP_SAVE_TIME, now()); }
+void GameManager::saveAdReward() { saveTime(APP_REWARD_TIME); }
+int64_t GameManager::getAdRewardTime() const { return store().getInt64(APP_REWARD_TIME, now()); }
 
 int GameManager::calcMoneyOfSave(int64_t savedTime, int divisor) const {
     const int64_t elapsed = now() - savedTime;

@@ -105,7 +105,7 @@ public:
     // A bear record from the save; slots naming unknown stamps or allies are skipped.
     RefPtr<RefChara> loadChara(const std::string& id);
     void saveKuma();
-    // Copies owned (0 = not owned).
+    // Copies owned (0 = not owned), 0 … 9 whatever the save holds.
     int isGetStamp(const RefStamp& stamp) const;
     // owned := clamp(owned + delta, 0, 9), saved.
     void addStampNum(const RefStamp& stamp, int delta);
@@ -171,11 +171,13 @@ private:
     PreferenceStore& store() const;
     void saveInt(const std::string& key, int value);
     void saveBool(const std::string& key, bool value);
+    void saveTime(const char* key);
     int64_t now() const;
     bool isStageClear(const std::string& missionId, const std::string& stageId) const;
     int loadCounter(const char* format, const std::string& id) const;
     void addCounter(const char* format, const std::string& id, int delta);
     void buildCatalogue();
+    void logOutOfRangeStampCounts() const;
     void startNewGame();
 
     RefPtr<GameStatus> gameStatus_;

@@ -12,6 +12,7 @@
 
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/SqlitePreferenceStore.h"
+#include "support/FileModesApply.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -67,6 +68,8 @@ TEST_P(StoreSemantics, ValuesComeBackAsWritten) {
     store->setInt("min", INT_MIN);
     store->setInt("max", INT_MAX);
     store->setInt("zero", 0);
+    store->setInt64("past2038", (int64_t(1) << 31) + 10);
+    store->setInt64("min64", INT64_MIN);
     store->setString("empty", "");
     store->setString("chara_kuma_img_id", "chara_kuma.png");
     store->setString("name", "ブルノ");
@@ -78,13 +81,17 @@ TEST_P(StoreSemantics, ValuesComeBackAsWritten) {
     EXPECT_EQ(store->getInt("min", 0), INT_MIN);
     EXPECT_EQ(store->getInt("max", 0), INT_MAX);
     EXPECT_EQ(store->getInt("zero", 5), 0);
+    EXPECT_EQ(store->getInt64("past2038", 0), (int64_t(1) << 31) + 10);
+    EXPECT_EQ(store->getInt64("min64", 0), INT64_MIN);
+    EXPECT_EQ(store->getInt64("max", 0), INT_MAX) << "a 32-bit value reads as it was";
+    EXPECT_EQ(store->getInt("past2038", 7), 7) << "the 32-bit view never cuts a value";
     EXPECT_TRUE(store->hasKey("empty"));
     EXPECT_EQ(store->getString("empty", "fallback"), "");
     EXPECT_EQ(store->getString("chara_kuma_img_id", ""), "chara_kuma.png");
     EXPECT_EQ(store->getString("name", ""), "ブルノ");
     EXPECT_EQ(store->getString("nul", ""), nul);
     EXPECT_EQ(store->getString(injection, ""), injection);
-    EXPECT_EQ(store->entries().size(), 10u);
+    EXPECT_EQ(store->entries().size(), 12u);
 }
 
 TEST_P(StoreSemantics, OverwritingReplacesValueAndType) {
@@ -326,15 +333,36 @@ TEST_F(SqliteStore, DirectoryInPlaceOfTheFileIsMovedAside) {
     EXPECT_EQ(log.problems().size(), 1u) << log.joined();
 }
 
-TEST_F(SqliteStore, ReadOnlyFileKeepsItsValuesInTheFreshStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    SqlitePreferenceStore::open(path)->setInt("game_status_money", 777);
+TEST_F(SqliteStore, ReadOnlyFileKeepsEveryValueWithItsTypeInTheFreshStore) {
+    {
+        auto store = SqlitePreferenceStore::open(path);
+        store->setBool("mission_mission01_stage_stage02_clear", true);
+        store->setBool("bgmVolumeFlag", false);
+        store->setInt("game_status_money", 777);
+        store->setInt("enemy_madani_num", -3);
+        store->setInt64("saveAppTime", 99'999'999'999);
+        store->setString("chara_kuma_img_id", "chara_kuma.png");
+        store->setString("chara_kuma_nakama_01", "");
+    }
+    const auto before = SqlitePreferenceStore::open(path)->entries();
     chmod(path.c_str(), 0400);
-    LogCapture log;
-    auto store = SqlitePreferenceStore::open(path);
+    std::shared_ptr<SqlitePreferenceStore> store;
+    {
+        test::FileModesApply asForAPlayer;  // root would write the file anyway
+        LogCapture log;
+        store = SqlitePreferenceStore::open(path);
+    }
     EXPECT_TRUE(store->isPersistent());
     EXPECT_FALSE(store->movedAsidePath().empty());
-    EXPECT_EQ(store->getInt("game_status_money", 0), 777);
+    const auto after = store->entries();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].key);
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_EQ(after[i].type, before[i].type);
+        EXPECT_EQ(after[i].text, before[i].text);
+    }
+    EXPECT_TRUE(store->getBool("mission_mission01_stage_stage02_clear", false));
     store->setInt("game_status_money", 778);
     EXPECT_EQ(store->getInt("game_status_money", 0), 778);
 }

@@ -162,6 +162,17 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     return store;
 }
 
+std::optional<std::vector<PreferenceStore::Entry>> SqlitePreferenceStore::readEntries(const std::string& path,
+                                                                                     std::string& why) {
+    SqlitePreferenceStore store;
+    store.path_ = path;
+    if (const Fault fault = store.attach(path); !fault.what.empty()) {
+        why = fault.what;
+        return std::nullopt;
+    }
+    return store.entries();
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore() { closeDatabase(); }
 
 SqlitePreferenceStore::Fault SqlitePreferenceStore::attach(const std::string& path) {
@@ -269,13 +280,7 @@ void SqlitePreferenceStore::recoverFrom(const Fault& fault) {
         logWarn("preferences: %s cannot be used (%s); moved it to %s and started a fresh store",
                 path_.c_str(), fault.what.c_str(), movedAside_.c_str());
     batch([&] {
-        for (const Entry& e : carried) {
-            if (e.type == Entry::Type::String)
-                setString(e.key, e.text);
-            else
-                write(e.key, e.type == Entry::Type::Bool ? kBool : kInt,
-                      std::strtoll(e.text.c_str(), nullptr, 10), nullptr);
-        }
+        for (const Entry& e : carried) setEntry(e);
     });
 }
 
@@ -301,11 +306,10 @@ bool SqlitePreferenceStore::getBool(std::string_view key, bool fallback) const {
     return row.number != 0;
 }
 
-int SqlitePreferenceStore::getInt(std::string_view key, int fallback) const {
+int64_t SqlitePreferenceStore::getInt64(std::string_view key, int64_t fallback) const {
     Row row;
     if (!readRow(key, row) || row.type == kString) return fallback;
-    if (row.number < INT_MIN || row.number > INT_MAX) return fallback;
-    return static_cast<int>(row.number);
+    return row.number;
 }
 
 std::string SqlitePreferenceStore::getString(std::string_view key, const std::string& fallback) const {
@@ -323,7 +327,7 @@ void SqlitePreferenceStore::setBool(std::string_view key, bool value) {
     write(key, kBool, value ? 1 : 0, nullptr);
 }
 
-void SqlitePreferenceStore::setInt(std::string_view key, int value) { write(key, kInt, value, nullptr); }
+void SqlitePreferenceStore::setInt64(std::string_view key, int64_t value) { write(key, kInt, value, nullptr); }
 
 void SqlitePreferenceStore::setString(std::string_view key, const std::string& value) {
     write(key, kString, 0, &value);

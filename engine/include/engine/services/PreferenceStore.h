@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,10 +16,17 @@ public:
     virtual ~PreferenceStore() = default;
 
     virtual bool getBool(std::string_view key, bool fallback) const = 0;
-    virtual int getInt(std::string_view key, int fallback) const = 0;
+    // Integers are kept in 64 bits (times in seconds outlive 2038). The 32-bit view reads a
+    // value outside int's range as the fallback rather than cutting it.
+    virtual int64_t getInt64(std::string_view key, int64_t fallback) const = 0;
+    int getInt(std::string_view key, int fallback) const {
+        const int64_t value = getInt64(key, fallback);
+        return value < INT32_MIN || value > INT32_MAX ? fallback : static_cast<int>(value);
+    }
     virtual std::string getString(std::string_view key, const std::string& fallback) const = 0;
     virtual void setBool(std::string_view key, bool value) = 0;
-    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setInt64(std::string_view key, int64_t value) = 0;
+    void setInt(std::string_view key, int value) { setInt64(key, value); }
     virtual void setString(std::string_view key, const std::string& value) = 0;
     virtual bool hasKey(std::string_view key) const = 0;
 
@@ -33,6 +42,14 @@ public:
         std::string text;
     };
     virtual std::vector<Entry> entries() const = 0;
+    // Writes an entry back with its own type and exact value (copying one store into another).
+    void setEntry(const Entry& e) {
+        switch (e.type) {
+            case Entry::Type::Bool: setBool(e.key, e.text == "true"); break;
+            case Entry::Type::Int: setInt64(e.key, std::strtoll(e.text.c_str(), nullptr, 10)); break;
+            case Entry::Type::String: setString(e.key, e.text); break;
+        }
+    }
 };
 
 }  // namespace bb

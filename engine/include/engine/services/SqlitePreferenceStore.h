@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/services/PreferenceStore.h"
@@ -29,16 +30,19 @@ namespace bb {
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     static std::shared_ptr<SqlitePreferenceStore> open(const std::string& path);
+    // Every entry of the file, without moving anything aside or logging; nothing when the file
+    // cannot be read as a store (why says what is wrong). An absent or empty file reads as empty.
+    static std::optional<std::vector<Entry>> readEntries(const std::string& path, std::string& why);
     ~SqlitePreferenceStore() override;
 
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     bool getBool(std::string_view key, bool fallback) const override;
-    int getInt(std::string_view key, int fallback) const override;
+    int64_t getInt64(std::string_view key, int64_t fallback) const override;
     std::string getString(std::string_view key, const std::string& fallback) const override;
     void setBool(std::string_view key, bool value) override;
-    void setInt(std::string_view key, int value) override;
+    void setInt64(std::string_view key, int64_t value) override;
     void setString(std::string_view key, const std::string& value) override;
     bool hasKey(std::string_view key) const override;
     // One transaction around fn; nested batches join the outer one. When any write inside fails

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "engine/services/Backends.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/core/CatalogueDump.h"
 #include "game/core/GameManager.h"
 
@@ -75,7 +75,7 @@ std::optional<std::vector<PreferenceStore::Entry>> entriesOfCopy(const std::stri
     if (ec)
         why = ec.message();
     else
-        entries = SqlitePreferenceStore::readEntries((dir / "save.db").string(), why);
+        entries = backends::readPreferences((dir / "save.db").string(), why);
     fs::remove_all(dir, ec);
     return entries;
 }

@@ -184,6 +184,8 @@ int runGame(int argc, char** argv) {
         if (player) player->beforeFrame(dt);
     });
     const int code = app.run(options);
+    // The store writes what is still queued as it closes, while this copy still holds the save.
+    Services::setPreferences(nullptr);
     if (player && player->failedShots() > 0) return code == 0 ? 1 : code;
     return code;
 }

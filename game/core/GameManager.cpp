@@ -12,6 +12,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MessageBox.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
@@ -32,6 +33,9 @@ std::unique_ptr<GameManager>& instanceSlot() {
 constexpr const char* kGachaOpeningMission = "mission_gacha_opening";
 constexpr const char* kGachaOpeningStage = "01";
 constexpr const char* kHomeLayerName = "SC_Home";
+// The screens that show money, statuses or stamps a trade changed; after an undone trade they
+// are left for a freshly built home. Battles and stories go on.
+const std::string_view kTradeScenes[] = {"SC_Home", "SC_Menu", "SC_Bear", "SC_GachaGirl", "SC_Gacha", "SC_Present"};
 
 const char* const kMissionIds[] = {"mission01", "mission02", "mission03", "mission04", "mission05"};
 const char* const kEventIds[] = {"event01"};
@@ -118,6 +122,9 @@ int64_t GameManager::now() const { return Services::clock().now(); }
 // --- load --------------------------------------------------------------------------
 
 void GameManager::load() {
+    store().setLostWritesListener([](bool tell) {
+        if (const auto& gm = instanceSlot()) gm->undoLostWrites(tell);
+    });
     Services::rand48().seed(now());
     gameStatus_ = GameStatus::create();
     loadGameStatus();
@@ -330,6 +337,18 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
 }
 
 void GameManager::saveTogether(const std::function<void()>& fn) { store().batch(fn); }
+
+void GameManager::undoLostWrites(bool tell) {
+    loadGameStatus();
+    // A new game whose first save was lost keeps its bear in memory: there is none to go back to.
+    if (!store().getString(charaKey(CHARA_IMG_ID, kBearId), "").empty()) setRefPlayerChara(loadChara(kBearId));
+    if (tell) MessageBox::show(kSaveLostText, kSaveLostTitle);
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    const auto& children = scene ? scene->getChildren() : std::vector<RefPtr<Node>>{};
+    const std::string layer = children.size() >= 2 ? children[1]->getName() : "";
+    const bool showsTrades = std::find(std::begin(kTradeScenes), std::end(kTradeScenes), layer) != std::end(kTradeScenes);
+    if (showsTrades) SceneRegistry::replaceRunning(kHomeLayerName);
+}
 
 // --- money and settings ----------------------------------------------------------
 

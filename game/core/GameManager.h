@@ -60,6 +60,10 @@ public:
     // Command-stamp and ally slots kept in a character record.
     static constexpr int kCharaSlots = 4;
     static constexpr const char* kBearId = "chara_kuma";
+    // Told once when changes could not be saved and were undone.
+    static constexpr const char* kSaveLostTitle = "セーブできません";
+    static constexpr const char* kSaveLostText =
+        "セーブできなかったクマ…\nいまのは なかったことに したクマ。\nディスクの空きを たしかめてほしいクマ！";
 
     static GameManager* getInstance();
     // Drops the instance so the next getInstance starts fresh (tests).
@@ -122,6 +126,10 @@ public:
     // The saves made inside fn are committed together: a kill keeps all of them or none. For
     // trades, so money is never paid without the goods or the goods given without the money.
     void saveTogether(const std::function<void()>& fn);
+    // The store could not write some changes and went back to what the disk holds: money and the
+    // bear follow it, a screen that may show an undone trade gives way to home, and (when tell)
+    // the player hears that the game could not be saved.
+    void undoLostWrites(bool tell);
 
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();

@@ -317,6 +317,7 @@ TEST(GameManagerRelaunch, ANewGameIsSavedOnceAndReloadedAfterARestart) {
     auto launch = [&] {
         GameManager::destroyInstance();
         SoundUtil::destroyInstance();
+        Services::setPreferences(nullptr);  // the last run's store closes (and writes its queue) first
         Services::setPreferences(SqlitePreferenceStore::open(file));
         GameManager::getInstance()->load();
         return GameManager::getInstance();

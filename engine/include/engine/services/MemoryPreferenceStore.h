@@ -23,9 +23,17 @@ public:
     std::vector<Entry> entries() const override;
 
     size_t writeCount() const { return writes_; }
+    // True when key holds exactly this value with this type.
+    bool holds(std::string_view key, bool value) const { return holdsValue(key, Value(value)); }
+    bool holds(std::string_view key, int64_t value) const { return holdsValue(key, Value(value)); }
+    bool holds(std::string_view key, const std::string& value) const { return holdsValue(key, Value(value)); }
 
 private:
     using Value = std::variant<bool, int64_t, std::string>;
+    bool holdsValue(std::string_view key, const Value& value) const {
+        const auto it = values_.find(key);
+        return it != values_.end() && it->second == value;
+    }
     std::map<std::string, Value, std::less<>> values_;
     size_t writes_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -9,8 +10,8 @@
 
 namespace bb {
 
-// The game's only persistence: typed keys with a default on read. Every set is durable
-// when it returns.
+// The game's only persistence: typed keys with a default on read. A set is seen by every read
+// at once and reaches the disk in the order it was made, whole with the rest of its batch.
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -32,8 +33,19 @@ public:
 
     // Writes inside fn land together or not at all.
     virtual void batch(const std::function<void()>& fn) = 0;
-    // Every set is already committed; kept for callers that follow the phone API.
+    // Every set is already on its way to the disk; kept for callers that follow the phone API.
     virtual void flush() {}
+    // Waits until every change made so far is on the disk, or until limit has passed; true when
+    // nothing is left to write. For the end of the program, tools and tests; never on a frame.
+    virtual bool waitUntilWritten(std::chrono::milliseconds limit) {
+        (void)limit;
+        return true;
+    }
+    // Called on the main thread when changes could not be written (a full disk, say) and the
+    // values went back to what the disk holds. tell is true the first time since a write last
+    // succeeded, so a player hears of one problem once.
+    using LostWritesListener = std::function<void(bool tell)>;
+    virtual void setLostWritesListener(LostWritesListener listener) { (void)listener; }
 
     // Every key with its value rendered as text, sorted by key (support tools).
     struct Entry {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game and its tests need, when any is missing.
+# Installs the Debian 12 packages the game and its tests need, when any is missing; arguments name more.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +11,8 @@ PACKAGES=(
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream
 )
+# Extra packages a caller needs besides these (scripts/web.sh: the browser build and its tests).
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The browser version.
+#   bash scripts/web.sh          builds it into build/web/ (a static folder for any web host)
+#   bash scripts/web.sh serve    builds it, then serves build/web/ on 127.0.0.1 and prints the address
+# The first run builds the libraries from Debian's sources (minutes, cached outside the clone, see
+# scripts/web/deps.sh); later runs rebuild only the game (seconds).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser needs Debian's node modules (acorn)
+
+mode=${1:-build}
+case "$mode" in
+  build | serve) ;;
+  *) echo "usage: bash scripts/web.sh [serve]" >&2; exit 2 ;;
+esac
+
+# emscripten compiles; tcl generates the SQLite amalgamation; chromium runs the browser tests.
+# Without a compiler there is nothing to build: 77 tells the test run this was skipped, not passed.
+if ! bash scripts/setup.sh emscripten tcl chromium || ! command -v emcc >/dev/null; then
+  echo "SKIPPED: emscripten cannot be installed here, so there is no web build" >&2
+  exit 77
+fi
+
+PREFIX=$(bash scripts/web/deps.sh)
+SITE=$ROOT/build/web
+WORK=$ROOT/build/web-build
+ASSETS=$(bash scripts/web/assets.sh "$WORK/assets")
+
+emcmake cmake -S . -B "$WORK/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBB_WEB_PREFIX="$PREFIX" \
+  -DBB_WEB_ASSETS="$ASSETS" >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
+cmake --build "$WORK/cmake" -j "${BB_WEB_JOBS:-8}" --target bearbrawl
+
+# The site: our page, the program, its packed files, and what makes it an installable app.
+mkdir -p "$SITE"
+for f in bearbrawl.js bearbrawl.wasm bearbrawl.data; do cp "$WORK/cmake/$f" "$SITE/$f"; done
+cp web/index.html web/manifest.webmanifest "$SITE/"
+# The host replaces this with its own settings (news backend, links, ads); empty, those stay off.
+[ -f "$SITE/settings.json" ] || echo '{}' >"$SITE/settings.json"
+cp packaging/icons/hicolor/512x512/apps/org.bearbrawl.BearBrawl.png "$SITE/icon-512.png"
+/usr/bin/python3 - "$SITE/icon-512.png" "$SITE/icon-192.png" <<'PY'
+import sys
+from PIL import Image
+Image.open(sys.argv[1]).resize((192, 192), Image.LANCZOS).save(sys.argv[2], optimize=True)
+PY
+stamp=$(cat "$SITE"/bearbrawl.* web/index.html web/manifest.webmanifest | sha256sum | cut -c1-12)
+sed "s/@BUILD@/$stamp/" web/sw.js >"$SITE/sw.js"
+
+bytes=$(cat "$SITE"/index.html "$SITE"/bearbrawl.js "$SITE"/bearbrawl.wasm "$SITE"/bearbrawl.data | wc -c)
+echo "web build in build/web/ ($((bytes / 1024)) KiB to download before the first screen)"
+
+if [ "$mode" = serve ]; then
+  port=${BB_WEB_PORT:-8080}
+  echo "open http://127.0.0.1:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$SITE"
+fi

@@ -29,7 +29,7 @@ target_link_options(bb_web_deps INTERFACE -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sMA
 function(bb_add_web_app)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
   add_executable(bearbrawl ${sources})
-  target_link_libraries(bearbrawl PRIVATE bb_game)
+  target_link_libraries(bearbrawl PRIVATE bb_game bb_web_deps)
   target_compile_options(bearbrawl PRIVATE ${BB_WARNINGS})
   set_target_properties(bearbrawl PROPERTIES SUFFIX ".js")
   # The game files travel as one package beside the program, fetched with a progress report the

@@ -2,27 +2,23 @@
 // layer, where its buttons are on the page, the money and the saved progress. Read-only.
 // window.Module._bb_web_probe() returns a pointer to JSON text; the page wraps it as bbProbe().
 
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/SdlRenderer.h"
 #include "engine/platform/SdlView.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Services.h"
-#include "engine/ui/Button.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
-#include "game/data/RefChara.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Story.h"
 #include "game/scenes/SC_Title.h"
-#include "game/stamps/RefStamp.h"
 
 namespace bb {
 namespace {
@@ -36,19 +32,10 @@ Node* runningLayer() {
 std::string pagePoint(const Node* node) {
     Application* app = Application::getInstance();
     if (!node || !node->isVisible() || !app || !app->getView()) return "null";
-    SdlView& view = *app->getView();
     const Size size = node->getContentSize();
-    const Vec2 design = node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
-    const Size designSize = Director::getInstance()->getWinSize();
-    const Rect v = view.getRenderer().getViewport();
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(view.getWindow(), &ww, &wh);
-    SDL_GetRendererOutputSize(view.getRenderer().getSdlRenderer(), &ow, &oh);
-    if (ow <= 0 || oh <= 0) return "null";
-    const float x = (v.origin.x + design.x * v.size.width / designSize.width) * float(ww) / float(ow);
-    const float y =
-        (v.origin.y + (designSize.height - design.y) * v.size.height / designSize.height) * float(wh) / float(oh);
-    return formatString("[%.1f,%.1f]", x, y);
+    const Vec2 page =
+        app->getView()->designToWindow(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
+    return formatString("[%.1f,%.1f]", page.x, page.y);
 }
 
 std::string layerButtons(Node* layer) {
@@ -60,23 +47,14 @@ std::string layerButtons(Node* layer) {
     } else if (auto* battle = dynamic_cast<SC_Main*>(layer)) {
         // The stamp buttons that are charged now, and the summon button while it is lit.
         std::string charged;
-        if (!battle->getLockFlag() && battle->getRefPlayerChara()) {
-            const StampList& stamps = battle->getRefPlayerChara()->getCmdStampList();
-            const auto& buttons = battle->getSpStampMenu()->getChildren();
-            for (size_t i = 0; i < stamps.size() && i < buttons.size(); ++i)
-                if (stamps[i]->doCmdStampPlay()) charged += (charged.empty() ? "" : ",") + pagePoint(buttons[i].get());
-        }
+        for (const Node* button : battle->chargedStampButtons())
+            charged += (charged.empty() ? "" : ",") + pagePoint(button);
         out += ",\"stamps\":[" + charged + "]";
         out += ",\"summon\":" + (battle->isNakamaButtonLit() ? pagePoint(battle->getBtnNakama1()) : std::string("null"));
     } else if (auto* home = dynamic_cast<SC_Home*>(layer)) {
-        const Node* tree = nullptr;
-        if (home->getSpTree())
-            for (const auto& child : home->getSpTree()->getChildren())
-                if (dynamic_cast<const Button*>(child.get())) tree = child.get();
-        out += ",\"tree\":" + pagePoint(tree);
+        out += ",\"tree\":" + pagePoint(home->getBtnTree());
         out += formatString(",\"hanging\":%d", home->getHangingCoinCount());
-        const Node* badge = home->getBtnTopic() ? home->getBtnTopic()->getChildByTag(SC_Home::kTagBadge) : nullptr;
-        out += std::string(",\"badge\":") + (badge && badge->isVisible() ? "true" : "false");
+        out += std::string(",\"badge\":") + (home->hasTopicBadge() ? "true" : "false");
     }
     return out;
 }

@@ -191,6 +191,7 @@ void SC_Home::buildTreeButton() {
     button->runAction(blinkForever(kTreeBlinkHalf));
     button->addClickEventListener([this](Button*) { attackBear(); });
     spTree_->addChild(button);
+    btnTree_ = button;
 }
 
 void SC_Home::buildNavigation() {

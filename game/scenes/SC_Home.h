@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AdListener.h"
 #include "game/battle/GameTimer.h"
+#include "game/services/HttpUtils.h"
 
 namespace bb {
 
@@ -16,13 +17,6 @@ class Button;
 class GameHeader;
 class LayerManager;
 class Sprite;
-
-// A news topic as the home screen lists it.
-struct HomeTopic {
-    std::string id;
-    std::string msg;  // "[改行]" stands for a line break
-    std::string url;  // a go button only when longer than 4 characters
-};
 
 // The hub scene: the park, the money tree with its coins, the bear, the header, four
 // navigation buttons, a rotating banner, the news button with its unread badge and, now and
@@ -107,6 +101,10 @@ public:
     virtual Button* getBtnBanner() const { return btnBanner_.get(); }
     virtual void setBtnBanner(Button* banner);
     virtual Button* getBtnTopic() const { return btnTopic_.get(); }
+    // The unread badge is on the news button.
+    bool hasTopicBadge() const;
+    // The button over the tree that starts a harvest.
+    Button* getBtnTree() const { return btnTree_.get(); }
     virtual void setBtnTopic(Button* button);
     bool isRewardOfferShown() const { return rewardOfferShown_; }
     bool isRewardEarned() const { return rewardEarned_; }
@@ -198,6 +196,7 @@ private:
     std::vector<std::string> bannerList_;
     std::unique_ptr<GameTimer> bannerTimer_;
     RefPtr<Button> btnBanner_;
+    RefPtr<Button> btnTree_;
     RefPtr<Button> btnTopic_;
     bool rewardOfferShown_ = false;
     bool rewardEarned_ = false;

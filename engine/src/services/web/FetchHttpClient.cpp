@@ -1,4 +1,4 @@
-#include "engine/services/FetchHttpClient.h"
+#include "services/web/FetchHttpClient.h"
 
 #include <emscripten/fetch.h>
 

@@ -1,4 +1,4 @@
-#include "engine/services/WebHostBridge.h"
+#include "services/web/WebHostBridge.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "engine/services/WebPreferenceStore.h"
+#include "services/web/WebPreferenceStore.h"
 
 #include <emscripten.h>
 
@@ -29,10 +29,13 @@ EM_JS(void, bb_write_back_save, (), {
     round();
 });
 
+// Set by the page's mount of the save folder before the game starts.
+EM_JS(int, bb_save_is_persistent, (), { return Module.bbStorage && Module.bbStorage.persistent ? 1 : 0; });
+
 }  // namespace
 
-WebPreferenceStore::WebPreferenceStore(std::shared_ptr<PreferenceStore> inner, bool persistent)
-    : inner_(std::move(inner)), persistent_(persistent) {}
+WebPreferenceStore::WebPreferenceStore(std::shared_ptr<PreferenceStore> inner)
+    : inner_(std::move(inner)), persistent_(bb_save_is_persistent() != 0) {}
 
 bool WebPreferenceStore::getBool(std::string_view key, bool fallback) const { return inner_->getBool(key, fallback); }
 int WebPreferenceStore::getInt(std::string_view key, int fallback) const { return inner_->getInt(key, fallback); }

@@ -3,9 +3,10 @@
 
 #include "engine/services/HostBridge.h"
 
+// The signature every host bridge shares, computed with OpenSSL's libcrypto.
+
 namespace bb {
 
-// The desktop signs with OpenSSL's libcrypto, which the system already has.
 std::string HostBridge::hmacSha256Base64(std::string_view text, std::string_view key) {
     if (text.empty() || key.empty()) return {};
     unsigned char digest[EVP_MAX_MD_SIZE];

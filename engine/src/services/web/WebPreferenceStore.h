@@ -10,10 +10,11 @@ namespace bb {
 // folder is mounted on IndexedDB. Writes land in memory first; after every commit (a set outside a
 // batch, or the outermost batch) the folder is written back to IndexedDB in one transaction, so a
 // reload or a closed tab finds either the state before the commit or the whole commit.
-// Without persistent storage (private browsing) the store works on for the session only.
+// Without persistent storage (private browsing: the page's read-back of the folder failed, see
+// app/web/WebMain.cpp) the store works on for the session only.
 class WebPreferenceStore : public PreferenceStore {
 public:
-    WebPreferenceStore(std::shared_ptr<PreferenceStore> inner, bool persistent);
+    explicit WebPreferenceStore(std::shared_ptr<PreferenceStore> inner);
 
     bool getBool(std::string_view key, bool fallback) const override;
     int getInt(std::string_view key, int fallback) const override;

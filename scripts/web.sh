@@ -25,16 +25,21 @@ fi
 PREFIX=$(bash scripts/web/deps.sh)
 SITE=$ROOT/build/web
 WORK=$ROOT/build/web-build
-ASSETS=$(bash scripts/web/assets.sh "$WORK/assets")
+bash scripts/web/assets.sh "$WORK/assets"
 
 emcmake cmake -S . -B "$WORK/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBB_WEB_PREFIX="$PREFIX" \
-  -DBB_WEB_ASSETS="$ASSETS" >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
+  -DBB_WEB_ASSETS="$WORK/assets/packed" >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
 cmake --build "$WORK/cmake" -j "${BB_WEB_JOBS:-8}" --target bearbrawl
 
-# The site: our page, the program, its packed files, and what makes it an installable app.
+# The site: our page, the program, its packed files, the late files, and what makes it an
+# installable app. The page and the service worker get the list of late files written in.
 mkdir -p "$SITE"
 for f in bearbrawl.js bearbrawl.wasm bearbrawl.data; do cp "$WORK/cmake/$f" "$SITE/$f"; done
-cp web/index.html web/manifest.webmanifest "$SITE/"
+rm -rf "$SITE/late"
+cp -r "$WORK/assets/late" "$SITE/late"
+late=$(cd "$SITE/late" && ls | sed 's/.*/"&"/' | paste -sd, -)
+sed "s|@LATE_ASSETS@|[$late]|" web/index.html >"$SITE/index.html"
+cp web/manifest.webmanifest "$SITE/"
 # The host replaces this with its own settings (news backend, links, ads); empty, those stay off.
 [ -f "$SITE/settings.json" ] || echo '{}' >"$SITE/settings.json"
 cp packaging/icons/hicolor/512x512/apps/org.bearbrawl.BearBrawl.png "$SITE/icon-512.png"
@@ -43,11 +48,13 @@ import sys
 from PIL import Image
 Image.open(sys.argv[1]).resize((192, 192), Image.LANCZOS).save(sys.argv[2], optimize=True)
 PY
-stamp=$(cat "$SITE"/bearbrawl.* web/index.html web/manifest.webmanifest | sha256sum | cut -c1-12)
-sed "s/@BUILD@/$stamp/" web/sw.js >"$SITE/sw.js"
+stamp=$(cat "$SITE"/bearbrawl.* "$SITE"/late/* "$SITE"/index.html web/manifest.webmanifest | sha256sum | cut -c1-12)
+late_urls=$(cd "$SITE/late" && ls | sed "s/.*/'late\/&'/" | paste -sd, -)
+sed -e "s/@BUILD@/$stamp/" -e "s|@LATE_ASSETS@|[$late_urls]|" web/sw.js >"$SITE/sw.js"
 
-bytes=$(cat "$SITE"/index.html "$SITE"/bearbrawl.js "$SITE"/bearbrawl.wasm "$SITE"/bearbrawl.data | wc -c)
-echo "web build in build/web/ ($((bytes / 1024)) KiB to download before the first screen)"
+first=$(cat "$SITE"/index.html "$SITE"/bearbrawl.js "$SITE"/bearbrawl.wasm "$SITE"/bearbrawl.data | wc -c)
+later=$(cat "$SITE"/late/* | wc -c)
+echo "web build in build/web/: $((first / 1024)) KiB before the first screen, $((later / 1024)) KiB of music after it"
 
 if [ "$mode" = serve ]; then
   port=${BB_WEB_PORT:-8080}

@@ -2,7 +2,7 @@
 // writes its own stamp below: a new build is a new cache, and the old one goes when it takes over.
 const CACHE = 'bearbrawl-@BUILD@';
 const FILES = ['./', 'index.html', 'bearbrawl.js', 'bearbrawl.wasm', 'bearbrawl.data', 'manifest.webmanifest',
-               'icon-192.png', 'icon-512.png'];
+               'settings.json', 'icon-192.png', 'icon-512.png'].concat(@LATE_ASSETS@);
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -68,9 +68,8 @@ const checks = {
       await page.screenshot(webShot);
       await sleep(1500);
       noErrors(page, 'first launch');
-      const bytes = await page.eval(`performance.getEntriesByType('navigation').concat(
-          performance.getEntriesByType('resource')).reduce((n, e) => n + e.encodedBodySize, 0)`);
-      console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms; the page downloaded ${bytes} bytes`);
+      const bytes = await page.eval('window.bbFirstFrameBytes');
+      console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms; ${bytes} bytes downloaded by then`);
 
       const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-desktop-'));
       const deskShot = path.join(artifacts, 'desktop-logo.png');
@@ -90,6 +89,150 @@ const checks = {
       await server.stop();
     }
   },
+};
+
+// The stand-in news backend on loopback (tools/backend), with fresh keys; the page gets settings
+// pointing at it.
+async function startBackend() {
+  const keys = {BEARBRAWL_APPLICATION_KEY: 'web-test-application', BEARBRAWL_CLIENT_KEY: 'web-test-client'};
+  const proc = spawn(python, [path.join(source, 'tools/backend/fake_backend.py'), '--port', '0', '--exit-on-eof'],
+                     {env: {...process.env, ...keys}, stdio: ['pipe', 'pipe', 'inherit']});
+  const lines = [];
+  let wake = null;
+  let buffer = '';
+  proc.stdout.on('data', (chunk) => {
+    buffer += chunk;
+    let i;
+    while ((i = buffer.indexOf('\n')) >= 0) {
+      lines.push(buffer.slice(0, i));
+      buffer = buffer.slice(i + 1);
+      if (wake) wake();
+    }
+  });
+  const nextLine = async () => {
+    const end = Date.now() + 10000;
+    while (!lines.length) {
+      if (Date.now() > end) throw new Error('the stand-in backend does not answer');
+      await new Promise((ok) => { wake = ok; setTimeout(ok, 200); });
+    }
+    return lines.shift();
+  };
+  const port = /listening on 127\.0\.0\.1:(\d+)/.exec(await nextLine())[1];
+  const settings = JSON.stringify({backend: {host: `127.0.0.1:${port}`, scheme: 'http',
+                                             applicationKey: keys.BEARBRAWL_APPLICATION_KEY,
+                                             clientKey: keys.BEARBRAWL_CLIENT_KEY}});
+  return {
+    settings: Buffer.from(settings),
+    async status() {
+      proc.stdin.write('status\n');
+      return JSON.parse(await nextLine());
+    },
+    stop() { proc.stdin.end(); },
+  };
+}
+
+// Plays from a fresh launch to home with finger taps only, as a new player does: reads the stories,
+// lets the first battle be lost (the opening wants that), fights the second with every charged
+// stamp and the summon, reads on and taps the title.
+async function walkToHome(page, timeoutMs = 600000) {
+  const end = Date.now() + timeoutMs;
+  const trail = [];
+  let battles = 0;
+  for (;;) {
+    const p = await probe(page);
+    if (p && trail[trail.length - 1] !== p.layer) {
+      trail.push(p.layer);
+      if (p.layer === 'SC_Main') battles++;
+    }
+    if (p && p.layer === 'SC_Home') return trail;
+    if (Date.now() > end) throw new Error(`home not reached; the walk went ${trail.join(' > ')}`);
+    if (p && p.layer === 'SC_Story' && p.next) await page.tap(...p.next);
+    else if (p && p.layer === 'SC_Title' && p.title) await page.tap(...p.title);
+    else if (p && p.layer === 'SC_Main' && battles >= 2) {
+      if (p.stamps.length) await page.tap(...p.stamps[0]);
+      if (p.summon) await page.tap(...p.summon);
+    }
+    await sleep(150);
+  }
+}
+
+const saved = (page) => page.waitFor('Module.bbSaveState && !Module.bbSaveState.running && Module.bbSaveState.written > 0');
+
+checks.walk = async () => {
+  const backend = await startBackend();
+  const server = await serve(site, {'/settings.json': backend.settings});
+  const chrome = await launch({width: 360, height: 640});
+  try {
+    const page = await chrome.newPage();
+    await startGame(page, server.url);
+    const trail = await walkToHome(page);
+    console.log(`walked ${trail.join(' > ')}`);
+    let home = await probe(page);
+    assert(home.stage02Clear, 'the opening stages are not recorded as cleared');
+
+    // News: the signed request went through the browser (preflight included) and was accepted.
+    const news = await backend.status();
+    console.log(`news backend: ${JSON.stringify(news)}`);
+    assert(news.served >= 1 && news.rejected === 0, 'the signed news request was not accepted');
+    assert(home.badge, 'home shows no unread badge for the news received');
+
+    // A harvest: the coins on the tree land in the money, and the money is saved.
+    const before = home.money;
+    await page.tap(...home.tree);
+    await page.waitFor(`bbProbe().money > ${before} || (bbProbe().hanging === 0 && bbProbe().money === ${before})`, 20000);
+    await sleep(5000);
+    home = await probe(page);
+    console.log(`harvest: money ${before} -> ${home.money}`);
+    assert(home.money === home.savedMoney, `money ${home.money} but ${home.savedMoney} saved`);
+    await saved(page);
+    noErrors(page, 'the walk');
+
+    // A reload finds the money and the progress: straight to the title, then home.
+    await page.reload();
+    await page.waitForLog(/first frame drawn/, 90000);
+    const title = await waitForLayer(page, 'SC_Title', 60000).catch(async () => {
+      throw new Error(`after the reload the game went to ${(await probe(page)).layer}, not the title`);
+    });
+    for (let p = title; p.layer !== 'SC_Home'; p = await probe(page)) {
+      if (p.layer === 'SC_Title' && p.title) await page.tap(...p.title);
+      await sleep(200);
+    }
+    const again = await probe(page);
+    console.log(`after the reload: money ${again.money}`);
+    assert(again.money === home.money, `money after the reload ${again.money}, before ${home.money}`);
+    assert(again.stage02Clear, 'progress lost in the reload');
+    noErrors(page, 'the reload');
+    await page.screenshot(path.join(artifacts, 'web-home.png'));
+  } finally {
+    await chrome.close();
+    await server.stop();
+    backend.stop();
+  }
+};
+
+// Added to the home screen and opened later without a network: the service worker's copy starts it.
+checks.offline = async () => {
+  const server = await serve(site);
+  const chrome = await launch({width: 360, height: 640});
+  try {
+    const page = await chrome.newPage();
+    await startGame(page, server.url);
+    await page.waitFor(`navigator.serviceWorker.ready.then(async (r) => r.active.state === 'activated' &&
+        (await caches.keys()).length > 0 && (await (await caches.open((await caches.keys())[0])).keys()).length >= 8)`,
+                       60000);
+    noErrors(page, 'the first, online load');
+    await server.stop();
+    await page.reload();
+    await page.waitForLog(/first frame drawn/, 90000);
+    await waitForLayer(page, 'SC_Ma');
+    const fromWorker = await page.eval(`performance.getEntriesByType('resource')
+        .filter((e) => e.name.endsWith('bearbrawl.data')).map((e) => e.deliveryType || e.workerStart > 0)[0]`);
+    assert(fromWorker, 'the game files did not come from the service worker');
+    noErrors(page, 'the offline load');
+  } finally {
+    await chrome.close();
+    await server.stop();
+  }
 };
 
 const run = checks[check];

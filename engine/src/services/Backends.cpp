@@ -10,6 +10,7 @@
 #include "services/sqlite/SqlitePreferenceStore.h"
 #ifdef __EMSCRIPTEN__
 #include "services/web/FetchHttpClient.h"
+#include "services/web/LazyMusicAudioEngine.h"
 #include "services/web/WebHostBridge.h"
 #include "services/web/WebPreferenceStore.h"
 #else
@@ -25,7 +26,8 @@ namespace bb::backends {
 
 #ifdef __EMSCRIPTEN__
 // The browser: the same SQLite store, its folder written back to IndexedDB after every commit;
-// the browser's own HTTP; its tabs and share sheet. Sound and ads are the desktop's.
+// the browser's own HTTP; its tabs and share sheet; SDL's sound with the music arriving after the
+// first screen. The ads are the desktop's.
 std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
     return std::make_shared<WebPreferenceStore>(SqlitePreferenceStore::open(file));
 }
@@ -34,6 +36,10 @@ std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<FetchHttp
 
 std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
     return std::make_shared<WebHostBridge>(config.shareCompose);
+}
+
+std::shared_ptr<AudioEngine> makeAudioEngine() {
+    return std::make_shared<LazyMusicAudioEngine>(std::make_shared<SdlAudioEngine>());
 }
 #else
 std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
@@ -46,9 +52,9 @@ std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
     return std::make_shared<DesktopHostBridge>(
         DesktopHostBridge::Config{config.sharesDir, config.shareCompose});
 }
-#endif
 
 std::shared_ptr<AudioEngine> makeAudioEngine() { return std::make_shared<SdlAudioEngine>(); }
+#endif
 
 std::shared_ptr<AdPlugin> makeAdPlugin(bool enabled, std::map<std::string, AdKind> kinds) {
     return std::make_shared<DesktopAdPlugin>(enabled, std::move(kinds));

@@ -39,3 +39,12 @@ function(bb_add_web_app)
                       "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']" -sEXIT_RUNTIME=0)
   set_property(TARGET bearbrawl APPEND PROPERTY LINK_DEPENDS ${asset_files})
 endfunction()
+
+# The busy-battle frame benchmark in the browser (bash scripts/web.sh bench); not part of the game.
+function(bb_add_web_bench)
+  add_executable(busy_frames EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/busy_frames.cpp)
+  target_include_directories(busy_frames PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
+  target_link_libraries(busy_frames PRIVATE bb_game bb_web_deps)
+  set_target_properties(busy_frames PROPERTIES SUFFIX ".js")
+  target_link_options(busy_frames PRIVATE "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" -sEXIT_RUNTIME=0)
+endfunction()

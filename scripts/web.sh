@@ -2,6 +2,8 @@
 # The browser version.
 #   bash scripts/web.sh          builds it into build/web/ (a static folder for any web host)
 #   bash scripts/web.sh serve    builds it, then serves build/web/ on 127.0.0.1 and prints the address
+#   bash scripts/web.sh bench    the busy battle's frame time in headless Chromium and on the desktop
+#                                (GL, off screen), one run, and their ratio
 # The first run builds the libraries from Debian's sources (minutes, cached outside the clone, see
 # scripts/web/deps.sh); later runs rebuild only the game (seconds).
 set -euo pipefail
@@ -11,8 +13,8 @@ export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser needs Debian's node
 
 mode=${1:-build}
 case "$mode" in
-  build | serve) ;;
-  *) echo "usage: bash scripts/web.sh [serve]" >&2; exit 2 ;;
+  build | serve | bench) ;;
+  *) echo "usage: bash scripts/web.sh [serve | bench]" >&2; exit 2 ;;
 esac
 
 # emscripten compiles; tcl generates the SQLite amalgamation; chromium runs the browser tests.
@@ -60,4 +62,20 @@ if [ "$mode" = serve ]; then
   port=${BB_WEB_PORT:-8080}
   echo "open http://127.0.0.1:$port/ (Ctrl-C stops)"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$SITE"
+fi
+
+if [ "$mode" = bench ]; then
+  cmake --build "$WORK/cmake" -j "${BB_WEB_JOBS:-8}" --target busy_frames
+  BENCH=$ROOT/build/web-bench
+  mkdir -p "$BENCH"
+  cp "$WORK/cmake"/busy_frames.{js,wasm,data} bench/web/index.html "$BENCH/"
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "${BB_WEB_JOBS:-8}" --target bench_busy_frames
+  web=$(node --experimental-websocket bench/web/run.mjs "$BENCH")
+  desktop=$(SDL_VIDEODRIVER=offscreen build/release/bench/bench_busy_frames | grep '^busy battle:')
+  echo "browser: $web"
+  echo "desktop: $desktop"
+  median() { sed -n 's/.*median \([0-9.]*\) ms.*/\1/p'; }
+  python3 -c "import sys; print(f'frame time ratio browser / desktop: {float(sys.argv[1]) / float(sys.argv[2]):.2f}')" \
+    "$(echo "$web" | median)" "$(echo "$desktop" | median)"
 fi

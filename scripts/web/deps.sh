@@ -38,7 +38,7 @@ cache_key() {
       echo "$src=$(version_of "$bin")"
     done
     echo "flags=$CFLAGS_WEB"
-    emcc --version | head -1
+    emcc --version 2>/dev/null | sed -n 1p  # sed reads it all: head would break emcc's pipe
   } | sha256sum | cut -c1-16
 }
 
@@ -84,7 +84,7 @@ for dsc in "$WORK"/src/*.dsc; do
   # dpkg-source checks the .dsc's file hashes again while unpacking and applies Debian's patches.
   (cd "$WORK/src" && dpkg-source -x "$dsc" >/dev/null 2>&1) || { log "cannot unpack $dsc"; exit 1; }
 done
-srcdir() { find "$WORK/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+srcdir() { find "$WORK/src" -maxdepth 1 -type d -name "$1-[0-9]*" -print -quit; }
 
 # Each library carries a stamp of how it was built: a changed recipe rebuilds that library alone.
 built() {

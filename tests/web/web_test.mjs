@@ -138,11 +138,19 @@ async function walkToHome(page, timeoutMs = 600000) {
   const end = Date.now() + timeoutMs;
   const trail = [];
   let battles = 0;
+  let shotTaken = false;
   for (;;) {
     const p = await probe(page);
     if (p && trail[trail.length - 1] !== p.layer) {
       trail.push(p.layer);
       if (p.layer === 'SC_Main') battles++;
+      shotTaken = false;
+    }
+    // Pictures of the run for docs/screens (left in the artifacts folder): the story, the fight.
+    if (!shotTaken && p && ((p.layer === 'SC_Story' && p.next && trail.length <= 4) ||
+                            (p.layer === 'SC_Main' && battles === 2 && p.stamps.length))) {
+      shotTaken = true;
+      await page.screenshot(path.join(artifacts, p.layer === 'SC_Story' ? 'web-story.png' : 'web-battle.png'));
     }
     if (p && p.layer === 'SC_Home') return trail;
     if (Date.now() > end) throw new Error(`home not reached; the walk went ${trail.join(' > ')}`);

@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages that are missing.
 #   setup.sh play   what building and playing the game needs (scripts/play.sh)
 #   setup.sh        that, and what the tests, benchmarks and asset generators need
+#   setup.sh [play] PKG...   also the named packages (scripts/web.sh: the browser build and its tests)
 set -euo pipefail
 
 # Building the game and running it (GL in software where there is no GPU driver).
@@ -19,12 +20,14 @@ DEVELOPMENT_PACKAGES=(
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream
 )
+# Extra packages a caller needs besides these (scripts/web.sh: the browser build and its tests).
+PACKAGES+=("$@")
 
-case "${1:-all}" in
-  play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
-  all) PACKAGES=("${PLAY_PACKAGES[@]}" "${DEVELOPMENT_PACKAGES[@]}") ;;
-  *) echo "usage: setup.sh [play]" >&2; exit 2 ;;
-esac
+mode=all
+case "${1:-}" in play | all) mode=$1; shift ;; esac
+PACKAGES=("${PLAY_PACKAGES[@]}")
+[ "$mode" = all ] && PACKAGES+=("${DEVELOPMENT_PACKAGES[@]}")
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

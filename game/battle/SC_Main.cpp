@@ -208,6 +208,16 @@ bool SC_Main::isNakamaButtonLit() const {
     return btnNakama1_ && btnNakama1_->isVisible() && btnNakama1_->getTag() == 1 && btnNakama1_->getScale() > 0;
 }
 
+std::vector<Node*> SC_Main::chargedStampButtons() const {
+    std::vector<Node*> charged;
+    if (lockFlag_ || !refPlayerChara_ || !spStampMenu_) return charged;
+    const StampList& stamps = refPlayerChara_->getCmdStampList();
+    const auto& buttons = spStampMenu_->getChildren();
+    for (size_t i = 0; i < stamps.size() && i < buttons.size(); ++i)
+        if (stamps[i]->doCmdStampPlay()) charged.push_back(buttons[i].get());
+    return charged;
+}
+
 Node* SC_Main::layer(int tag) const { return layerManager_ ? layerManager_->getChildByTag(tag) : nullptr; }
 
 RefPtr<GO_Chara> SC_Main::createChara(RefChara* chara, bool isPlayer) {

@@ -132,6 +132,8 @@ public:
     void update(float dt) override;
     // The summon button is shown and lit, so a touch can reach it (the space key and bots ask).
     bool isNakamaButtonLit() const;
+    // The stamp buttons a tap would play now (none while the battle is locked); for bots and probes.
+    std::vector<Node*> chargedStampButtons() const;
 
     // --- entrances (SC_MainEntrance.cpp) -----------------------------------------------
     // One battle's entrance for the Ma with that id.

@@ -101,6 +101,12 @@ public:
     virtual Button* getBtnBanner() const { return btnBanner_.get(); }
     virtual void setBtnBanner(Button* banner);
     virtual Button* getBtnTopic() const { return btnTopic_.get(); }
+    // The unread badge is on the news button.
+    bool hasTopicBadge() const;
+    // The button over the tree that starts a harvest.
+    Button* getBtnTree() const { return btnTree_.get(); }
+    // The navigation button to the bear's screen.
+    Button* getBtnKuma() const { return btnKuma_.get(); }
     virtual void setBtnTopic(Button* button);
     bool isRewardOfferShown() const { return rewardOfferShown_; }
     bool isRewardEarned() const { return rewardEarned_; }
@@ -192,6 +198,8 @@ private:
     std::vector<std::string> bannerList_;
     std::unique_ptr<GameTimer> bannerTimer_;
     RefPtr<Button> btnBanner_;
+    RefPtr<Button> btnTree_;
+    RefPtr<Button> btnKuma_;
     RefPtr<Button> btnTopic_;
     bool rewardOfferShown_ = false;
     bool rewardEarned_ = false;

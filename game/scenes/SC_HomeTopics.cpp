@@ -81,6 +81,8 @@ std::vector<HomeTopic> SC_Home::currentTopics() {
 }
 
 // Topics that arrive while home is showing are counted on the next visit.
+bool SC_Home::hasTopicBadge() const { return btnTopic_ && btnTopic_->getChildByTag(kTagBadge); }
+
 void SC_Home::buildTopicBadge() {
     const std::vector<HomeTopic> topics = currentTopics();
     GameManager* gm = GameManager::getInstance();

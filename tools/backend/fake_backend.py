@@ -5,6 +5,7 @@ It answers GET /2013-09-01/classes/TopicAndroid on 127.0.0.1 with the topics of 
 again for every request, so edits show at once). Every request is checked the way the real service
 checks it: the application key, a timestamp close to the server's clock and the HMAC-SHA256
 signature over the method, host, path and sorted parameters. A request that fails a check gets 401.
+A page served from this machine (the browser build) passes the browser's cross-origin preflight.
 A correctly signed request gets the answer the mode asks for:
 
   ok        the topics
@@ -49,6 +50,9 @@ TOPIC_PATH = "/2013-09-01/classes/TopicAndroid"
 MODES = ("ok", "slow", "trickle", "fail", "reset", "garbage", "huge", "bad-utf8", "nested")
 TIMESTAMP = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$")
 HUGE_BYTES = 64 * 1024 * 1024
+# A page served from this machine (the browser build) may call across origins with the signed headers.
+LOOPBACK_ORIGIN = re.compile(r"^http://(127\.0\.0\.1|localhost|\[::1\])(:\d+)?$")
+CORS_HEADERS = ("X-NCMB-Application-Key", "X-NCMB-Timestamp", "X-NCMB-Signature", "Content-Type")
 NESTING = 100000
 
 
@@ -160,9 +164,17 @@ class Handler(BaseHTTPRequestHandler):
             sys.stderr.write(f"fake backend: {self.command} {urlsplit(self.path).path} -> {status} {detail}\n")
             sys.stderr.flush()
 
+    def allowed_origin(self):
+        """The page's origin when it is served from this machine (the browser build under test)."""
+        origin = self.headers.get("Origin", "")
+        return origin if LOOPBACK_ORIGIN.match(origin) else None
+
     def send_head(self, status, length, content_type="application/json"):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
+        if self.allowed_origin():
+            self.send_header("Access-Control-Allow-Origin", self.allowed_origin())
+            self.send_header("Vary", "Origin")
         if length is not None:
             self.send_header("Content-Length", str(length))
         self.send_header("Connection", "close")
@@ -174,6 +186,24 @@ class Handler(BaseHTTPRequestHandler):
 
     def send_error_object(self, status, code, text):
         self.send_whole(status, json.dumps({"code": code, "error": text}).encode())
+
+    def do_OPTIONS(self):
+        """The browser's cross-origin preflight: the signed headers are allowed to a loopback page."""
+        origin = self.allowed_origin()
+        if not origin:
+            self.note(403, "preflight from an origin that is not on this machine")
+            self.send_whole(403, b"")
+            return
+        self.note(204, "preflight")
+        self.send_response(204)
+        self.send_header("Access-Control-Allow-Origin", origin)
+        self.send_header("Access-Control-Allow-Methods", "GET, POST")
+        self.send_header("Access-Control-Allow-Headers", ", ".join(CORS_HEADERS))
+        self.send_header("Access-Control-Max-Age", "600")
+        self.send_header("Vary", "Origin")
+        self.send_header("Content-Length", "0")
+        self.send_header("Connection", "close")
+        self.end_headers()
 
     def do_GET(self):
         self.handle_request("GET")

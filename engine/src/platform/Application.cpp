@@ -4,6 +4,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -131,10 +135,14 @@ int Application::run(const LaunchOptions& options) {
         shutdown();
         return 1;
     }
-    if (options_.headless)
+    if (options_.headless) {
         runHeadless();
-    else
+    } else {
         runWindowed();
+#ifdef __EMSCRIPTEN__
+        return 0;  // the browser runs the frames from here on; shutdown() comes when they end
+#endif
+    }
     const bool wantedShot = !options_.screenshot.empty();
     shutdown();
     return wantedShot && !screenshotWritten_ ? 1 : 0;
@@ -271,35 +279,58 @@ void Application::noteFrameDrawn() {
 }
 
 void Application::runWindowed() {
+    loopLast_ = SDL_GetPerformanceCounter();
+    loopFrames_ = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one frame per animation frame, and run() returns while the game goes
+    // on. When the game ends, the loop stops and the program shuts down like the desktop one.
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            auto* self = static_cast<Application*>(app);
+            if (self->windowedFrame()) return;
+            emscripten_cancel_main_loop();
+            self->shutdown();
+        },
+        this, 0, 0);
+#else
     Director* director = Director::getInstance();
     // A window keeps showing its last frame: a screen where nothing moves costs no drawing.
     director->setSkipUnchangedFrames(true);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    int frames = 0;
-    while (!quit_ && !director->isEnding()) {
-        syncTextInput();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handleEvent(event);
-        if (quit_) break;
+    while (windowedFrame()) {
         if (!director->isAnimating()) {
             // In the background: wait for the window to come back without spinning.
+            SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
-            last = SDL_GetPerformanceCounter();
+            loopLast_ = SDL_GetPerformanceCounter();
             continue;
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(kLongestStep, float(double(now - last) / ticksPerSecond));
-        last = now;
-        if (options_.frames > 0 && frames + 1 == options_.frames) requestFinalScreenshot();
-        if (frameHook_) frameHook_(dt);
-        director->step(dt);
-        noteFrameDrawn();
-        if (options_.frames > 0 && ++frames >= options_.frames) break;
-        const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        const double spent = double(SDL_GetPerformanceCounter() - loopLast_) / ticksPerSecond;
         const double wait = director->getAnimationInterval() - spent;
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
     }
+#endif
+}
+
+bool Application::windowedFrame() {
+    Director* director = Director::getInstance();
+    if (quit_ || director->isEnding()) return false;
+    syncTextInput();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    if (quit_) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!director->isAnimating()) {
+        loopLast_ = now;
+        return true;
+    }
+    const float dt = std::min(kLongestStep, float(double(now - loopLast_) / double(SDL_GetPerformanceFrequency())));
+    loopLast_ = now;
+    if (options_.frames > 0 && loopFrames_ + 1 == options_.frames) requestFinalScreenshot();
+    if (frameHook_) frameHook_(dt);
+    director->step(dt);
+    noteFrameDrawn();
+    return !(options_.frames > 0 && ++loopFrames_ >= options_.frames);
 }
 
 void Application::handleEvent(const SDL_Event& e) {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/services/Screenshot.h"
@@ -49,10 +49,7 @@ std::string_view withoutComment(std::string_view line) {
     return line;
 }
 
-bool parseNumber(std::string_view word, double& out) {
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
-}
+bool parseNumber(std::string_view word, double& out) { return parseDecimal(word, out) && std::isfinite(out); }
 
 bool hasPictureExtension(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();

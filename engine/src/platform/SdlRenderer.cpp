@@ -729,6 +729,11 @@ Vec2 SdlRenderer::outputToDesign(Vec2 pixel) const {
     return {(pixel.x - m.offX) / m.scale, m.design.height - (pixel.y - m.offY) / m.scale};
 }
 
+Vec2 SdlRenderer::designToOutput(Vec2 point) const {
+    const Impl& m = *impl_;
+    return {m.offX + point.x * m.scale, m.offY + (m.design.height - point.y) * m.scale};
+}
+
 void SdlRenderer::captureNextFrame(std::function<void(const Image&, const Rect&)> fn) {
     if (fn) impl_->captures.push_back(std::move(fn));
 }

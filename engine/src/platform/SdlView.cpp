@@ -129,18 +129,26 @@ void SdlView::setTitle(const std::string& title) {
     if (window_ && !offscreen_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-Vec2 SdlView::windowToDesign(Vec2 point) const {
-    float kx = 1, ky = 1;
+Vec2 SdlView::pixelsPerPoint() const {
+    Vec2 k{1, 1};
     if (window_ && sdlRenderer_) {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-        if (ww > 0 && wh > 0) {
-            kx = float(ow) / float(ww);
-            ky = float(oh) / float(wh);
-        }
+        if (ww > 0 && wh > 0 && ow > 0 && oh > 0) k = {float(ow) / float(ww), float(oh) / float(wh)};
     }
-    return renderer_->outputToDesign({point.x * kx, point.y * ky});
+    return k;
+}
+
+Vec2 SdlView::windowToDesign(Vec2 point) const {
+    const Vec2 k = pixelsPerPoint();
+    return renderer_->outputToDesign({point.x * k.x, point.y * k.y});
+}
+
+Vec2 SdlView::designToWindow(Vec2 point) const {
+    const Vec2 k = pixelsPerPoint();
+    const Vec2 pixel = renderer_->designToOutput(point);
+    return {pixel.x / k.x, pixel.y / k.y};
 }
 
 }  // namespace bb

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 
 namespace bb {
 namespace {
@@ -122,8 +122,7 @@ std::optional<float> toNumber(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    if (!parseDecimal(text, v) || !std::isfinite(v)) return std::nullopt;
     return float(std::clamp(v, -1e30, 1e30));
 }
 

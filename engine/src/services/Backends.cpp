@@ -6,24 +6,45 @@
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "services/LateAudioEngine.h"
-#include "services/curl/CurlHttpClient.h"
-#include "services/desktop/DesktopHostBridge.h"
 #include "services/sdl/SdlAudioEngine.h"
 #include "services/simulated/DesktopAdPlugin.h"
 #include "services/sqlite/SqlitePreferenceStore.h"
+#ifdef __EMSCRIPTEN__
+#include "services/web/FetchHttpClient.h"
+#include "services/web/LazyMusicAudioEngine.h"
+#include "services/web/WebHostBridge.h"
+#include "services/web/WebPreferenceStore.h"
+#else
+#include "services/curl/CurlHttpClient.h"
+#include "services/desktop/DesktopHostBridge.h"
+#endif
 
 // The one place that maps each service to its backend. Every backend lives in a folder of its
-// own beside this file (sqlite/, curl/, sdl/, desktop/, openssl/, simulated/); the build compiles
-// the folders the target platform uses, and a web build adds its own folder and its choices here.
+// own beside this file (sqlite/, curl/, sdl/, desktop/, openssl/, simulated/, and for the browser
+// web/ and mbedtls/); the build compiles the folders the target platform uses.
 
 namespace bb::backends {
 
+#ifdef __EMSCRIPTEN__
+// The browser: the same SQLite store, its folder written back to IndexedDB after every commit;
+// the browser's own HTTP; its tabs and share sheet; SDL's sound with the music arriving after the
+// first screen. The ads are the desktop's.
 std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
-    return SqlitePreferenceStore::open(file);
+    return std::make_shared<WebPreferenceStore>(SqlitePreferenceStore::open(file));
 }
 
-std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
-    return SqlitePreferenceStore::readEntries(file, why);
+std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<FetchHttpClient>(); }
+
+std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
+    return std::make_shared<WebHostBridge>(config.shareCompose);
+}
+
+std::shared_ptr<AudioEngine> makeAudioEngine() {
+    return std::make_shared<LazyMusicAudioEngine>(std::make_shared<SdlAudioEngine>());
+}
+#else
+std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
+    return SqlitePreferenceStore::open(file);
 }
 
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<CurlHttpClient>(); }
@@ -36,6 +57,11 @@ std::shared_ptr<AudioEngine> makeAudioEngine() {
 std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
     return std::make_shared<DesktopHostBridge>(
         DesktopHostBridge::Config{config.sharesDir, config.shareCompose});
+}
+#endif
+
+std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
+    return SqlitePreferenceStore::readEntries(file, why);
 }
 
 std::shared_ptr<AdPlugin> makeAdPlugin(bool enabled, std::map<std::string, AdKind> kinds) {

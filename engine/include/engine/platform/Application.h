@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ public:
 private:
     void runHeadless();
     void runWindowed();
+    // Handles the waiting events and draws one frame when the director animates; false once the
+    // loop should end.
+    bool windowedFrame();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     void enterBackground();
@@ -108,6 +112,8 @@ private:
     bool screenshotWritten_ = false;
     bool firstFrameDrawn_ = false;
     std::chrono::steady_clock::time_point runStart_;
+    uint64_t loopLast_ = 0;  // performance counter at the last frame's start
+    int loopFrames_ = 0;
 };
 
 }  // namespace bb

@@ -47,6 +47,7 @@ public:
     Rect getViewport() const;
     // Output pixel (origin top-left) to design coordinates, through the letterbox.
     Vec2 outputToDesign(Vec2 pixel) const;
+    Vec2 designToOutput(Vec2 point) const;
     // fn receives the whole output of the next finished frame, before it is presented.
     void captureNextFrame(std::function<void(const Image& output, const Rect& viewport)> fn);
     // Reads one pixel after every frame so an unthrottled offscreen GL driver keeps in step.

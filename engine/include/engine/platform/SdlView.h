@@ -44,10 +44,14 @@ public:
     void setTitle(const std::string& title);
     // Window coordinates (points, origin top-left) to design coordinates.
     Vec2 windowToDesign(Vec2 point) const;
+    // The inverse: a design point in window coordinates (points, y down).
+    Vec2 designToWindow(Vec2 point) const;
 
 private:
     SdlView() = default;
     bool initRenderer(const std::string& driver);
+    // Output pixels per window point, per axis (high-density screens have more than one).
+    Vec2 pixelsPerPoint() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

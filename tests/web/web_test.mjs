@@ -1,0 +1,303 @@
+// The browser build in real headless Chromium, served from loopback. One check per invocation:
+//   node --experimental-websocket tests/web/web_test.mjs CHECK SITE_DIR [DESKTOP_PROGRAM]
+// CHECK: load | walk | news | offline. Exits 77 (skipped, with the reason) when the browser, the
+// build or the tools are missing; never passes without having run.
+import {spawn, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {launch, serve, skip, sleep} from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, '../..');
+const [check, siteArg, desktop] = process.argv.slice(2);
+const site = path.resolve(siteArg || path.join(source, 'build/web'));
+const artifacts = path.join(os.tmpdir(), 'bb-web-tests');
+// Debian's interpreter has numpy and PIL (scripts/setup.sh installs them); a pyenv one may not.
+const python = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+fs.mkdirSync(artifacts, {recursive: true});
+
+if (!fs.existsSync(path.join(site, 'bearbrawl.wasm'))) skip(`no web build in ${site} (bash scripts/web.sh makes it)`);
+
+function assert(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+let watched = null;  // the page whose console a failure report shows
+
+// Waits for the game's own first-frame line.
+async function startGame(page, url) {
+  watched = page;
+  await page.goto(url);
+  await page.waitForLog(/first frame drawn/, 90000);
+}
+
+const probe = (page) => page.eval('window.bbProbe ? bbProbe() : null');
+
+async function waitForLayer(page, name, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const p = await probe(page);
+    if (p && p.layer === name) return p;
+    if (Date.now() > end) throw new Error(`${name} did not come within ${timeoutMs} ms (showing ${p && p.layer})`);
+    await sleep(100);
+  }
+}
+
+function noErrors(page, what) {
+  assert(page.errors.length === 0, `${what}: errors reached the console:\n  ${page.errors.join('\n  ')}`);
+}
+
+const checks = {
+  // The page loads, the game draws, nothing goes wrong on the way, and the logo scene is the picture
+  // the desktop's headless build draws at the same moment.
+  async load() {
+    if (!desktop || !fs.existsSync(desktop)) skip('no desktop program to compare the first screen with');
+    const server = await serve(site);
+    const chrome = await launch({width: 360, height: 640});
+    try {
+      const page = await chrome.newPage();
+      await startGame(page, server.url);
+      const firstFrameMs = await page.eval('window.bbFirstFrameMs || 0');
+      await waitForLayer(page, 'SC_Ma');
+      // The red logo has faded in 0.8 s after the logo scene starts and holds for a second.
+      await sleep(1100);
+      const webShot = path.join(artifacts, 'web-logo.png');
+      await page.screenshot(webShot);
+      await sleep(1500);
+      noErrors(page, 'first launch');
+      const bytes = await page.eval('window.bbFirstFrameBytes');
+      console.log(`navigation to first frame: ${firstFrameMs.toFixed(0)} ms; ${bytes} bytes downloaded by then`);
+
+      const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-desktop-'));
+      const deskShot = path.join(artifacts, 'desktop-logo.png');
+      // Launch 1.8 s: the same steady moment of the logo scene.
+      const r = spawnSync(desktop, ['--headless', '--frames', '108', '--screenshot', deskShot, '--data-dir', data],
+                          {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy'}});
+      fs.rmSync(data, {recursive: true, force: true});
+      assert(r.status === 0, `desktop screenshot failed: ${r.stderr}`);
+      const cmp = spawnSync(python, [path.join(here, 'compare_png.py'), webShot, deskShot], {encoding: 'utf8'});
+      assert(cmp.status === 0, `cannot compare the pictures: ${cmp.stderr}`);
+      const diff = JSON.parse(cmp.stdout);
+      console.log(`first screen vs desktop: ${(100 * diff.differing).toFixed(2)} % of pixels differ by more than ` +
+                  `${diff.threshold}/255 (mean difference ${diff.mean.toFixed(2)})`);
+      assert(diff.differing < 0.02, 'the browser draws another picture than the desktop');
+    } finally {
+      await chrome.close();
+      await server.stop();
+    }
+  },
+};
+
+// The stand-in news backend on loopback (tools/backend), with fresh keys; the page gets settings
+// pointing at it.
+async function startBackend() {
+  const keys = {BEARBRAWL_APPLICATION_KEY: 'web-test-application', BEARBRAWL_CLIENT_KEY: 'web-test-client'};
+  const proc = spawn(python, [path.join(source, 'tools/backend/fake_backend.py'), '--port', '0', '--exit-on-eof'],
+                     {env: {...process.env, ...keys}, stdio: ['pipe', 'pipe', 'inherit']});
+  const lines = [];
+  let wake = null;
+  let buffer = '';
+  proc.stdout.on('data', (chunk) => {
+    buffer += chunk;
+    let i;
+    while ((i = buffer.indexOf('\n')) >= 0) {
+      lines.push(buffer.slice(0, i));
+      buffer = buffer.slice(i + 1);
+      if (wake) wake();
+    }
+  });
+  const nextLine = async () => {
+    const end = Date.now() + 10000;
+    while (!lines.length) {
+      if (Date.now() > end) throw new Error('the stand-in backend does not answer');
+      await new Promise((ok) => { wake = ok; setTimeout(ok, 200); });
+    }
+    return lines.shift();
+  };
+  const port = /listening on 127\.0\.0\.1:(\d+)/.exec(await nextLine())[1];
+  const settings = JSON.stringify({backend: {host: `127.0.0.1:${port}`, scheme: 'http',
+                                             applicationKey: keys.BEARBRAWL_APPLICATION_KEY,
+                                             clientKey: keys.BEARBRAWL_CLIENT_KEY}});
+  return {
+    settings: Buffer.from(settings),
+    async status() {
+      proc.stdin.write('status\n');
+      return JSON.parse(await nextLine());
+    },
+    stop() { proc.stdin.end(); },
+  };
+}
+
+// Plays from a fresh launch to home with finger taps only, as a new player does: reads the stories,
+// lets the first battle be lost (the opening wants that), fights the second with every charged
+// stamp and the summon, reads on and taps the title.
+async function walkToHome(page, timeoutMs = 600000) {
+  const end = Date.now() + timeoutMs;
+  const trail = [];
+  let battles = 0;
+  let shotTaken = false;
+  for (;;) {
+    const p = await probe(page);
+    if (p && trail[trail.length - 1] !== p.layer) {
+      trail.push(p.layer);
+      if (p.layer === 'SC_Main') battles++;
+      shotTaken = false;
+    }
+    // Pictures of the run for docs/screens (left in the artifacts folder): the story, the fight.
+    if (!shotTaken && p && ((p.layer === 'SC_Story' && p.next && trail.length <= 4) ||
+                            (p.layer === 'SC_Main' && battles === 2 && p.stamps.length))) {
+      shotTaken = true;
+      await page.screenshot(path.join(artifacts, p.layer === 'SC_Story' ? 'web-story.png' : 'web-battle.png'));
+    }
+    if (p && p.layer === 'SC_Home') return trail;
+    if (Date.now() > end) throw new Error(`home not reached; the walk went ${trail.join(' > ')}`);
+    if (p && p.layer === 'SC_Story' && p.next) await page.tap(...p.next);
+    else if (p && p.layer === 'SC_Title' && p.title) await page.tap(...p.title);
+    else if (p && p.layer === 'SC_Main' && battles >= 2) {
+      if (p.stamps.length) await page.tap(...p.stamps[0]);
+      if (p.summon) await page.tap(...p.summon);
+    }
+    await sleep(150);
+  }
+}
+
+// After a reload: the title, tapped once it listens, then home.
+async function titleToHome(page) {
+  await waitForLayer(page, 'SC_Title', 60000).catch(async () => {
+    throw new Error(`after the reload the game went to ${(await probe(page)).layer}, not the title`);
+  });
+  for (let p = await probe(page); p.layer !== 'SC_Home'; p = await probe(page)) {
+    if (p.layer === 'SC_Title' && p.title) await page.tap(...p.title);
+    await sleep(200);
+  }
+}
+
+const saved = (page) => page.waitFor('Module.bbSaveState && !Module.bbSaveState.running && Module.bbSaveState.written > 0');
+
+checks.walk = async () => {
+  const backend = await startBackend();
+  const server = await serve(site, {'/settings.json': backend.settings});
+  const chrome = await launch({width: 360, height: 640});
+  try {
+    const page = await chrome.newPage();
+    await startGame(page, server.url);
+    const trail = await walkToHome(page);
+    console.log(`walked ${trail.join(' > ')}`);
+    let home = await probe(page);
+    assert(home.stage02Clear, 'the opening stages are not recorded as cleared');
+
+    // News: the signed request went through the browser (preflight included) and was accepted.
+    const news = await backend.status();
+    console.log(`news backend: ${JSON.stringify(news)}`);
+    assert(news.served >= 1 && news.rejected === 0, 'the signed news request was not accepted');
+    assert(home.badge, 'home shows no unread badge for the news received');
+
+    // A harvest: the coins on the tree land in the money, and the money is saved.
+    const before = home.money;
+    await page.tap(...home.tree);
+    await page.waitFor(`bbProbe().money > ${before} || (bbProbe().hanging === 0 && bbProbe().money === ${before})`, 20000);
+    await sleep(5000);
+    home = await probe(page);
+    console.log(`harvest: money ${before} -> ${home.money}`);
+    assert(home.money === home.savedMoney, `money ${home.money} but ${home.savedMoney} saved`);
+    await saved(page);
+    noErrors(page, 'the walk');
+
+    // A reload finds the money and the progress: straight to the title, then home.
+    await page.reload();
+    await page.waitForLog(/first frame drawn/, 90000);
+    await titleToHome(page);
+    const again = await probe(page);
+    console.log(`after the reload: money ${again.money}`);
+    assert(again.money === home.money, `money after the reload ${again.money}, before ${home.money}`);
+    assert(again.stage02Clear, 'progress lost in the reload');
+    noErrors(page, 'the reload');
+    await page.screenshot(path.join(artifacts, 'web-home.png'));
+
+    // A trade (a status raise: money for HP, one batch), then the page closed at once. Reopened, the
+    // trade is whole or absent, never money gone without the HP or the other way round.
+    const price = 100;
+    for (let p = await probe(page); p.money < price; p = await probe(page)) {
+      // The tree hangs one coin per 10 s away: leave long enough, come back, harvest.
+      await sleep(Math.min(price - p.money, 10) * 10000 + 12000);
+      await page.reload();
+      await page.waitForLog(/first frame drawn/, 90000);
+      await titleToHome(page);
+      const before = (await probe(page)).money;
+      await page.tap(...(await probe(page)).tree);
+      await page.waitFor(`bbProbe().money > ${before}`, 20000);
+      await sleep(5000);
+    }
+    await saved(page);
+    await page.tap(...(await probe(page)).kuma);
+    let bear = await waitForLayer(page, 'SC_Bear');
+    await sleep(1000);  // the status window has slid in
+    bear = await probe(page);
+    const held = {money: bear.savedMoney, hp: bear.savedHp};
+    console.log(`before the trade: money ${held.money}, hp ${held.hp}`);
+    // Closed the moment the screen has taken the money: the save's write-back is then on its way.
+    await page.tap(...bear.raiseHp);
+    await page.waitFor(`bbProbe().money < ${held.money}`, 10000);
+    await page.close();
+    const reopened = await chrome.newPage();
+    await startGame(reopened, server.url);
+    await waitForLayer(reopened, 'SC_Title', 60000);
+    const after = await probe(reopened);
+    console.log(`after closing at once: money ${after.savedMoney}, hp ${after.savedHp}`);
+    const whole = after.savedMoney === held.money - price && after.savedHp > held.hp;
+    const absent = after.savedMoney === held.money && after.savedHp === held.hp;
+    assert(whole || absent, 'the trade came back half done');
+    noErrors(reopened, 'the reopened page');
+  } finally {
+    await chrome.close();
+    await server.stop();
+    backend.stop();
+  }
+};
+
+// Added to the home screen and opened later without a network: the service worker's copy starts it.
+checks.offline = async () => {
+  const server = await serve(site);
+  const chrome = await launch({width: 360, height: 640});
+  try {
+    const page = await chrome.newPage();
+    await startGame(page, server.url);
+    await page.waitFor(`navigator.serviceWorker.ready.then(async (r) => r.active.state === 'activated' &&
+        (await caches.keys()).length > 0 && (await (await caches.open((await caches.keys())[0])).keys()).length >= 8)`,
+                       60000);
+    noErrors(page, 'the first, online load');
+    await server.stop();
+    await page.reload();
+    await page.waitForLog(/first frame drawn/, 90000);
+    await waitForLayer(page, 'SC_Ma');
+    const fromWorker = await page.eval(`performance.getEntriesByType('resource')
+        .filter((e) => e.name.endsWith('bearbrawl.data')).map((e) => e.deliveryType || e.workerStart > 0)[0]`);
+    assert(fromWorker, 'the game files did not come from the service worker');
+    noErrors(page, 'the offline load');
+  } finally {
+    await chrome.close();
+    await server.stop();
+  }
+};
+
+const run = checks[check];
+if (!run) {
+  console.error(`unknown check ${check}; one of ${Object.keys(checks).join(', ')}`);
+  process.exit(2);
+}
+try {
+  await run();
+  console.log(`${check}: passed`);
+  process.exit(0);
+} catch (e) {
+  console.error(`${check}: FAILED: ${e.message}`);
+  if (watched) {
+    console.error('the page said (last 40 lines):');
+    for (const c of watched.console.slice(-40)) console.error(`  [${c.level}] ${c.text}`);
+    for (const e of watched.errors) console.error(`  error: ${e}`);
+  }
+  process.exit(1);
+}

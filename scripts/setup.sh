@@ -20,9 +20,6 @@ DEVELOPMENT_PACKAGES=(
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream
 )
-# Extra packages a caller needs besides these (scripts/web.sh: the browser build and its tests).
-PACKAGES+=("$@")
-
 mode=all
 case "${1:-}" in play | all) mode=$1; shift ;; esac
 PACKAGES=("${PLAY_PACKAGES[@]}")

@@ -8,6 +8,7 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/GameHeader.h"
@@ -230,7 +231,7 @@ void SC_Main::gameStart(const std::string& charaId) {
     enemyGo_->setDestChara(playerGo_.get());
     enemyGo_->setOwnChara(enemyGo_.get());
 
-    spHeader_->getTxTitle()->setString("クマ VS ???");
+    spHeader_->getTxTitle()->setString(tr("クマ VS ???"));
     GameManager::getInstance()->addEnemyMeetCnt(*enemy, 1);
 
     if (findEntrance(charaId)) {

@@ -14,6 +14,7 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/GameHeader.h"
@@ -34,9 +35,7 @@ bool isOpeningStage(const char* stageId) {
 }
 
 std::string withName(const char* format, const RefChara* chara) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, chara ? chara->getName().c_str() : "");
-    return text;
+    return trf(format, chara ? chara->getName().c_str() : "");
 }
 
 }  // namespace
@@ -233,7 +232,7 @@ void SC_Main::showResult(const std::string& text) {
     auto share = Utils::createButton("btn_result_share.png", "", "", 40, {540, 300});
     share->setName("resultShare");
     share->addClickEventListener([text](Button*) {
-        battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
+        battleui::tweet(text, tr(kHashtag), GameManager::getInstance()->getGameStatus()->getScPath());
     });
     auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {100, 300});
     retry->setName("resultRetry");

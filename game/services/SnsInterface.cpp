@@ -6,12 +6,13 @@
 #include "engine/services/HostBridge.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
+#include "game/core/Lang.h"
 
 namespace bb {
 
 std::string SnsInterface::shareMessage(const std::string& text, const std::string& hashtag) {
-    return formatString("%s \n【Android・iOS】→ %s \n %s      ", text.c_str(),
-                        Services::settings().links.storeLink.c_str(), hashtag.c_str());
+    return trf("%s \n【Android・iOS】→ %s \n %s      ", text.c_str(),
+               Services::settings().links.storeLink.c_str(), hashtag.c_str());
 }
 
 int SnsInterface::tweet(const char* text, const char* hashtag, const char* imagePath) {

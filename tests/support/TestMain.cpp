@@ -5,12 +5,14 @@
 #include "engine/core/Director.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
 namespace {
 
-// Every test starts from a fresh director, default services and fresh game singletons.
+// Every test starts from a fresh director, default services, fresh game singletons and the game's
+// source language (a launch in a test never asks the machine's locale).
 class FreshEngine : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         bb::Director::destroyInstance();
@@ -18,6 +20,8 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
         bb::SoundUtil::destroyInstance();
         bb::SceneRegistry::clear();
         bb::Services::reset();
+        bb::Lang::use(bb::Lang::kSource);
+        bb::Lang::clearRecordedIds();
     }
 };
 

@@ -95,12 +95,15 @@ bool Lang::use(std::string_view code) {
     if (code == kSource) {
         s.code = kSource;
         s.current.reset();
-        return true;
+    } else {
+        auto cat = readCatalogue(code);
+        if (!cat) return false;
+        s.code = std::string(code);
+        s.current = std::move(cat);
     }
-    auto cat = readCatalogue(code);
-    if (!cat) return false;
-    s.code = std::string(code);
-    s.current = std::move(cat);
+    // Pictures with words have a variant per language beside them; textures are cached by full path,
+    // so the next screen loads the variants.
+    FileUtils::getInstance()->setNameVariant(isSource() ? "" : "_" + s.code);
     return true;
 }
 
@@ -114,14 +117,6 @@ std::string Lang::text(std::string_view ja) {
 std::string Lang::plural(std::string_view ja, unsigned long n) {
     const std::string* found = lookup(ja, n);
     return found ? *found : std::string(ja);
-}
-
-std::string Lang::picture(const std::string& name) {
-    if (isSource()) return name;
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return name;
-    const std::string variant = name.substr(0, dot) + "_" + current() + name.substr(dot);
-    return FileUtils::getInstance()->isFileExist(variant) ? variant : name;
 }
 
 std::vector<std::string> Lang::unknownIds() { return state().unknown; }

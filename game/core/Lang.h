@@ -15,7 +15,8 @@ class Environment;
 // code and catalogue tables hold the Japanese texts, and they are the ids of the gettext catalogues
 // assets/lang/<code>.po (ja.po lists every id, tools/lang/extract.py rebuilds it from the sources).
 // Records keep their Japanese texts and translate in their getters, so a change of language shows
-// on the next screen that is built, and nothing saved ever holds a translated text.
+// on the next screen that is built, and nothing saved ever holds a translated text. Pictures with
+// words are found in the language's variant (FileUtils::setNameVariant) under their usual names.
 class Lang {
 public:
     static constexpr const char* kSource = "ja";
@@ -39,9 +40,6 @@ public:
     static std::string text(std::string_view ja);
     // The form for count n of a text with a plural ("%d匹"), by the catalogue's plural rule.
     static std::string plural(std::string_view ja, unsigned long n);
-    // The picture with words drawn on it for the current language: "btn_next.png" becomes
-    // "btn_next_en.png" when that file exists; Japanese and pictures without a variant keep the name.
-    static std::string picture(const std::string& name);
 
     // Ids asked for that the source catalogue does not hold (a text the extractor missed), in the
     // order first asked; and those the current catalogue has no text for.

@@ -119,14 +119,6 @@ TEST(Language, AnUnknownOrUnreadableLanguageKeepsTheCurrentOne) {
     EXPECT_EQ(Lang::unknownIds(), std::vector<std::string>{"どこにもない文"});
 }
 
-TEST(Language, PicturesWithWordsTakeTheVariantOfTheLanguageWhenThereIsOne) {
-    ASSERT_TRUE(Lang::use("en"));
-    EXPECT_EQ(Lang::picture("no_such_picture.png"), "no_such_picture.png");
-    EXPECT_EQ(Lang::picture("chara_kuma.png"), "chara_kuma.png") << "no words on it, no variant";
-    ASSERT_TRUE(Lang::use("ja"));
-    EXPECT_EQ(Lang::picture("chara_kuma.png"), "chara_kuma.png");
-}
-
 class LanguageSwitch : public test::SceneFlowTest {
 protected:
     void SetUp() override {

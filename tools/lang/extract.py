@@ -86,7 +86,7 @@ def collect():
             if not JAPANESE.search(value) or value in NOT_TEXTS:
                 continue
             if value not in found:
-                found[value] = (f"{rel}:{line}", plural)
+                found[value] = (rel, plural)  # no line: moving code must not touch the catalogue
             elif plural:
                 found[value] = (found[value][0], True)
     return found

@@ -45,6 +45,8 @@ bool hasJapanese(const std::string& text) {
 struct Box {
     float left, bottom, right, top;
 };
+constexpr Box kScreen{0, 0, 640, 1136};
+constexpr float kSlack = 2;  // rounding and outline pixels
 
 Box worldBox(const Node& node) {
     const Size size = node.getContentSize();
@@ -64,9 +66,6 @@ Box frameOf(const Label& label) {
     }
     return kScreen;
 }
-
-constexpr float kSlack = 2;  // rounding and outline pixels
-constexpr Box kScreen{0, 0, 640, 1136};
 
 bool within(float low, float high, float outerLow, float outerHigh) {
     return low >= outerLow - kSlack && high <= outerHigh + kSlack;

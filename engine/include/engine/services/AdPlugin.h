@@ -7,6 +7,10 @@
 
 namespace bb {
 
+// What an ad name stands for: a full-screen ad closed by the player, a video that pays when
+// watched to the end, or a strip that stays on screen.
+enum class AdKind { Interstitial, Rewarded, Banner };
+
 // The ad network behind names the game uses ("rewarded", "next_level", "home"). Which
 // unit or kind of ad a name stands for is the network's configuration. Showing an ad
 // that is not available does nothing.
@@ -15,6 +19,11 @@ namespace bb {
 // is linked weakly: if it goes away without removeListener, it is simply forgotten.
 class AdPlugin {
 public:
+    // A full-screen ad that is drawn in the game (the desktop's simulated one) is a child of
+    // the running scene with this name; it takes every touch, and Escape closes it, so other
+    // handlers of Escape leave the key to it while it is there.
+    static constexpr const char* kOverlayName = "AdOverlay";
+
     virtual ~AdPlugin() = default;
 
     virtual void initialise() = 0;

@@ -1,4 +1,4 @@
-#include "engine/services/AdOverlay.h"
+#include "ui/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ public:
         drawDigit(r, world, static_cast<int>(std::ceil(left)), {40, s.height - 110}, 36, kInk);
         const Rect bar{40, 40, s.width - 80, 18};
         fillRect(r, world, bar, kBarBack);
-        const float done = 1 - std::clamp(left / SimulatedAdNetwork::kRewardedSeconds, 0.0f, 1.0f);
+        const float done = 1 - std::clamp(left / overlay->getRewardLength(), 0.0f, 1.0f);
         fillRect(r, world, {bar.origin.x, bar.origin.y, bar.size.width * done, bar.size.height}, kBarFill);
     }
 };
@@ -119,7 +119,7 @@ RefPtr<AdOverlay> AdOverlay::create(AdKind kind, std::function<void()> onClose,
 
 bool AdOverlay::init(AdKind kind, std::function<void()> onClose, std::function<void()> onClick) {
     if (!Node::init()) return false;
-    setName("AdOverlay");
+    setName(AdPlugin::kOverlayName);
     kind_ = kind;
     onClose_ = std::move(onClose);
     onClick_ = std::move(onClick);
@@ -138,6 +138,13 @@ bool AdOverlay::init(AdKind kind, std::function<void()> onClose, std::function<v
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Touch*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
+
+    // Escape (the phone's back key) closes the ad like its close button.
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key) {
+        if (key == kCloseKey && onClose_) onClose_();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 

@@ -384,7 +384,7 @@ void SC_Main::enterScripted(const std::string& id, bool skippable) {
     entranceId_ = id;
     if (!skippable) return;
     entranceSkippable_ = true;
-    auto hint = Label::createWithTTF(kSkipHint, Utils::kFontName, 24);
+    auto hint = Label::createWithTTF(tr(kSkipHint), Utils::kFontName, 24);
     hint->setAnchorPoint({1, 0.5f});
     hint->setPosition(kSkipHintPosition);
     hint->setTextColor(Color4B(255, 255, 255, 255));
@@ -406,7 +406,7 @@ void SC_Main::talkInStalemate(float dt) {
     const EntranceCue& line = talk->lines.begin()[stalemateLine_++ % talk->lines.size()];
     const bool red = line.cue == Cue::BearRed || line.cue == Cue::MaRed;
     const bool byBear = line.cue == Cue::Bear || line.cue == Cue::BearRed;
-    stampLineView_->addMsg(line.text, byBear, red ? kRed : Color4B(0, 0, 0, 255));
+    stampLineView_->addMsg(tr(line.text), byBear, red ? kRed : Color4B(0, 0, 0, 255));
 }
 
 void SC_Main::endEntrance() {

@@ -222,7 +222,7 @@ void SC_Main::showResult(const std::string& text) {
     if (!cleared) {
         // A lost stage is most often a bear not yet raised: say where it gets stronger, in the
         // free band between the header and the dialog.
-        auto hint = Utils::createNote(kRaiseHint, 22);
+        auto hint = Utils::createNote(tr(kRaiseHint), 22);
         hint->setPosition(320, 937);
         hint->setName("resultHint");
         root->addChild(hint);

@@ -74,7 +74,7 @@ void openCredit(const CreditRow& row, Node* dialog) {
     const std::string& url = Services::settings().links.*row.link;
     if (url.empty()) {
         logInfo("credit banner %s: no address set", row.banner);
-        Utils::showToast(dialog, Utils::kNoLinkToast);
+        Utils::showToast(dialog, tr(Utils::kNoLinkToast));
         return;
     }
     if (!Services::host().openUrl(url)) logWarn("credit banner %s: the browser did not open", row.banner);

@@ -71,12 +71,12 @@ bool within(float low, float high, float outerLow, float outerHigh) {
     return low >= outerLow - kSlack && high <= outerHigh + kSlack;
 }
 
-// Across, a text stays inside its frame (English is longer, not taller); titles may straddle a frame's top
-// edge by design, so up and down only the screen bounds it.
+// Across, a text stays inside its frame and the screen: English runs longer, not taller. Up and down
+// nothing is held, as in Japanese: bar titles straddle their bar's top edge and the battle log scrolls
+// its lines out over the top.
 bool fits(const Box& text, const Box& frame) {
     return within(text.left, text.right, frame.left, frame.right) &&
-           within(text.left, text.right, kScreen.left, kScreen.right) &&
-           within(text.bottom, text.top, kScreen.bottom, kScreen.top);
+           within(text.left, text.right, kScreen.left, kScreen.right);
 }
 
 // Windows waiting off screen (slid out to the side) show nothing.

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     // test program by hand.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The programs the tests start speak the game's source language whatever the machine's locale.
+    setenv(bb::Lang::kVariable, bb::Lang::kSource, 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngine);
     return RUN_ALL_TESTS();

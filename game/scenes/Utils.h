@@ -52,7 +52,7 @@ public:
     // on something that has nothing to open, say). A new one replaces the one still showing.
     static constexpr const char* kToastName = "toast";
     static constexpr float kToastSeconds = 1.6f;
-    static void showToast(Node* parent, const std::string& text, Vec2 position = {320, 420});
+    static void showToast(Node* parent, const std::string& text, Vec2 position = {320, 620});
     // The box a toast is: white text on a dark plate sized to it, anchored at its centre.
     static RefPtr<Sprite> createNote(const std::string& text, float fontSize);
     // What a tap on a link says when the settings give it no address.

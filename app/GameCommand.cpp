@@ -174,6 +174,7 @@ int runGame(int argc, char** argv) {
 
     GameScenes::registerAll();
     AppDelegate app;
+    app.setLanguageEnvironment(Environment::system());
     // The window's place is the machine's, not the player's progress: a file of its own beside the save.
     if (!options.headless) app.setWindowStateFile(paths.dataDir() + "/window.json");
     app.setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);

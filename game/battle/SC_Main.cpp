@@ -19,6 +19,7 @@
 #include "game/battle/StampCharge.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/scenes/GameHeader.h"
@@ -263,9 +264,7 @@ void SC_Main::nextBattle() {
         return;
     }
     const std::string name = refEnemyChara_ ? refEnemyChara_->getName() : std::string();
-    char text[256];
-    std::snprintf(text, sizeof text, "%sを撃破したクマ！！", name.c_str());
-    saveSCandTweet(text);
+    saveSCandTweet(trf("%sを撃破したクマ！！", name.c_str()));
 }
 
 void SC_Main::goStory() {
@@ -298,7 +297,7 @@ void SC_Main::updateGameTime() {
 }
 
 void SC_Main::updateHeaderVs(RefChara* chara) {
-    spHeader_->getTxTitle()->setString("クマ VS " + (chara ? chara->getName() : std::string()));
+    spHeader_->getTxTitle()->setString(trf("クマ VS %s", chara ? chara->getName().c_str() : ""));
 }
 
 void SC_Main::showMarning() {
@@ -323,7 +322,8 @@ RefPtr<FiniteTimeAction> SC_Main::addStampViewMsgAction(const std::string& text,
     WeakPtr<GO_Chara> who(speaker);
     return CallFunc::create([self, who, text, color] {
         SC_Main* main = self.get();
-        if (main && main->stampLineView_) main->stampLineView_->addMsg(text, main->isPlayer(who.get()), color);
+        if (main && main->stampLineView_)
+            main->stampLineView_->addMsg(tr(text), main->isPlayer(who.get()), color);
     });
 }
 

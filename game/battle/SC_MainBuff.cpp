@@ -6,11 +6,12 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Services.h"
-#include "game/scenes/Utils.h"
 #include "game/battle/BuffRules.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
+#include "game/core/Lang.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -93,15 +94,16 @@ void SC_Main::addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff) {
     const BuffLook* look = lookOf(buff->getBuffType());
     if (!look) return;
     if (StampLineView* view = getStampLineView()) {
+        const std::string text = tr(look->text);
         switch (look->announce) {
             case Announce::PlayerOnly:
-                if (side) view->addMsgPlayer(look->text);
+                if (side) view->addMsgPlayer(text);
                 break;
             case Announce::Red:
-                view->addMsg(look->text, side, kRed);
+                view->addMsg(text, side, kRed);
                 break;
             case Announce::Blue:
-                view->addMsg(look->text, side, kBlue);
+                view->addMsg(text, side, kBlue);
                 break;
             case Announce::None:
                 break;

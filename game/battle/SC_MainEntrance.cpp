@@ -11,6 +11,7 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/GameHeader.h"
@@ -311,7 +312,7 @@ void SC_Main::gameStart(const std::string& charaId) {
     enemyGo_->setDestChara(playerGo_.get());
     enemyGo_->setOwnChara(enemyGo_.get());
 
-    spHeader_->getTxTitle()->setString("クマ VS ???");
+    spHeader_->getTxTitle()->setString(tr("クマ VS ???"));
     stalemateTime_ = 0;
     stalemateLine_ = 0;
     GameManager* gm = GameManager::getInstance();
@@ -383,7 +384,7 @@ void SC_Main::enterScripted(const std::string& id, bool skippable) {
     entranceId_ = id;
     if (!skippable) return;
     entranceSkippable_ = true;
-    auto hint = Label::createWithTTF(kSkipHint, Utils::kFontName, 24);
+    auto hint = Label::createWithTTF(tr(kSkipHint), Utils::kFontName, 24);
     hint->setAnchorPoint({1, 0.5f});
     hint->setPosition(kSkipHintPosition);
     hint->setTextColor(Color4B(255, 255, 255, 255));
@@ -405,7 +406,7 @@ void SC_Main::talkInStalemate(float dt) {
     const EntranceCue& line = talk->lines.begin()[stalemateLine_++ % talk->lines.size()];
     const bool red = line.cue == Cue::BearRed || line.cue == Cue::MaRed;
     const bool byBear = line.cue == Cue::Bear || line.cue == Cue::BearRed;
-    stampLineView_->addMsg(line.text, byBear, red ? kRed : Color4B(0, 0, 0, 255));
+    stampLineView_->addMsg(tr(line.text), byBear, red ? kRed : Color4B(0, 0, 0, 255));
 }
 
 void SC_Main::endEntrance() {

@@ -15,6 +15,7 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/Motion.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -37,9 +38,7 @@ bool isOpeningStage(const char* stageId) {
 }
 
 std::string withName(const char* format, const RefChara* chara) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, chara ? chara->getName().c_str() : "");
-    return text;
+    return trf(format, chara ? chara->getName().c_str() : "");
 }
 
 }  // namespace
@@ -243,7 +242,7 @@ void SC_Main::showResult(const std::string& text) {
     if (!cleared) {
         // A lost stage is most often a bear not yet raised: say where it gets stronger, in the
         // free band between the header and the dialog.
-        auto hint = Utils::createNote(kRaiseHint, 22);
+        auto hint = Utils::createNote(tr(kRaiseHint), 22);
         hint->setPosition(320, 937);
         hint->setName("resultHint");
         root->addChild(hint);
@@ -267,7 +266,7 @@ void SC_Main::showResult(const std::string& text) {
     WeakPtr<Sprite> dialogRoot(root.get());
     share->addClickEventListener([text, dialogRoot](Button*) {
         const std::string said =
-            battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
+            battleui::tweet(text, tr(kHashtag), GameManager::getInstance()->getGameStatus()->getScPath());
         if (!said.empty()) Utils::showToast(dialogRoot.get(), said);
     });
     auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {100, 300});

@@ -5,7 +5,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AdPlugin.h"
 #include "engine/services/Services.h"
+#include "engine/services/Settings.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SC_Splash.h"
 #include "game/core/SoundUtil.h"
 
@@ -36,8 +38,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Show-all: the renderer letterboxes the whole design area into the window.
     director->setDesignResolutionSize(kDesignSize);
     GameManager::getInstance()->load();
+    applyLanguage();
     director->runWithScene(SC_Splash::createScene());
     return true;
+}
+
+void AppDelegate::applyLanguage() const {
+    Lang::Choice choice;
+    choice.saved = GameManager::getInstance()->getLanguage();
+    choice.configured = Services::settings().language;
+    if (languageEnv_) {
+        choice.forced = languageEnv_->get(Lang::kVariable);
+        choice.locale = Lang::systemLocale(*languageEnv_);
+    }
+    const std::string code = Lang::choose(choice);
+    if (Lang::use(code)) logInfo("language: %s", code.c_str());
 }
 
 // Nothing is saved here: every change was saved when it happened. The music waits for the return.

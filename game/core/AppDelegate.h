@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/base/Math.h"
 #include "engine/platform/Application.h"
+#include "engine/services/Environment.h"
 
 namespace bb {
 
@@ -35,6 +37,9 @@ public:
     // foreground skips their step and says so in the log.
     void setTopicRequest(TopicRequest request) { topicRequest_ = std::move(request); }
     void setMoneyTreeUpdate(MoneyTreeUpdate update) { moneyTreeUpdate_ = std::move(update); }
+    // Where the launch reads the forcing variable and the system locale (Lang::choose). Without one
+    // (tests) the game starts in the saved or configured language, else Japanese.
+    void setLanguageEnvironment(Environment env) { languageEnv_ = std::move(env); }
     // Asks for news topics through the hook (the logo scene at launch, the foreground).
     void requestTopics() const;
     // The running game's delegate, or null (tests that build scenes without one).
@@ -42,9 +47,11 @@ public:
 
 private:
     void catchUpMoneyTree() const;
+    void applyLanguage() const;
 
     TopicRequest topicRequest_;
     MoneyTreeUpdate moneyTreeUpdate_;
+    std::optional<Environment> languageEnv_;
 };
 
 }  // namespace bb

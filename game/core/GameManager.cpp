@@ -13,6 +13,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MessageBox.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
@@ -372,6 +373,11 @@ bool GameManager::getBgmVolumeFlag() const { return store().getBool(BGM_VOLUME_F
 void GameManager::setBgmVolumeFlag(bool flag) { saveBool(BGM_VOLUME_FLAG, flag); }
 bool GameManager::getSeVolumeFlag() const { return store().getBool(SE_VOLUME_FLAG, true); }
 void GameManager::setSeVolumeFlag(bool flag) { saveBool(SE_VOLUME_FLAG, flag); }
+std::string GameManager::getLanguage() const { return store().getString(LANGUAGE, ""); }
+void GameManager::setLanguage(const std::string& code) {
+    store().setString(LANGUAGE, code);
+    store().flush();
+}
 
 // --- progress ----------------------------------------------------------------------
 
@@ -430,7 +436,7 @@ void GameManager::usedAuthPasscode(const std::string& entered) {
 
 RefPtr<GameHeader> GameManager::setupHeader(const std::string& title) const {
     auto header = GameHeader::create();
-    header->getTxTitle()->setString(title);
+    header->getTxTitle()->setString(tr(title));
     header->getTxMoney()->setString(formatString("%d", getMoney()));
     return header;
 }

@@ -36,6 +36,8 @@ public:
     static constexpr const char* GAME_STATUS_MONEY = "game_status_money";
     static constexpr const char* BGM_VOLUME_FLAG = "bgmVolumeFlag";
     static constexpr const char* SE_VOLUME_FLAG = "seVolumeFlag";
+    // The language picked in the settings dialog; progress never depends on it.
+    static constexpr const char* LANGUAGE = "language";
     static constexpr const char* CHARA_IMG_ID = "%s_img_id";
     static constexpr const char* CHARA_MAX_HP = "%s_max_hp";
     static constexpr const char* CHARA_MAX_ATK = "%s_max_atk";
@@ -141,6 +143,9 @@ public:
     void setBgmVolumeFlag(bool flag);
     bool getSeVolumeFlag() const;
     void setSeVolumeFlag(bool flag);
+    // "" until the player picks one.
+    std::string getLanguage() const;
+    void setLanguage(const std::string& code);
 
     // --- progress ---------------------------------------------------------------
     void setStageClear(const RefMission& mission, const RefStage& stage, bool clear);

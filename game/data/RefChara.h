@@ -7,6 +7,7 @@
 
 #include "engine/base/WeakPtr.h"
 #include "game/battle/GameTimer.h"
+#include "game/core/Lang.h"
 #include "game/data/RefDrop.h"
 #include "game/data/RefStatus.h"
 #include "game/stamps/RefBuff.h"
@@ -59,13 +60,13 @@ public:
 
     virtual std::string getCharaId() const { return charaId_; }
     virtual void setCharaId(std::string id) { charaId_ = std::move(id); }
-    virtual std::string getName() const { return name_; }
+    virtual std::string getName() const { return tr(name_); }
     virtual void setName(std::string name) { name_ = std::move(name); }
-    virtual std::string getDetail() const { return detail_; }
+    virtual std::string getDetail() const { return tr(detail_); }
     virtual void setDetail(std::string detail) { detail_ = std::move(detail); }
     virtual std::string getImgId() const { return imgId_; }
     virtual void setImgId(std::string imgId) { imgId_ = std::move(imgId); }
-    virtual std::string getDetailSummons() const { return detailSummons_; }
+    virtual std::string getDetailSummons() const { return tr(detailSummons_); }
     virtual void setDetailSummons(std::string text) { detailSummons_ = std::move(text); }
     // The summon cost: the caller's gauge must reach this timer's limit.
     virtual GameTimer* getTimerSummons() const { return timerSummons_.get(); }

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "game/core/Lang.h"
+
 namespace bb {
 
 namespace {
@@ -13,7 +15,7 @@ struct ReactionLine {
 
 std::string lineFor(std::initializer_list<ReactionLine> lines, ReactionType type) {
     for (const ReactionLine& line : lines) {
-        if (line.type == type) return line.text;
+        if (line.type == type) return tr(line.text);
     }
     return {};
 }

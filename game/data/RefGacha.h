@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "game/core/Lang.h"
 
 namespace bb {
 
@@ -25,9 +26,9 @@ public:
     virtual void setGacha(StampGacha gacha) { gacha_ = gacha; }
     virtual std::string getId() const { return id_; }
     virtual void setId(std::string id) { id_ = std::move(id); }
-    virtual std::string getName() const { return name_; }
+    virtual std::string getName() const { return tr(name_); }
     virtual void setName(std::string name) { name_ = std::move(name); }
-    virtual std::string getDetail() const { return detail_; }
+    virtual std::string getDetail() const { return tr(detail_); }
     virtual void setDetail(std::string detail) { detail_ = std::move(detail); }
     virtual int32_t getCostMonety() const { return costMonety_; }
     virtual void setCostMonety(int32_t cost) { costMonety_ = cost; }

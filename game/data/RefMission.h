@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "game/core/Lang.h"
 #include "game/data/RefBattle.h"
 #include "game/data/RefStage.h"
 
@@ -18,9 +19,9 @@ public:
 
     virtual std::string getId() const { return id_; }
     virtual void setId(const std::string& id) { id_ = id; }
-    virtual std::string getName() const { return name_; }
+    virtual std::string getName() const { return tr(name_); }
     virtual void setName(const std::string& name) { name_ = name; }
-    virtual std::string getDetail() const { return detail_; }
+    virtual std::string getDetail() const { return tr(detail_); }
     virtual void setDetail(const std::string& detail) { detail_ = detail; }
     // Battles belong to stages; this list stays empty in the catalogue.
     virtual BattleList getBattleList() const { return battleList_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "game/core/Lang.h"
 
 namespace bb {
 
@@ -18,7 +19,7 @@ public:
     static RefPtr<RefScene> create();
     bool init() { return true; }
 
-    virtual std::string getText() const { return text_; }
+    virtual std::string getText() const { return tr(text_); }
     virtual void setText(const std::string& text) { text_ = text; }
     virtual std::string getImg() const { return img_; }
     virtual void setImg(const std::string& img) { img_ = img; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "game/core/Lang.h"
 #include "game/data/RefBattle.h"
 
 namespace bb {
@@ -20,7 +21,7 @@ public:
     virtual void setId(const std::string& id) { id_ = id; }
     virtual std::string getIconId() const { return iconId_; }
     virtual void setIconId(const std::string& iconId) { iconId_ = iconId; }
-    virtual std::string getName() const { return name_; }
+    virtual std::string getName() const { return tr(name_); }
     virtual void setName(const std::string& name) { name_ = name; }
     // A copy: changing it does not change the stage.
     virtual BattleList getBattleList() const { return battleList_; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "game/core/Lang.h"
 #include "game/data/RefScene.h"
 
 namespace bb {
@@ -13,7 +14,7 @@ public:
     static RefPtr<RefStory> create();
     bool init() { return true; }
 
-    virtual std::string getTitle() const { return title_; }
+    virtual std::string getTitle() const { return tr(title_); }
     virtual void setTitle(const std::string& title) { title_ = title; }
     // A copy: changing it does not change the story.
     virtual SceneList getSceneList() const { return sceneList_; }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/data/RefCharaKind.h"
 #include "game/stamps/RefStampBear.h"
 #include "game/stamps/RefStampLion.h"
@@ -520,9 +521,9 @@ RefPtr<RefStamp> StampFactory::createStamp(const std::string& id) {
 std::string StampFactory::getRankString(const RefStamp* stamp) const {
     const int32_t rank = stamp ? stamp->getRank() : 0;
     for (const RankRow& row : kRankTable) {
-        if (row.rank == rank) return row.text;
+        if (row.rank == rank) return tr(row.text);
     }
-    return kRankTable[0].text;
+    return tr(kRankTable[0].text);
 }
 
 RefPtr<RefGacha> StampFactory::createGacha(StampGacha kind) {

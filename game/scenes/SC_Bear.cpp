@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "engine/ui/MessageBox.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/Utils.h"
@@ -175,7 +176,7 @@ void SC_Bear::showWindow(Node* window) {
     const char* title = kTitleKuma;
     if (window == windowEnemy_.get()) title = kTitleEnemy;
     if (window == windowStamp_.get()) title = kTitleStamp;
-    if (GameHeader* header = spHeader_.get()) header->getTxTitle()->setString(title);
+    if (GameHeader* header = spHeader_.get()) header->getTxTitle()->setString(tr(title));
 }
 
 // --- status window ------------------------------------------------------------------------
@@ -233,11 +234,11 @@ void SC_Bear::raiseStatus(const BearStatusRow& row) {
     const int32_t price = statusPrice(level, row);
     // Money first: a poor player at the cap hears about the money.
     if (gm->getMoney() < price) {
-        MessageBox::show(formatString(kNoMoneyText, price), kNoMoneyTitle);
+        MessageBox::show(trf(kNoMoneyText, price), tr(kNoMoneyTitle));
         return;
     }
     if (int64_t(level) + row.step >= row.cap) {
-        MessageBox::show(kMaxText, kMaxTitle);
+        MessageBox::show(tr(kMaxText), tr(kMaxTitle));
         return;
     }
     status->setMax(clampStatus(int64_t(status->getMax()) + row.step));

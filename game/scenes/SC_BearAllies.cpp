@@ -5,6 +5,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/SC_Bear.h"
@@ -98,7 +99,7 @@ void SC_Bear::createNakamaUi(RefChara* chara) {
     auto bar = Utils::createWhiteBox(kBarSize);
     bar->setName(kNakamaBarName);
     bar->setAnchorPoint({0.5f, 0.5f});
-    text(bar.get(), kNakamaBarTitle, kBarTitleSize, kBarTitlePosition);
+    text(bar.get(), tr(kNakamaBarTitle), kBarTitleSize, kBarTitlePosition);
     for (int k = 0; k < 3; ++k) addNakamaSlot(bar.get(), chara, k);
     window->addChild(bar);
 }
@@ -121,7 +122,7 @@ void SC_Bear::addNakamaSlot(Node* bar, RefChara* chara, int slot) {
         clip->addChild(icon);
         button->getRendererNode()->addChild(clip);
     } else {
-        button = Utils::createButton(kEasyImage, "", kEmptyTitle, kEmptyTitleSize, position);
+        button = Utils::createButton(kEasyImage, "", tr(kEmptyTitle), kEmptyTitleSize, position);
         button->setTitleColor(Color3B::white());
     }
     WeakPtr<SC_Bear> self(this);
@@ -228,9 +229,9 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     text(card, enemy->getDetail(), 30, {320, 450}, "txDetail");
     // The counters are centred line by line.
     for (const auto& [string, position, name, red] :
-         {std::tuple{formatString("倒した回数 \n%d / %d", kills, limit), Vec2{485, 150}, "txKill", true},
-          std::tuple{formatString("召喚レベル %s", look.level), Vec2{160, 150}, "txSummon", false},
-          std::tuple{formatString("召喚した回数\n%d", gm->getEnemySummonCnt(*enemy)), kSummonCountPosition,
+         {std::tuple{trf("倒した回数 \n%d / %d", kills, limit), Vec2{485, 150}, "txKill", true},
+          std::tuple{trf("召喚レベル %s", look.level), Vec2{160, 150}, "txSummon", false},
+          std::tuple{trf("召喚した回数\n%d", gm->getEnemySummonCnt(*enemy)), kSummonCountPosition,
                      "txSummonNum", true}}) {
         auto label = text(card, string, 30, position, name);
         label->setHorizontalAlignment(TextHAlignment::Center);
@@ -241,21 +242,21 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     const RefStamp* skill = stamps.empty() ? nullptr : stamps.front().get();
     const std::string skillName = known && skill ? skill->getName() : kUnknown;
     const std::string skillDetail = known && skill ? skill->getDetail() : kUnknown;
-    text(card, formatString("スキル：%s（Lv%s）", skillName.c_str(), look.level), 34, {320, 350}, "txStampName",
+    text(card, trf("スキル：%s（Lv%s）", skillName.c_str(), look.level), 34, {320, 350}, "txStampName",
          {0.5f, 1.0f});
     auto detail = text(card, skillDetail, 30, {50, 305}, "txStampDetail", {0, 1.0f});
     detail->setHorizontalAlignment(TextHAlignment::Left);
 
     RefPtr<RefChara> chosen(enemy);
     WeakPtr<SC_Bear> self(this);
-    auto take = Utils::createButton(kPopupButtonImage, "", "仲間", kPopupButtonTitleSize, kTakePosition);
+    auto take = Utils::createButton(kPopupButtonImage, "", tr("仲間"), kPopupButtonTitleSize, kTakePosition);
     take->setName("btnTake");
     take->setVisible(!ally && known);
     take->addClickEventListener([self, chosen, slot](Button*) {
         if (SC_Bear* bear = self.get()) bear->changeNakama(chosen.get(), slot, true);
     });
     card->addChild(take);
-    auto drop = Utils::createButton(kPopupButtonImage, "", "外す", kPopupButtonTitleSize, kDropPosition);
+    auto drop = Utils::createButton(kPopupButtonImage, "", tr("外す"), kPopupButtonTitleSize, kDropPosition);
     drop->setName("btnDrop");
     drop->setVisible(ally);
     drop->addClickEventListener([self, chosen, slot](Button*) {

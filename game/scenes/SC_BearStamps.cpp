@@ -6,6 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Bear.h"
@@ -100,7 +101,7 @@ void SC_Bear::createPlayerStampUi(RefChara* chara) {
     bar->setAnchorPoint({0.5f, 0.5f});
     bar->setName(kStampBarName);
     bar->setPosition(kStampBarPosition);
-    bar->addChild(centredText(kStampBarTitle, kBarTitleSize, kBarTitlePosition));
+    bar->addChild(centredText(tr(kStampBarTitle), kBarTitleSize, kBarTitlePosition));
     for (int k = 0; k < GameManager::kCharaSlots; ++k) addStampSlot(bar.get(), chara, k);
     window->addChild(bar);
 }
@@ -149,7 +150,7 @@ void SC_Bear::createStampList(int slot, int index) {
     }
     for (const auto& [title, name, position] :
          {std::tuple{"売却", "btnSaled", kSellPosition}, std::tuple{"装備", "btnSelected", kEquipPosition}}) {
-        auto button = Utils::createButton(kStampButtonImage, "", title, kStampButtonTitleSize, position);
+        auto button = Utils::createButton(kStampButtonImage, "", tr(title), kStampButtonTitleSize, position);
         button->setScale(kStampButtonScale);
         button->setName(name);
         window->addChild(button);
@@ -210,8 +211,8 @@ void SC_Bear::updateStampInfo(int slot, int index) {
     const std::pair<const char*, std::string> texts[] = {
         {"txStampName", known ? stamp->getName() : kUnknown},
         {"txStampDetail", known ? stamp->getDetail() : kUnknown},
-        {"txStampDetailNum", known ? kDetailNote : kUnknown},
-        {"txStampNum", known ? formatString("%d枚所持", owned) : ""},
+        {"txStampDetailNum", known ? tr(kDetailNote) : kUnknown},
+        {"txStampNum", known ? trn("%d枚所持", owned, owned) : ""},
         {"txRare", formatString("(%s)", StampFactory::getInstance()->getRankString(stamp.get()).c_str())},
     };
     for (const auto& [name, text] : texts)
@@ -252,7 +253,7 @@ void SC_Bear::showStampSalesDialog(int slot, int index) {
     const int price = catalogue[size_t(index)]->getMoney();
     WeakPtr<SC_Bear> self(this);
     Utils::showConfirmDialog(
-        this, formatString(kSellMessage, price),
+        this, trf(kSellMessage, price),
         [self, slot, index] {
             if (SC_Bear* bear = self.get()) bear->sellStamp(slot, index);
         },

@@ -13,6 +13,7 @@
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Motion.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -170,8 +171,8 @@ void SC_Gacha::buildKuma() {
 
 void SC_Gacha::buildTexts() {
     const float midX = Director::getInstance()->getWinSize().width * 0.5f;
-    txRank_ = outlinedText("レア", kTitleSize, {midX, kRankY}, true);
-    txName_ = outlinedText("ひらにひらに", kTitleSize, {midX, kNameY}, true);
+    txRank_ = outlinedText(tr("レア"), kTitleSize, {midX, kRankY}, true);
+    txName_ = outlinedText(tr("ひらにひらに"), kTitleSize, {midX, kNameY}, true);
     txNum_ = outlinedText("", kNumSize, {midX, kNumY}, false);
     for (const auto& text : {txRank_, txName_, txNum_}) layerManager_->addChild(text);
 }
@@ -294,9 +295,7 @@ void SC_Gacha::showResult() {
     txRank_->runAction(ScaleTo::create(kGrowIn, 1.0f));
     txName_->setString(drawn_->getName());
     txName_->runAction(growInAfter(0.3f));
-    char num[32];
-    std::snprintf(num, sizeof num, kNumFormat, gm.isGetStamp(*drawn_));
-    txNum_->setString(num);
+    txNum_->setString(trf(kNumFormat, gm.isGetStamp(*drawn_)));
     txNum_->runAction(growInAfter(0.5f));
     if (gm.getMoney() >= refGacha_->getCostMonety()) btnRetry_->runAction(growInAfter(0.8f));
     btnBack_->runAction(growInAfter(1.0f));

@@ -10,6 +10,7 @@
 #include "game/battle/BackGroundSprite.h"
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/BackKey.h"
@@ -64,11 +65,11 @@ const ListedRank kListedRanks[] = {
 };
 
 std::string offerText(const RefGacha& gacha) {
-    std::string text = gacha.getName() + "は以下が手に入るわ。\n\n";
+    std::string text = trf("%sは以下が手に入るわ。\n\n", gacha.getName().c_str());
     for (const ListedRank& listed : kListedRanks) {
-        if (SC_Gacha::weightOf(gacha, listed.rank) > 0) text += listed.line;
+        if (SC_Gacha::weightOf(gacha, listed.rank) > 0) text += tr(listed.line);
     }
-    return text + "\nさあ引いてみましょう！\n";
+    return text + tr("\nさあ引いてみましょう！\n");
 }
 
 RefPtr<Sprite> centredSprite(const char* file, Vec2 position) {
@@ -113,7 +114,7 @@ bool SC_GachaGirl::init() {
     buildCharas();
     buildButtons();
     buildBackButton();
-    updateMsg(kWelcomeMsg);
+    updateMsg(tr(kWelcomeMsg));
     return true;
 }
 
@@ -158,7 +159,7 @@ void SC_GachaGirl::buildButtons() {
     Node* buttons = getLayer(kLayerButton);
     for (const ShopButton& shop : kShopButtons) {
         auto button =
-            Utils::createButton(kShopButtonImage, "", shop.title, kShopButtonTitleSize, shop.position);
+            Utils::createButton(kShopButtonImage, "", tr(shop.title), kShopButtonTitleSize, shop.position);
         button->addClickEventListener([this, kind = shop.kind](Button*) { goGachaConfirm(kind); });
         buttons->addChild(button);
         this->*shop.member = button;
@@ -205,11 +206,11 @@ void SC_GachaGirl::goGachaConfirm(StampGacha kind) {
         return;
     }
     if (checkGachaStampMax(*gacha)) {
-        updateMsg(kStampMaxMsg);
+        updateMsg(tr(kStampMaxMsg));
         return;
     }
     if (GameManager::getInstance()->getMoney() < gacha->getCostMonety()) {
-        updateMsg(kNoMoneyMsg);
+        updateMsg(tr(kNoMoneyMsg));
         girl_->runAction(Sequence::create(MoveBy::create(kGirlJumpTime, {0, kGirlJump}),
                                           MoveBy::create(kGirlJumpTime, {0, -kGirlJump})));
         return;
@@ -228,7 +229,7 @@ void SC_GachaGirl::showConfirm(const RefPtr<RefGacha>& gacha) {
 
     const auto decline = [this] {
         getLayer(kLayerConfirm)->removeAllChildren();
-        updateMsg(kThinkMsg);
+        updateMsg(tr(kThinkMsg));
         getLayer(kLayerButton)->setVisible(true);
     };
     auto no = Utils::createButton(kNoImage, "", "", kConfirmTitleSize, kNoPosition);

@@ -12,6 +12,7 @@
 #include "game/battle/BackGroundSprite.h"
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/Motion.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
@@ -324,7 +325,7 @@ void SC_Home::onBanner(const std::string& name) {
     const std::string& blog = Services::settings().links.blog;
     if (blog.empty()) {
         logInfo("home: no blog address set, the banner opens nothing");
-        Utils::showToast(this, Utils::kNoLinkToast);
+        Utils::showToast(this, tr(Utils::kNoLinkToast));
         return;
     }
     SnsInterface::openBrowser(blog);

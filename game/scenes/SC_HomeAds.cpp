@@ -9,6 +9,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/Motion.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Home.h"
@@ -90,7 +91,7 @@ void SC_Home::onAssistantTapped(Sprite* assistant) {
     GameManager::getInstance()->saveAdReward();  // the three-minute wait starts again
     WeakPtr<Sprite> weak(assistant);
     Utils::showConfirmDialog(
-        spBase_.get(), kRewardMessage,
+        spBase_.get(), tr(kRewardMessage),
         [this, weak] {
             if (Sprite* a = weak.get()) a->removeFromParent();
             showRewardedAd();

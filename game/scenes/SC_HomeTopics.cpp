@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/Utils.h"
@@ -114,7 +115,7 @@ void SC_Home::showInfoList() {
     const std::vector<HomeTopic> topics = currentTopics();
     // The newest topic comes last from the server and is shown first.
     for (auto it = topics.rbegin(); it != topics.rend(); ++it) list->pushBackCustomItem(topicItem(*it));
-    if (topics.empty()) list->pushBackCustomItem(messageItem(kNoTopicMessage));
+    if (topics.empty()) list->pushBackCustomItem(messageItem(tr(kNoTopicMessage)));
     dialog->addChild(list);
 
     auto close = Utils::createButton(kCloseButton, "", "", kButtonTitleSize, centre + kCloseOffset);

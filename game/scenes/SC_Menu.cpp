@@ -8,6 +8,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/Utils.h"
@@ -208,7 +209,7 @@ void SC_Menu::showWindow(Node* window) {
     window->runAction(MoveTo::create(kSlideTime, kWindowShown))->setTag(kSlideTag);
     windowCurrnet_ = window;
     if (GameHeader* header = spHeader_.get())
-        header->getTxTitle()->setString(window == windowEvent_.get() ? kTitleEvent : kTitleStory);
+        header->getTxTitle()->setString(tr(window == windowEvent_.get() ? kTitleEvent : kTitleStory));
 }
 
 // --- story window -------------------------------------------------------------------------
@@ -249,7 +250,7 @@ RefPtr<Node> SC_Menu::createChapterItem(int index, RefMission* mission) {
     backing->setAnchorPoint({0, 0});
     item->addChild(backing, -1);
 
-    auto title = Label::createWithTTF(formatString("%d章  %s", index + 1, mission->getName().c_str()),
+    auto title = Label::createWithTTF(trf("%d章  %s", index + 1, mission->getName().c_str()),
                                       Utils::kFontName, kChapterTitleSize);
     title->setTextColor(kChapterTitleColor);
     title->setAnchorPoint({0, 1});

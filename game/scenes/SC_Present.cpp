@@ -7,6 +7,7 @@
 #include "engine/services/Settings.h"
 #include "engine/ui/MessageBox.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -93,10 +94,10 @@ void SC_Present::submit() {
     GameManager& gm = *GameManager::getInstance();
     const std::string typed = input_ ? input_->getText() : std::string();
     if (!gm.isAuthPasscode(typed, Services::settings().presentCode)) {
-        MessageBox::show(kRefusedText, kRefusedTitle);
+        MessageBox::show(tr(kRefusedText), tr(kRefusedTitle));
         return;
     }
-    MessageBox::show(kGrantedText, kGrantedTitle);
+    MessageBox::show(tr(kGrantedText), tr(kGrantedTitle));
     for (const Present& p : kPresents) presentStamp(p.stampId, p.position, p.delay);
     gm.usedAuthPasscode(typed);
 }

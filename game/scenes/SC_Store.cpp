@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/GameHeader.h"
@@ -99,13 +100,13 @@ void SC_Store::openItem(long index) {
     if (index < 0 || index >= static_cast<long>(std::size(kItems))) return;
     const StoreItem& item = kItems[index];
     if (!item.link) {
-        Utils::showToast(this, kComingSoonToast);
+        Utils::showToast(this, tr(kComingSoonToast));
         return;
     }
     const std::string& url = Services::settings().links.*item.link;
     if (url.empty()) {
         logInfo("SC_Store: no address set for %s", item.image);
-        Utils::showToast(this, Utils::kNoLinkToast);
+        Utils::showToast(this, tr(Utils::kNoLinkToast));
         return;
     }
     if (!Services::host().openUrl(url)) logWarn("SC_Store: the browser did not open for %s", item.image);

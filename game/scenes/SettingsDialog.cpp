@@ -11,6 +11,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/scenes/BackKey.h"
@@ -36,6 +37,13 @@ constexpr const char* kHomeImage = "btn_result_home.png";
 constexpr float kHomeTitleSize = 40;
 constexpr Vec2 kHomePosition{150, 0};
 constexpr const char* kHomeScene = "SC_Home";
+constexpr const char* kLanguageImage = "home_btn_normal.png";
+constexpr float kLanguageY = 590;
+constexpr float kLanguageScale = 0.8f;
+constexpr float kLanguageTitleSize = 34;
+constexpr float kLanguageFirstX = 200;
+constexpr float kLanguageStepX = 200;
+constexpr Color3B kLanguageOther{150, 150, 150};
 
 // Each switch shows the saved flag and saves (and applies) every flip at once.
 struct SoundSwitch {
@@ -66,7 +74,7 @@ void openCredit(const CreditRow& row, Node* dialog) {
     const std::string& url = Services::settings().links.*row.link;
     if (url.empty()) {
         logInfo("credit banner %s: no address set", row.banner);
-        Utils::showToast(dialog, Utils::kNoLinkToast);
+        Utils::showToast(dialog, tr(Utils::kNoLinkToast));
         return;
     }
     if (!Services::host().openUrl(url)) logWarn("credit banner %s: the browser did not open", row.banner);
@@ -80,6 +88,7 @@ bool SettingsDialog::init() {
     if (!Node::init()) return false;
     Utils::setupDialogRoot(this);
     buildPanel();
+    buildLanguageButtons();
     buildSoundSwitches();
     buildCredits();
     buildCloseButton();
@@ -93,6 +102,37 @@ void SettingsDialog::buildPanel() {
     panel->setOpacity(kPanelOpacity);
     Utils::addNodePositionCenter(this, panel);
     panel_ = panel;
+}
+
+// Each language's button is titled in that language, so a player lost in the other one finds it.
+void SettingsDialog::buildLanguageButtons() {
+    const auto& languages = Lang::languages();
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const std::string code = languages[i].code;
+        auto button = Utils::createButton(kLanguageImage, "", languages[i].name, kLanguageTitleSize,
+                                          {kLanguageFirstX + kLanguageStepX * float(i), kLanguageY});
+        button->setScale(kLanguageScale);
+        button->addClickEventListener([this, code](Button*) { chooseLanguage(code); });
+        panel_->addChild(button);
+        languages_.push_back(button);
+    }
+    showCurrentLanguage();
+}
+
+// Saved at once; the screens built from now on speak it (this one keeps its texts until left).
+void SettingsDialog::chooseLanguage(const std::string& code) {
+    if (code == Lang::current() || !Lang::use(code)) return;
+    GameManager::getInstance()->setLanguage(code);
+    showCurrentLanguage();
+}
+
+void SettingsDialog::showCurrentLanguage() {
+    const auto& languages = Lang::languages();
+    for (size_t i = 0; i < languages_.size() && i < languages.size(); ++i) {
+        Button* button = languages_[i].get();
+        if (button)
+            button->setColor(Lang::current() == languages[i].code ? Color3B::white() : kLanguageOther);
+    }
 }
 
 void SettingsDialog::buildSoundSwitches() {
@@ -115,7 +155,7 @@ void SettingsDialog::buildSoundSwitches() {
 void SettingsDialog::buildCredits() {
     for (const CreditRow& row : kCredits) {
         panel_->addChild(
-            Utils::createTextNormalFont(row.text, kCreditTextSize, {kCreditTextX, row.y}, {0.5f, 0.5f}));
+            Utils::createTextNormalFont(tr(row.text), kCreditTextSize, {kCreditTextX, row.y}, {0.5f, 0.5f}));
         auto banner = Utils::createButton(row.banner, "", "", kBannerTitleSize, {kCreditBannerX, row.y});
         banner->addClickEventListener([&row, this](Button*) { openCredit(row, this); });
         panel_->addChild(banner);
@@ -145,7 +185,7 @@ void SettingsDialog::close() {
 
 void SettingsDialog::confirmGoHome() {
     Utils::showConfirmDialog(
-        this, kHomeConfirmMessage,
+        this, tr(kHomeConfirmMessage),
         [] {
             GameManager::getInstance()->setMissionState(MissionStatus::Lost);
             Director::getInstance()->resume();

@@ -6,6 +6,7 @@
 #include "engine/services/HostBridge.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
+#include "game/core/Lang.h"
 
 namespace bb {
 
@@ -13,8 +14,7 @@ std::string SnsInterface::shareMessage(const std::string& text, const std::strin
     const std::string& store = Services::settings().links.storeLink;
     // Without a store link the arrow would point at nothing: the line is left out.
     if (store.empty()) return formatString("%s \n %s      ", text.c_str(), hashtag.c_str());
-    return formatString("%s \n【Android・iOS】→ %s \n %s      ", text.c_str(), store.c_str(),
-                        hashtag.c_str());
+    return trf("%s \n【Android・iOS】→ %s \n %s      ", text.c_str(), store.c_str(), hashtag.c_str());
 }
 
 int SnsInterface::tweet(const char* text, const char* hashtag, const char* imagePath) {

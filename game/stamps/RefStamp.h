@@ -8,6 +8,7 @@
 #include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "game/battle/GameTimer.h"
+#include "game/core/Lang.h"
 
 namespace bb {
 
@@ -42,9 +43,9 @@ public:
     void setup(std::string name, std::string detail, std::string imgId, int32_t rank, int32_t money,
                float limitTime);
 
-    virtual std::string getName() const { return name_; }
+    virtual std::string getName() const { return tr(name_); }
     virtual void setName(std::string name) { name_ = std::move(name); }
-    virtual std::string getDetail() const { return detail_; }
+    virtual std::string getDetail() const { return tr(detail_); }
     virtual void setDetail(std::string detail) { detail_ = std::move(detail); }
     virtual std::string getImgId() const { return imgId_; }
     virtual void setImgId(std::string imgId) { imgId_ = std::move(imgId); }

@@ -21,7 +21,10 @@ namespace {
 
 // Puts FileUtils back to the default roots whatever the test did.
 struct SearchPathGuard {
-    ~SearchPathGuard() { FileUtils::getInstance()->resetSearchPaths(); }
+    ~SearchPathGuard() {
+        FileUtils::getInstance()->resetSearchPaths();
+        FileUtils::getInstance()->setNameVariant("");
+    }
 };
 
 void writeFile(const std::string& path, const std::string& contents) {
@@ -51,6 +54,26 @@ TEST(FileUtils, FirstRootHoldingTheNameWinsAndMissingNamesGiveEmpty) {
     EXPECT_TRUE(fu->getDataFromFile("nope.png").empty());
     EXPECT_EQ(fu->fullPathForFilename(b.file("only_a.txt")), b.file("only_a.txt"));  // absolute as given
     EXPECT_EQ(fu->fullPathForFilename(""), "");
+}
+
+// Pictures with words come in a variant per language under the same asked-for name; the variant in
+// any root beats the plain name, and a name without a variant falls back to itself.
+TEST(FileUtils, ANameVariantIsFoundBeforeThePlainName) {
+    SearchPathGuard guard;
+    test::ScratchDir a, b;
+    writeFile(a.file("btn.png"), "ja");
+    writeFile(b.file("btn_en.png"), "en");
+    writeFile(a.file("plain.png"), "plain");
+    writeFile(a.file("ui/sign_en.png"), "en sign");
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setSearchPaths({a.path(), b.path()});
+    fu->setNameVariant("_en");
+    EXPECT_EQ(fu->getStringFromFile("btn.png"), "en");
+    EXPECT_EQ(fu->getStringFromFile("plain.png"), "plain");
+    EXPECT_EQ(fu->getStringFromFile("ui/sign.png"), "en sign");
+    EXPECT_EQ(fu->fullPathForFilename("missing.png"), "");
+    fu->setNameVariant("");
+    EXPECT_EQ(fu->getStringFromFile("btn.png"), "ja");
 }
 
 TEST(FileUtils, DefaultRootsFindTheBundledFonts) {

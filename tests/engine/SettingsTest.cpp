@@ -173,6 +173,9 @@ TEST(Settings, EachEnvironmentVariableOverridesItsValue) {
 , {"BEARBRAWL_PRESENT_CODE", [](Settings& s) -> auto& {return s.presentCode;
 }
 }
+, {"BEARBRAWL_LANGUAGE", [](Settings& s) -> auto& {return s.language;
+}
+}
 , {"BEARBRAWL_AD_HOME", [](Settings& s) -> auto& {return s.ads.home;
 }
 }

@@ -7,12 +7,14 @@
 #include "engine/core/Director.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
 namespace {
 
-// Every test starts from a fresh director, default services and fresh game singletons.
+// Every test starts from a fresh director, default services, fresh game singletons and the game's
+// source language (a launch in a test never asks the machine's locale).
 class FreshEngine : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         bb::Director::destroyInstance();
@@ -20,6 +22,8 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
         bb::SoundUtil::destroyInstance();
         bb::SceneRegistry::clear();
         bb::Services::reset();
+        bb::Lang::use(bb::Lang::kSource);
+        bb::Lang::clearRecordedIds();
     }
 };
 
@@ -37,7 +41,11 @@ int main(int argc, char** argv) {
     // The software GL starts a render thread per processor it sees (the host's, not the ones
     // the tests may use); dozens of them left at exit have made LeakSanitizer's tracer crash.
     const char* kDefaults[][2] = {
-        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "4"}};
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"LP_NUM_THREADS", "4"},
+        // The programs the tests start speak the game's source language whatever the machine's locale.
+        {bb::Lang::kVariable, bb::Lang::kSource}};
     bool changed = false;
     for (const auto& [name, value] : kDefaults) {
         if (std::getenv(name)) continue;

@@ -39,6 +39,7 @@ except ImportError:  # a Python without Pillow (e.g. a pyenv shim): hand over to
 
 sys.path.insert(0, HERE)
 import svg  # noqa: E402
+import words_en  # noqa: E402
 import icon  # noqa: E402
 import pictures  # noqa: E402
 import scenery  # noqa: E402
@@ -62,10 +63,16 @@ def read_manifest(path=MANIFEST):
         name, size, kind, desc = cols
         w, h = (int(v) for v in size.split("x"))
         rows.append((name, w, h, kind, desc))
+    by_name = {r[0]: r for r in rows}
+    for name in worded_names(base_recipes()):
+        if name in by_name:
+            _, w, h, kind, desc = by_name[name]
+            rows += [(variant_name(name, sfx), w, h, kind, "%s; words in %s" % (desc, sfx[1:]))
+                     for sfx, _ in VARIANTS]
     return rows
 
 
-def all_recipes():
+def base_recipes():
     r = {}
     for mod in (pictures, stamps, scenery, stories):
         part = mod.recipes()
@@ -73,6 +80,45 @@ def all_recipes():
         if dup:
             raise SystemExit("recipe defined twice: %s" % ", ".join(sorted(dup)))
         r.update(part)
+    return r
+
+
+# Every picture that draws Japanese words gets an English variant, <name>_en.<ext>, drawn by the same
+# recipe with the captions of words_en.py; the game finds it under the plain name when it speaks English.
+VARIANTS = (("_en", words_en.WORDS),)
+_worded = []
+
+
+def variant_name(name, suffix):
+    stem, ext = os.path.splitext(name)
+    return stem + suffix + ext
+
+
+def worded_names(recipes):
+    """The pictures whose drawing has a Japanese caption, in name order (worked out once)."""
+    if not _worded:
+        for name in sorted(recipes):
+            svg.reset_ids()
+            del svg.CAPTIONS[:]
+            recipes[name]()
+            if any(svg.JAPANESE.search(c) for c in svg.CAPTIONS):
+                _worded.append(name)
+    return list(_worded)
+
+
+def drawn_with(words, recipe):
+    saved, svg.WORDS = svg.WORDS, words
+    try:
+        return recipe()
+    finally:
+        svg.WORDS = saved
+
+
+def all_recipes():
+    r = base_recipes()
+    for name in worded_names(r):
+        for suffix, words in VARIANTS:
+            r[variant_name(name, suffix)] = (lambda rec=r[name], w=words: drawn_with(w, rec))
     return r
 
 
@@ -90,7 +136,7 @@ def encode(name, img):
         bg = Image.new("RGB", img.size, (0, 0, 0))
         bg.paste(img, mask=img.split()[3])
         bg.save(buf, "JPEG", quality=JPEG_QUALITY, optimize=True, progressive=False)
-    elif name in FULL_COLOUR:
+    elif name in FULL_COLOUR or any(variant_name(n, sfx) == name for n in FULL_COLOUR for sfx, _ in VARIANTS):
         img.save(buf, "PNG", optimize=True)
     else:
         q = img.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)

@@ -5,6 +5,7 @@ built from these helpers so that the whole set shares one outline colour, one sh
 darker tone on the side away from the top-left light) and one caption style.
 """
 import math
+import re
 
 OUT = "#2d1b14"          # the one outline colour
 OUT_W = 6                # outline width at the 370x320 character scale
@@ -285,6 +286,23 @@ def burst(cx, cy, ro, ri, n=14, fill="#fff36b", sw=OUT_W, rot=0):
 
 
 # ------------------------------------------------------------------------------------------- captions
+# Pictures are drawn in Japanese. A language variant maps every caption with Japanese in it through
+# WORDS (words_en.WORDS for English); CAPTIONS collects the captions drawn, so the build can tell
+# which pictures have words at all.
+JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
+WORDS = None
+CAPTIONS = []
+
+
+def caption_in_language(s):
+    CAPTIONS.append(s)
+    if WORDS is None or not JAPANESE.search(s):
+        return s
+    if s not in WORDS:
+        raise SystemExit("no translation for the caption %r (tools/assets/words_en.py)" % s)
+    return WORDS[s]
+
+
 def text_width(s, size):
     w = 0.0
     for ch in s:
@@ -306,6 +324,7 @@ def fit_size(s, size, max_w):
 def text(s, x, y, size, fill="#fff", weight=900, anchor="middle", outline=OUT, ow=None, halo=None,
          hw=None, family=FONT, max_w=None, rot=0, spacing=None, op=None):
     """Bold caption: fill over a dark outline, optionally over a white halo (chat-sticker style)."""
+    s = caption_in_language(s)
     if max_w:
         size = fit_size(s, size, max_w)
     esc = s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")

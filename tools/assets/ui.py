@@ -2,7 +2,8 @@
 import math
 
 from svg import (OUT, PAL, E, C, R, P, shaded, eye, mouth, path, line, g, f, place, text, star, heart,
-                 sparkle, burst, darken, lighten, svg_doc, lin_grad, rad_grad, Rand, lines_text, blush)
+                 sparkle, burst, darken, lighten, svg_doc, lin_grad, rad_grad, Rand, lines_text, blush,
+                 caption_in_language)
 import bear as B
 import ma
 
@@ -208,9 +209,9 @@ def money_tree_doll():
     s = [line([(50, 0), (50, 30)], sw=5, col="#6b3f22")]
     s.append(R(8, 26, 84, 126, rx=14).el(fill="#e8c48a", stroke=OUT, stroke_width=5))
     s.append(C(50, 40, 6).el(fill="#6b3f22"))
-    s.append(text("た", 50, 84, 34, "#e8483b", outline=None))
-    s.append(text("た", 50, 114, 34, "#e8483b", outline=None))
-    s.append(text("く", 50, 144, 34, "#e8483b", outline=None))
+    # One letter a line: the sign says "knock" (たたく) in the picture's language.
+    for i, letter in enumerate(caption_in_language("たたく")):
+        s.append(text(letter, 50, 84 + 30 * i, 34, "#e8483b", outline=None))
     return svg_doc(100, 160, s)
 
 

@@ -93,6 +93,14 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     const fs::path asGiven(name);
     if (asGiven.is_absolute()) return isRegularFile(asGiven) ? name : std::string();
+    if (!nameVariant_.empty() && asGiven.has_extension()) {
+        fs::path variant = asGiven;
+        variant.replace_filename(asGiven.stem().string() + nameVariant_ + asGiven.extension().string());
+        for (const std::string& root : searchPaths_) {
+            const fs::path candidate = fs::path(root) / variant;
+            if (isRegularFile(candidate)) return candidate.string();
+        }
+    }
     for (const std::string& root : searchPaths_) {
         const fs::path candidate = fs::path(root) / asGiven;
         if (isRegularFile(candidate)) return candidate.string();

@@ -51,6 +51,7 @@ const Field kFields[] = {
      [](Settings& s) { return &s.links.shareCompose; }, nullptr},
     {nullptr, "presentCode", "BEARBRAWL_PRESENT_CODE", true, [](Settings& s) { return &s.presentCode; },
      nullptr},
+    {nullptr, "language", "BEARBRAWL_LANGUAGE", false, [](Settings& s) { return &s.language; }, nullptr},
     {"ads", "enabled", "BEARBRAWL_ADS_ENABLED", false, nullptr, [](Settings& s) { return &s.ads.enabled; }},
     {"ads", "home", "BEARBRAWL_AD_HOME", false, [](Settings& s) { return &s.ads.home; }, nullptr},
     {"ads", "rewarded", "BEARBRAWL_AD_REWARDED", false, [](Settings& s) { return &s.ads.rewarded; }, nullptr},

@@ -35,6 +35,12 @@ public:
     // Back to the default roots.
     void resetSearchPaths();
 
+    // A suffix tried before each relative name's extension first: with "_en", "btn_back.png" finds
+    // "btn_back_en.png" where one exists (pictures with words in another language), else the name
+    // itself. "" turns it off.
+    void setNameVariant(const std::string& suffix) { nameVariant_ = suffix; }
+    const std::string& getNameVariant() const { return nameVariant_; }
+
     // Full path of an asset, or "" when no root has it. Absolute names are checked as they are.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
@@ -59,6 +65,7 @@ private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writableOverride_;
+    std::string nameVariant_;
 };
 
 }  // namespace bb

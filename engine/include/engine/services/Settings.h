@@ -44,6 +44,9 @@ public:
     Backend backend;
     Links links;
     std::string presentCode;
+    // The game's language code ("ja", "en") when the file or the variable names one; the player's
+    // choice in the settings dialog, once made, comes before the file (not before the variable).
+    std::string language;
     Ads ads;
 
     bool operator==(const Settings&) const = default;

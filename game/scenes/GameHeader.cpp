@@ -16,6 +16,8 @@ constexpr Vec2 kPosition{320, 1086};
 constexpr Size kSize{640, 200};
 constexpr float kTitleSize = 40;
 constexpr Vec2 kTitlePosition{320, 100};
+// The title row spans the bar; a long Ma name shrinks rather than running off both edges.
+constexpr Size kTitleFit{600, 0};
 constexpr const char* kMoneyIcon = "ui_money_doll.png";
 constexpr Vec2 kMoneyIconPosition{40, 40};
 constexpr float kMoneyIconScale = 0.3f;
@@ -70,6 +72,7 @@ void GameHeader::buildTitle() {
     title->setTextColor({255, 255, 255, 255});
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(kTitlePosition);
+    title->setFitSize(kTitleFit);
     addChild(title, 0, kTagTitle);
     setTxTitle(title.get());
 }

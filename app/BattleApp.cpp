@@ -5,9 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/Paths.h"
-#include "engine/services/SdlAudioEngine.h"
+#include "engine/services/Backends.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
@@ -20,8 +19,8 @@ bool BattleApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     const Paths paths = Paths::resolve(getLaunchOptions().dataDir, getLaunchOptions().configFile);
     Paths::makePrivateDirectory(paths.dataDir());
-    Services::setPreferences(SqlitePreferenceStore::open(paths.preferencesFile()));
-    Services::setAudio(std::make_shared<SdlAudioEngine>());
+    Services::setPreferences(backends::openPreferences(paths.preferencesFile()));
+    Services::setAudio(backends::makeAudioEngine());
     GameManager::getInstance()->load();
     SC_Main::registerScene();
     if (!BattleSimulator::selectStage(mission_, stage_)) {

@@ -19,17 +19,12 @@
 #include "engine/core/FileUtils.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/services/CurlHttpClient.h"
-#include "engine/services/DesktopAdPlugin.h"
-#include "engine/services/DesktopHostBridge.h"
+#include "engine/services/Backends.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Random.h"
-#include "engine/services/SdlAudioEngine.h"
 #include "engine/services/Services.h"
-#include "engine/services/Settings.h"
 #include "engine/services/SimulatedClock.h"
-#include "engine/services/SqlitePreferenceStore.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
@@ -94,21 +89,11 @@ GameFlags parseFlags(int argc, char** argv) {
 
 int usage(const std::string& why) { return CommandLine::fail(why); }
 
-// The desktop stand-ins for the phone's services. Headless runs stay silent and never start
-// a browser; the save, the settings, the network and the simulated ads are the same.
+// The desktop stand-ins for the phone's services; headless runs stay silent and never start a
+// browser. The game names its ads: the home banner and the rewarded video.
 void installServices(const Paths& paths, bool headless) {
-    Paths::makePrivateDirectory(paths.dataDir());
-    auto settings = std::make_shared<Settings>(Settings::load(paths.configFile()));
-    Services::setSettings(settings);
-    Services::setPreferences(SqlitePreferenceStore::open(paths.preferencesFile()));
-    Services::setHttp(std::make_shared<CurlHttpClient>());
-    Services::setAds(std::make_shared<DesktopAdPlugin>(
-        settings->ads.enabled,
-        std::map<std::string, AdKind>{{"home", AdKind::Banner}, {"rewarded", AdKind::Rewarded}}));
-    if (headless) return;
-    Services::setAudio(std::make_shared<SdlAudioEngine>());
-    Services::setHost(std::make_shared<DesktopHostBridge>(
-        DesktopHostBridge::Config{paths.sharesDir(), settings->links.shareCompose}));
+    backends::installServices(headless ? backends::Platform::Headless : backends::Platform::Desktop, paths,
+                              {{"home", AdKind::Banner}, {"rewarded", AdKind::Rewarded}});
 }
 
 // Where the pictures and sounds come from, so a broken install says so at once.

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "engine/services/Backends.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/core/CatalogueDump.h"
 #include "game/core/GameManager.h"
 
@@ -67,7 +67,7 @@ std::optional<std::vector<PreferenceStore::Entry>> entriesOfCopy(const std::stri
         if (fileExists(file + suffix)) fs::copy_file(file + suffix, dir / ("save.db" + std::string(suffix)), ec);
     }
     std::optional<std::vector<PreferenceStore::Entry>> entries;
-    if (!ec) entries = SqlitePreferenceStore::open((dir / "save.db").string())->entries();
+    if (!ec) entries = backends::openPreferences((dir / "save.db").string())->entries();
     fs::remove_all(dir, ec);
     return entries;
 }

@@ -13,7 +13,7 @@
 #include "game/battle/GO_Chara.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SC_Main.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"

@@ -14,7 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 

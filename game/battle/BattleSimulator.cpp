@@ -11,14 +11,14 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Backends.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 
@@ -55,7 +55,7 @@ std::shared_ptr<MemoryPreferenceStore> readSaveCopy(const std::string& dataDir) 
         if (fs::exists(from, ec)) fs::copy_file(from, scratch / (from.filename()), ec);
     }
     {
-        const auto store = SqlitePreferenceStore::open((scratch / source.filename()).string());
+        const auto store = backends::openPreferences((scratch / source.filename()).string());
         for (const auto& e : store->entries()) {
             switch (e.type) {
                 case PreferenceStore::Entry::Type::Bool: copy->setBool(e.key, e.text == "true"); break;

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AdListener.h"
 #include "game/battle/GameTimer.h"
+#include "game/services/HttpUtils.h"
 
 namespace bb {
 
@@ -16,13 +17,6 @@ class Button;
 class GameHeader;
 class LayerManager;
 class Sprite;
-
-// A news topic as the home screen lists it.
-struct HomeTopic {
-    std::string id;
-    std::string msg;  // "[改行]" stands for a line break
-    std::string url;  // a go button only when longer than 4 characters
-};
 
 // The hub scene: the park, the money tree with its coins, the bear, the header, four
 // navigation buttons, a rotating banner, the news button with its unread badge and, now and

@@ -9,7 +9,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
-#include "game/scenes/SC_Home.h"
 #include "game/services/MBaaSUtils.h"
 
 namespace bb {

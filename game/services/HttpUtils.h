@@ -11,7 +11,12 @@
 
 namespace bb {
 
-struct HomeTopic;
+// A news topic as the home screen lists it (the news without the backend's bookkeeping).
+struct HomeTopic {
+    std::string id;
+    std::string msg;  // "[改行]" stands for a line break
+    std::string url;  // a go button only when longer than 4 characters
+};
 
 // The news service: signed GET requests to the backend's data store and the topic list they fill.
 // One per process; the list is read and replaced on the main thread only.

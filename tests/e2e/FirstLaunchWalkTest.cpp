@@ -18,7 +18,7 @@
 #include "engine/services/Services.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Image.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/Files.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"

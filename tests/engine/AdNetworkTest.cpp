@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/services/SimulatedAdNetwork.h"
+#include "services/simulated/SimulatedAdNetwork.h"
 #include "support/RecordingAdListener.h"
 
 using namespace bb;

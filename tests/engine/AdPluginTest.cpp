@@ -2,8 +2,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AdOverlay.h"
-#include "engine/services/DesktopAdPlugin.h"
+#include "ui/AdOverlay.h"
+#include "services/simulated/DesktopAdPlugin.h"
 #include "engine/services/Services.h"
 #include "support/RecordingAdListener.h"
 #include "support/TouchDriver.h"

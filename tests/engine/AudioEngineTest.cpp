@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/core/FileUtils.h"
-#include "engine/services/SdlAudioEngine.h"
+#include "services/sdl/SdlAudioEngine.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 

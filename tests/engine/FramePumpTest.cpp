@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
-#include "engine/services/FramePump.h"
+#include "services/FramePump.h"
 
 using namespace bb;
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/services/Clock.h"
-#include "engine/services/DesktopHostBridge.h"
+#include "services/desktop/DesktopHostBridge.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
 #include "support/Files.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/services/CurlHttpClient.h"
+#include "services/curl/CurlHttpClient.h"
 #include "engine/services/Services.h"
 #include "support/LocalHttpServer.h"
 #include "support/StepUntil.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/Files.h"
 #include "support/ScratchDir.h"
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "engine/services/MemoryPreferenceStore.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"

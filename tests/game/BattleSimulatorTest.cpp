@@ -5,7 +5,7 @@
 #include "support/Files.h"
 #include "support/ScratchDir.h"
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
 

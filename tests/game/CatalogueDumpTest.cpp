@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GameManagerFixture.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/core/CatalogueDump.h"
 #include "game/data/StampFactory.h"
 #include "game/data/StoryFactory.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/services/Services.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
 #include "game/data/MissionFactory.h"

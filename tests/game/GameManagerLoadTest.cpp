@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Random.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/RefCharaKind.h"
 #include "game/data/StampFactory.h"

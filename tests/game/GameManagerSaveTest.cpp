@@ -5,7 +5,7 @@
 #include "GameManagerFixture.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/StampFactory.h"
 #include "support/ScratchDir.h"

@@ -7,7 +7,7 @@
 
 #include "HeaderFixture.h"
 #include "engine/scene/Label.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 

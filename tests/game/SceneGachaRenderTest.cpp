@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "SceneFlowFixture.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Gacha.h"
 #include "game/scenes/SC_GachaGirl.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "SceneHomeFixture.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "support/OffscreenFrame.h"
 
 namespace bb {

@@ -7,7 +7,7 @@
 
 #include "SceneHomeFixture.h"
 #include "engine/scene/Label.h"
-#include "engine/services/CurlHttpClient.h"
+#include "services/curl/CurlHttpClient.h"
 #include "engine/ui/ListView.h"
 #include "game/services/HttpUtils.h"
 #include "support/FakeBackend.h"

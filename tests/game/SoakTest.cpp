@@ -22,7 +22,7 @@
 #include "engine/services/SimulatedClock.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/battle/SC_Main.h"
-#include "game/battle/SeededUniformSource.h"
+#include "engine/services/SeededUniformSource.h"
 #include "game/data/MissionFactory.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/services/CurlHttpClient.h"
+#include "services/curl/CurlHttpClient.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "engine/services/SimulatedClock.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Files.h"
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 
 namespace bb::test {
 

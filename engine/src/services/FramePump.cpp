@@ -1,4 +1,4 @@
-#include "engine/services/FramePump.h"
+#include "services/FramePump.h"
 
 #include "engine/core/Director.h"
 

@@ -7,6 +7,10 @@
 
 namespace bb {
 
+// What an ad name stands for: a full-screen ad closed by the player, a video that pays when
+// watched to the end, or a strip that stays on screen.
+enum class AdKind { Interstitial, Rewarded, Banner };
+
 // The ad network behind names the game uses ("rewarded", "next_level", "home"). Which
 // unit or kind of ad a name stands for is the network's configuration. Showing an ad
 // that is not available does nothing.

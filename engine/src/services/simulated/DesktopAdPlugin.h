@@ -6,8 +6,8 @@
 
 #include "engine/base/WeakPtr.h"
 #include "engine/services/AdPlugin.h"
-#include "engine/services/FramePump.h"
-#include "engine/services/SimulatedAdNetwork.h"
+#include "services/FramePump.h"
+#include "services/simulated/SimulatedAdNetwork.h"
 
 namespace bb {
 

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/AdListener.h"
+#include "engine/services/AdPlugin.h"
 
 namespace bb {
-
-enum class AdKind { Interstitial, Rewarded, Banner };
 
 // The desktop stand-in for a real ad network, without any drawing: ads load a moment
 // after being cached, a full-screen ad is used up by showing it, an interstitial waits

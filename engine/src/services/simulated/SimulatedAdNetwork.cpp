@@ -1,4 +1,4 @@
-#include "engine/services/SimulatedAdNetwork.h"
+#include "services/simulated/SimulatedAdNetwork.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/services/FramePump.h"
+#include "services/FramePump.h"
 #include "engine/services/HttpClient.h"
 
 namespace bb {

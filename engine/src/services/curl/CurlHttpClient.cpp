@@ -1,4 +1,4 @@
-#include "engine/services/CurlHttpClient.h"
+#include "services/curl/CurlHttpClient.h"
 
 #include <curl/curl.h>
 

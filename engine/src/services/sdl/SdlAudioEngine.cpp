@@ -1,4 +1,4 @@
-#include "engine/services/SdlAudioEngine.h"
+#include "services/sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/services/DesktopHostBridge.h"
+#include "services/desktop/DesktopHostBridge.h"
 
 #include <fcntl.h>
 #include <spawn.h>

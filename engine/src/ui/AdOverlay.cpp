@@ -1,4 +1,4 @@
-#include "engine/services/AdOverlay.h"
+#include "ui/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ public:
         drawDigit(r, world, static_cast<int>(std::ceil(left)), {40, s.height - 110}, 36, kInk);
         const Rect bar{40, 40, s.width - 80, 18};
         fillRect(r, world, bar, kBarBack);
-        const float done = 1 - std::clamp(left / SimulatedAdNetwork::kRewardedSeconds, 0.0f, 1.0f);
+        const float done = 1 - std::clamp(left / overlay->getRewardLength(), 0.0f, 1.0f);
         fillRect(r, world, {bar.origin.x, bar.origin.y, bar.size.width * done, bar.size.height}, kBarFill);
     }
 };

@@ -1,4 +1,4 @@
-#include "engine/services/SqlitePreferenceStore.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "engine/services/DesktopAdPlugin.h"
+#include "services/simulated/DesktopAdPlugin.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AdOverlay.h"
+#include "ui/AdOverlay.h"
 
 namespace bb {
 
@@ -69,7 +69,7 @@ void DesktopAdPlugin::syncOverlay() {
         overlay_ = fresh;
         overlay = fresh.get();
     }
-    overlay->setRewardLeft(network_.getRewardLeft());
+    overlay->setRewardLeft(network_.getRewardLeft(), SimulatedAdNetwork::kRewardedSeconds);
 }
 
 void DesktopAdPlugin::removeOverlay() {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/scene/Node.h"
-#include "engine/services/SimulatedAdNetwork.h"
+#include "engine/services/AdPlugin.h"
 
 namespace bb {
 
@@ -24,8 +24,13 @@ public:
     bool init(AdKind kind, std::function<void()> onClose, std::function<void()> onClick);
 
     AdKind getKind() const { return kind_; }
-    void setRewardLeft(float seconds) { rewardLeft_ = seconds; }
+    // The rewarded video's seconds left of its whole length (the bar shows the part watched).
+    void setRewardLeft(float seconds, float length) {
+        rewardLeft_ = seconds;
+        rewardLength_ = length;
+    }
     float getRewardLeft() const { return rewardLeft_; }
+    float getRewardLength() const { return rewardLength_; }
     // Drops the call-backs (the plug-in that set them is going away).
     void detach();
 
@@ -34,6 +39,7 @@ public:
 private:
     AdKind kind_ = AdKind::Interstitial;
     float rewardLeft_ = 0;
+    float rewardLength_ = 1;
     std::function<void()> onClose_, onClick_;
 };
 

@@ -1,0 +1,49 @@
+#include "engine/services/Backends.h"
+
+#include <utility>
+
+#include "engine/services/Paths.h"
+#include "engine/services/Services.h"
+#include "engine/services/Settings.h"
+#include "services/curl/CurlHttpClient.h"
+#include "services/desktop/DesktopHostBridge.h"
+#include "services/sdl/SdlAudioEngine.h"
+#include "services/simulated/DesktopAdPlugin.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
+
+// The one place that maps each service to its backend. Every backend lives in a folder of its
+// own beside this file (sqlite/, curl/, sdl/, desktop/, openssl/, simulated/); the build compiles
+// the folders the target platform uses, and a web build adds its own folder and its choices here.
+
+namespace bb::backends {
+
+std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
+    return SqlitePreferenceStore::open(file);
+}
+
+std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<CurlHttpClient>(); }
+
+std::shared_ptr<AudioEngine> makeAudioEngine() { return std::make_shared<SdlAudioEngine>(); }
+
+std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
+    return std::make_shared<DesktopHostBridge>(
+        DesktopHostBridge::Config{config.sharesDir, config.shareCompose});
+}
+
+std::shared_ptr<AdPlugin> makeAdPlugin(bool enabled, std::map<std::string, AdKind> kinds) {
+    return std::make_shared<DesktopAdPlugin>(enabled, std::move(kinds));
+}
+
+void installServices(Platform platform, const Paths& paths, std::map<std::string, AdKind> adKinds) {
+    Paths::makePrivateDirectory(paths.dataDir());
+    auto settings = std::make_shared<Settings>(Settings::load(paths.configFile()));
+    Services::setSettings(settings);
+    Services::setPreferences(openPreferences(paths.preferencesFile()));
+    Services::setHttp(makeHttpClient());
+    Services::setAds(makeAdPlugin(settings->ads.enabled, std::move(adKinds)));
+    if (platform == Platform::Headless) return;
+    Services::setAudio(makeAudioEngine());
+    Services::setHost(makeHostBridge({paths.sharesDir(), settings->links.shareCompose}));
+}
+
+}  // namespace bb::backends

@@ -5,6 +5,7 @@ The allowed arrows are the table in docs/architecture.md ("Include rules"); an a
 and so does any break of the fixed rules below, whatever the table says. --table prints the arrows
 found, with how many includes each carries.
 """
+import fnmatch
 import pathlib
 import re
 import sys
@@ -72,21 +73,30 @@ def scan():
     return arrows, libs
 
 
+FOLDER = re.compile(r"`((?:engine|game)/[^`\s]+|app)`")
+
+
 def allowed_arrows():
-    """Rows "| from | to, to, ... |" of the table under the "Include rules" heading."""
+    """Rows "| `from` | `to` `to` ... |" of the table under the "Include rules" heading; a row's folder
+    may be a pattern (engine/services/* stands for every backend) and a folder's rows add up."""
     text = DOC.read_text(encoding="utf-8")
     section = text.split("## Include rules", 1)
     if len(section) < 2:
         sys.exit(f"{DOC}: no '## Include rules' section")
-    allowed = set()
+    rows = []
     for line in section[1].split("\n## ", 1)[0].splitlines():
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) < 2 or not cells[0].startswith("`"):
+        if len(cells) < 2:
             continue
-        src = cells[0].strip("`")
-        for dst in re.findall(r"`([^`]+)`", cells[1]):
-            allowed.add((src, dst))
-    return allowed
+        src = FOLDER.fullmatch(cells[0])
+        if src:
+            rows.append((src.group(1), FOLDER.findall(cells[1])))
+    return rows
+
+
+def is_allowed(rows, src, dst):
+    return any(fnmatch.fnmatchcase(src, pattern) and any(fnmatch.fnmatchcase(dst, d) for d in dsts)
+               for pattern, dsts in rows)
 
 
 def is_backend(area):
@@ -102,9 +112,8 @@ def fixed_rule_breaks(arrows, libs):
             breaks.append(f"{src} -> {dst}: service interfaces include neither scenes nor UI")
         if src == "game/services" and dst in ("game/scenes", "game/battle"):
             breaks.append(f"{src} -> {dst}: the game's services include no scene")
-        if src != "app" and dst.startswith("engine/services/"):
-            if not src.startswith("engine/"):
-                breaks.append(f"{src} -> {dst}: backends are reached through engine/services/Backends.h")
+        if dst.startswith("engine/services/") and not src.startswith("engine/"):
+            breaks.append(f"{src} -> {dst}: backends are reached through engine/services/Backends.h")
     for (src, lib), n in libs.items():
         if not is_backend(src):
             breaks.append(f"{src} includes <{lib}>: platform libraries belong to the platform and service backends")
@@ -119,10 +128,10 @@ def main():
         for (src, lib), n in sorted(libs.items()):
             print(f"{src:28} -> <{lib}> {n}")
         return 0
-    allowed = allowed_arrows()
+    rows = allowed_arrows()
     problems = fixed_rule_breaks(arrows, libs)
     problems += [f"{s} -> {d} ({n} includes): not an allowed arrow in docs/architecture.md"
-                 for (s, d), n in sorted(arrows.items()) if (s, d) not in allowed]
+                 for (s, d), n in sorted(arrows.items()) if not is_allowed(rows, s, d)]
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -38,7 +38,8 @@ constexpr float kPulseHalf = 0.2f;
 // The image popup's close button and its pop-in.
 constexpr const char* kCloseImage = "btn_close.png";
 constexpr float kCloseTitleSize = 50;
-constexpr Vec2 kClosePosition{320, 100};
+// Under the picture and above a screen's bottom row of buttons (its back button reaches y = 90).
+constexpr Vec2 kClosePosition{320, 150};
 constexpr float kPopDelay = 0.3f;
 constexpr float kPopGrow = 0.3f;
 constexpr float kPopOvershoot = 1.2f;

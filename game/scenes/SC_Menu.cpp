@@ -17,17 +17,18 @@ namespace {
 
 constexpr const char* kBaseImage = "bg_menu.png";
 
-// The bar at the bottom with STORY, back and EVENT.
+// The bar at the bottom with STORY, back and EVENT. It lies on the bottom edge with the buttons on
+// its middle line, so they sit on it and the story list (down to y = 118) ends above it.
 constexpr Size kBarSize{640, 100};
-constexpr Vec2 kBarPosition{320, 100};
+constexpr Vec2 kBarPosition{320, 50};
 constexpr Color3B kBarColor{40, 110, 210};
 // In front of the windows, whose lists reach down onto it.
 constexpr int kBarZOrder = 1;
 constexpr const char* kBarButtonImage = "btn_red.png";
 constexpr float kBarButtonTitleSize = 40;
-constexpr Vec2 kStoryButtonPosition{105, 0};
-constexpr Vec2 kEventButtonPosition{535, 0};
-constexpr float kBackButtonY = 0;
+constexpr Vec2 kStoryButtonPosition{105, 50};
+constexpr Vec2 kEventButtonPosition{535, 50};
+constexpr float kBackButtonY = 50;
 
 // Both lists hang from the same point of their windows.
 constexpr Vec2 kListAnchor{0.5f, 1.0f};

@@ -118,8 +118,9 @@ TEST_F(HeaderScene, NothingBehindAnOpenDialogTakesTouchesNotEvenTheHeader) {
         EXPECT_EQ(paused(), wasPaused);
         EXPECT_EQ(layer->getChildrenCount(), before + 1) << "no second dialog";
 
-        // Both close with the button at the bottom: the settings one on its panel, the popup at (320, 100).
-        tap(dialog() ? onPanel({450, 0}) : Vec2(320, 100));
+        // Both close with the button at the bottom: the settings one on its panel, the popup's under
+        // its picture at (320, 150).
+        tap(dialog() ? onPanel({450, 0}) : Vec2(320, 150));
         EXPECT_EQ(layer->getChildrenCount(), before);
         EXPECT_FALSE(paused());
         tap(kBehindButton);

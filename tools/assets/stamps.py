@@ -131,6 +131,17 @@ def question_card():
     return svg_doc(W, H, s)
 
 
+def unowned_card():
+    """A stamp not owned yet: a plain grey card with a padlock, no words (it reads in any language)."""
+    grey, dark = "#b7ae9e", "#8f8674"
+    s = [R(8, 8, 354, 304, rx=44).el(fill="#ebe6dc", stroke=grey, stroke_width=6)]
+    s.append(path("M145 150 v-34 a40 40 0 0 1 80 0 v34", sw=16, col=grey))
+    s.append(R(120, 146, 130, 104, rx=18).el(fill="#cfc6b5", stroke=dark, stroke_width=6))
+    s.append(C(185, 186, 14).el(fill=dark))
+    s.append(R(179, 190, 12, 34, rx=5).el(fill=dark))
+    return svg_doc(W, H, s)
+
+
 # ---------------------------------------------------------------------------------------- bear set
 def bear_stamps():
     ps = B.paw_pos
@@ -312,4 +323,5 @@ def recipes():
     for name, (bg, art, cap, col) in list(bear_stamps().items()) + list(ma_stamps().items()):
         out[name] = (lambda bg=bg, art=art, cap=cap, col=col: sticker(bg, art, cap, col))
     out["stamp_notfound2.png"] = question_card
+    out["stamp_unowned.png"] = unowned_card
     return out

@@ -74,7 +74,11 @@ TEST_F(HeaderScene, PauseOpensTheSettingsDialogOnThePausedGameAndCloseResumes) {
     EXPECT_TRUE(paused());
     EXPECT_EQ(dialog()->getLocalZOrder(), 100000);
     EXPECT_EQ(dialog()->getPanel()->getPosition(), Vec2(320, 568));
-    EXPECT_EQ(dialog()->getPanel()->getOpacity(), 200);
+    // Opaque, so the battle does not show through it, and titled as the pause it is.
+    EXPECT_EQ(dialog()->getPanel()->getOpacity(), 255);
+    const auto* title = dynamic_cast<Label*>(dialog()->getPanel()->getChildByName("txTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "ポーズ中");
 
     tap(onPanel({450, 0}));
     step(0);

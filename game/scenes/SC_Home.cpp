@@ -43,6 +43,8 @@ constexpr const char* kTreeButton = "home_tree_doll.png";
 constexpr Size kTreeButtonSize{100, 160};
 constexpr float kTreeButtonDx = 20;
 constexpr float kTreeButtonY = 300;
+// A tap anywhere on the crown harvests as the sign does: players tap the tree itself.
+constexpr Rect kCrownTapArea{{300, 640}, {340, 346}};
 constexpr float kTreeBlinkHalf = 0.5f;
 constexpr float kGachaBlinkHalf = 0.3f;
 
@@ -52,7 +54,8 @@ constexpr const char* kBtnKuma = "home_btn_kuma_normal.png";
 constexpr const char* kBtnGacha = "home_btn_maho_normal.png";
 constexpr const char* kBtnTopic = "home_btn_mail_normal.png";
 
-constexpr Vec2 kBannerPosition{320, 50};
+// Clear of the bottom edge and of the navigation buttons above it.
+constexpr Vec2 kBannerPosition{320, 62};
 
 // The throw-away records whose cleared stage says the gacha introduction was seen.
 constexpr const char* kGachaOpeningMission = "mission_gacha_opening";
@@ -191,6 +194,16 @@ void SC_Home::buildTreeButton() {
     button->runAction(blinkForever(kTreeBlinkHalf));
     button->addClickEventListener([this](Button*) { attackBear(); });
     spTree_->addChild(button);
+
+    auto crown = createWithInit<Widget>();
+    crown->setAnchorPoint({0, 0});
+    crown->setPosition(kCrownTapArea.origin);
+    crown->setContentSize(kCrownTapArea.size);
+    crown->setTouchEnabled(true);
+    crown->addTouchEventListener([this](Widget*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::Ended) attackBear();
+    });
+    spBase_->addChild(crown);
 }
 
 void SC_Home::buildNavigation() {

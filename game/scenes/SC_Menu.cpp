@@ -72,7 +72,8 @@ constexpr Size kComingSoonSize{500, 200};
 constexpr const char* kComingSoonImage = "btn_commingsoon.png";
 constexpr Vec2 kComingSoonPosition{300, 100};
 
-// An event card is its picture with a white strip of this height above it.
+// An event card is its picture with this much room above it; the room is see-through (a white
+// strip there read as a blank band over the card).
 constexpr float kEventCardMargin = 50;
 
 RefPtr<Sprite> colourBox(Size size, Color3B color, uint8_t opacity = 255) {
@@ -336,7 +337,7 @@ RefPtr<Node> SC_Menu::createEventItem(RefMission* event) {
     picture->setAnchorPoint({0, 0});
     picture->setPosition(0, 0);
     const Size size = picture->getContentSize();
-    auto item = colourBox({size.width, size.height + kEventCardMargin}, Color3B::white());
+    auto item = colourBox({size.width, size.height + kEventCardMargin}, Color3B::white(), 0);
     item->addChild(picture);
     item->setUserObject(RefPtr<Ref>(event));
     return item;

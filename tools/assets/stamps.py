@@ -148,7 +148,7 @@ def bear_stamps():
     S = {}
     S["02.png"] = ("#ffd9a0", bear_at(170, 138, 0.8, arm_front=92, arm_back=-50, fist_front=True, eyes="angry",
                                       brows="angry", mouth_kind="shout")
-                   + speed_lines(318, 120, 360, 120, 4, 70) + burst(330, 122, 34, 18, 10, "#fff36b", sw=4),
+                   + burst(330, 122, 34, 18, 10, "#fff36b", sw=4),
                    "こいつめっ！", "#ff5a3c")
     S["stamp_kuma_kee.png"] = ("#c9f0ff", bear_at(185, 128, 0.74, arm_front=128, arm_back=-150, leg_front=-40,
                                                  leg_back=40, eyes="tight", mouth_kind="shout")

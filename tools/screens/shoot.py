@@ -54,8 +54,10 @@ MENU, BEAR, GACHA, TOPICS = "tap 120 180\n", "tap 265 180\n", "tap 410 180\n", "
 # name: (save, script); a script's `shot NAME` lines write NAME.png.
 SHOTS = {
     "home": ("progress", TO_HOME + "wait 3\nshot home\n"),
+    "home_full": ("full_tree", TO_HOME + "wait 3\nshot home_full\n"),
     "home_topics": ("progress", TO_HOME + TOPICS + "wait 1.5\nshot home_topics\n"),
     "menu_story": ("progress", TO_HOME + MENU + "wait 1.5\nshot menu_story\n"),
+    "menu_event": ("progress", TO_HOME + MENU + "wait 1.5\ntap 535 50\nwait 1\nshot menu_event\n"),
     "menu_story_fresh": ("opening", TO_HOME + MENU + "wait 1.5\nshot menu_story_fresh\n"),
     "menu_story_mid": ("mid", TO_HOME + MENU + "wait 1.5\nshot menu_story_mid\n"),
     "menu_story_finished": ("finished", TO_HOME + MENU + "wait 1.5\nshot menu_story_finished\n"),
@@ -72,6 +74,8 @@ SHOTS = {
     "present": ("progress", TO_HOME + "tap 40 1026\nwait 1\nshot present\n"),
     "gacha_shop": ("progress", TO_HOME + GACHA + "wait 1.5\nshot gacha_shop\n"),
 }
+# Every mission cleared and a day away: the tree at its fullest.
+SAVES["full_tree"] = {**SAVES["finished"], "saveAppTime": ("int", CLOCK - 86400)}
 SAVES["opening"] = {**OPENING, "saveAppTime": ("int", CLOCK - 95)}
 # The bear screen's help already seen.
 SAVES["bear"] = {**PROGRESS, "show_help_bear": ("bool", 1), "enemy_malion_num": ("int", 3),

@@ -63,6 +63,10 @@ constexpr const char* kGachaOpeningStage = "01";
 constexpr const char* kGachaOpeningStory = "gacha_first";
 
 // The bear's idle hop: up, a new picture, down, then one of the idle animations.
+// The stamp the bear shows after a hop: a small card held up beside its head, so the bear stays
+// the bear (a full-size card in its place hid it most of the time).
+constexpr Vec2 kKumaStampOffset{130, 150};
+constexpr float kKumaStampScale = 0.35f;
 constexpr float kKumaHop = 80;
 constexpr float kKumaHopTime = 0.15f;
 constexpr int kKumaMinRest = 3;
@@ -348,8 +352,24 @@ void SC_Home::updateKumaIdle(float dt) {
     const ActionMaker idle = kKumaIdles[pick() % std::size(kKumaIdles)];
     Sprite* kuma = spKuma_.get();
     kuma->runAction(Sequence::create(MoveBy::create(kKumaHopTime, {0, kKumaHop}),
-                                     CallFunc::create([kuma, picture] { kuma->setTexture(picture); }),
+                                     CallFunc::create([this, picture] { showKumaStamp(picture); }),
                                      MoveBy::create(kKumaHopTime, {0, -kKumaHop}), idle()));
+}
+
+void SC_Home::showKumaStamp(const std::string& picture) {
+    Sprite* kuma = spKuma_.get();
+    if (!kuma) return;
+    if (!kumaStamp_.get()) {
+        auto card = Sprite::create(kKuma);
+        card->setScale(kKumaStampScale / kKumaScale);
+        card->setPosition(kuma->getContentSize().width / 2 + kKumaStampOffset.x / kKumaScale,
+                          kuma->getContentSize().height / 2 + kKumaStampOffset.y / kKumaScale);
+        kuma->addChild(card);
+        kumaStamp_ = card.get();
+    }
+    Sprite* card = kumaStamp_.get();
+    card->setVisible(picture != kKuma);
+    if (picture != kKuma) card->setTexture(picture);
 }
 
 }  // namespace bb

@@ -53,7 +53,7 @@ MENU, BEAR, GACHA, TOPICS = "tap 120 180\n", "tap 265 180\n", "tap 410 180\n", "
 
 # name: (save, script); a script's `shot NAME` lines write NAME.png.
 SHOTS = {
-    "home": ("progress", TO_HOME + "wait 3\nshot home\n"),
+    "home": ("progress", TO_HOME + "wait 4.5\nshot home\n"),
     "home_full": ("full_tree", TO_HOME + "wait 3\nshot home_full\n"),
     "home_topics": ("progress", TO_HOME + TOPICS + "wait 1.5\nshot home_topics\n"),
     "menu_story": ("progress", TO_HOME + MENU + "wait 1.5\nshot menu_story\n"),

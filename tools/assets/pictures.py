@@ -119,6 +119,7 @@ def ui_recipes():
         "hp_bg.png": ui.hp_frame,
         "ui_summon_power_bg.png": ui.summon_trough,
         "frame_stamp.png": ui.frame_stamp,
+        "stamp_button_back.png": ui.stamp_button_back,
         "stamp_disable.png": ui.disable_mark,
         "stamp_result_hit.png": ui.hit_mark,
         "stamp_result_cancel.png": ui.cancel_mark,

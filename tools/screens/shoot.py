@@ -72,10 +72,16 @@ SHOTS = {
                  + "wait 5\ntap 530 1026\nwait 0.5\nshot settings\n"),
     # The header's coin opens the present screen.
     "present": ("progress", TO_HOME + "tap 40 1026\nwait 1\nshot present\n"),
-    "gacha_shop": ("progress", TO_HOME + GACHA + "wait 1.5\nshot gacha_shop\n"),
+    "gacha_shop": ("gacha", TO_HOME + GACHA + "wait 1.5\nshot gacha_shop\n"),
+    "gacha_confirm": ("gacha", TO_HOME + GACHA + "wait 1.5\ntap 150 200\nwait 0.5\nshot gacha_confirm\n"),
+    # OK on the question, then the reveal to its end.
+    "gacha_result": ("gacha", TO_HOME + GACHA + "wait 1.5\ntap 150 200\nwait 0.5\ntap 440 300\nwait 9\n"
+                     "shot gacha_result\n"),
 }
 # Every mission cleared and a day away: the tree at its fullest.
 SAVES["full_tree"] = {**SAVES["finished"], "saveAppTime": ("int", CLOCK - 86400)}
+# The gacha's introduction seen.
+SAVES["gacha"] = {**PROGRESS, "mission_mission_gacha_opening_stage_01_clear": ("bool", 1)}
 SAVES["opening"] = {**OPENING, "saveAppTime": ("int", CLOCK - 95)}
 # The bear screen's help already seen.
 SAVES["bear"] = {**PROGRESS, "show_help_bear": ("bool", 1), "enemy_malion_num": ("int", 3),

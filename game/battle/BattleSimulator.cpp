@@ -68,15 +68,17 @@ std::shared_ptr<MemoryPreferenceStore> readSaveCopy(const std::string& dataDir) 
     return copy;
 }
 
-SC_Main* findBattle(Scene& scene) {
+}  // namespace
+
+SC_Main* BattleSimulator::findBattle(Scene& scene) {
     for (const auto& child : scene.getChildren()) {
         if (auto* main = dynamic_cast<SC_Main*>(child.get())) return main;
     }
     return nullptr;
 }
 
-const char* outcomeName(SC_Main::Outcome outcome) {
-    switch (outcome) {
+const char* BattleSimulator::outcomeOf(const SC_Main& main) {
+    switch (main.getOutcome()) {
         case SC_Main::Outcome::Clear: return "clear";
         case SC_Main::Outcome::GameOver: return "gameover";
         case SC_Main::Outcome::TimeOut: return "timeout";
@@ -84,6 +86,8 @@ const char* outcomeName(SC_Main::Outcome outcome) {
     }
     return "unfinished";
 }
+
+namespace {
 
 void resetGame() {
     Director::destroyInstance();
@@ -168,7 +172,7 @@ BattleSimulator::Result BattleSimulator::run(const Options& options, std::string
     }
 
     Result result;
-    result.outcome = outcomeName(main->getOutcome());
+    result.outcome = outcomeOf(*main);
     const SC_Main::Stats& stats = main->getStats();
     result.battlesWon = stats.battlesWon;
     result.timeUsed = double(frames) / 60.0;

@@ -7,6 +7,7 @@
 namespace bb {
 
 class SC_Main;
+class Scene;
 
 // Plays one stage headless with a bot in place of the player, on a throw-away copy of the
 // save, with a fixed clock and seeded random sources: the same options give the same result.
@@ -43,6 +44,10 @@ public:
     // One frame of the greedy player: the first charged stamp, and the summon button whenever
     // it is lit.
     static void playGreedy(SC_Main& main);
+    // The battle of a running scene, none when it holds no battle.
+    static SC_Main* findBattle(Scene& scene);
+    // How the battle ended: "clear", "gameover", "timeout" or "unfinished".
+    static const char* outcomeOf(const SC_Main& main);
     // Plays the stage; on an unknown stage or bot, an error text and an empty result.
     static Result run(const Options& options, std::string* error);
 

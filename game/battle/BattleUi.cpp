@@ -2,12 +2,16 @@
 
 #include "engine/services/AdPlugin.h"
 #include "engine/services/Services.h"
+#include "engine/services/Settings.h"
 #include "game/services/SnsInterface.h"
 
 namespace bb::battleui {
 
-void tweet(const std::string& text, const std::string& hashtag, const std::string& picturePath) {
-    SnsInterface::tweet(text.c_str(), hashtag.c_str(), picturePath.c_str());
+std::string tweet(const std::string& text, const std::string& hashtag, const std::string& picturePath) {
+    if (!SnsInterface::share(text, hashtag, picturePath)) return "シェアできなかったクマ…";
+    // With no share page set, the post is only kept in the shares folder.
+    if (Services::settings().links.shareCompose.empty()) return "シェア用の画像と文を\n保存したクマ！";
+    return "";
 }
 
 void showInterstitial(const std::string& name) { Services::ads().show(name); }

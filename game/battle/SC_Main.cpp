@@ -94,6 +94,7 @@ bool SC_Main::init() {
     battleIndex_ = 0;
     for (auto& stamp : refPlayerChara_->getCmdStampList()) stamp->getTimer()->setTime(0);
     listenForKeys();
+    listenForSkipTap();
     nextBattle();
 
     // The battle always plays with sound, whatever the player's switches say.
@@ -139,6 +140,9 @@ void SC_Main::buildPlayer() {
     refPlayerChara_ = RefPtr<RefChara>(gm->getRefPlayerChara());
     playerGo_ = createChara(refPlayerChara_.get(), true);
     refPlayerChara_->fullCare();
+    // The bar was drawn as the actor was made, from the hp the last battle left (empty after a
+    // defeat); the loop that redraws it is locked through a boss's entrance.
+    playerGo_->updateStatus(0);
     for (auto& stamp : refPlayerChara_->getCmdStampList()) {
         stamp->setState(STAMP_READY);
         stamp->getTimer()->setTime(0);
@@ -187,6 +191,17 @@ void SC_Main::listenForKeys() {
         }
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+// Behind every button of the battle: a tap on the screen that nothing else takes.
+void SC_Main::listenForSkipTap() {
+    auto tap = EventListenerTouchOneByOne::create();
+    WeakPtr<SC_Main> self(this);
+    tap->onTouchBegan = [self](Touch*) {
+        SC_Main* main = self.get();
+        return main && main->skipEntrance();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tap, this);
 }
 
 bool SC_Main::isNakamaButtonLit() const {
@@ -281,6 +296,7 @@ void SC_Main::showMarning() {
     const Size win = Director::getInstance()->getWinSize();
     banner->setPosition(win.width / 2, win.height / 2);
     banner->setOpacity(0);
+    banner->setName(kWarningName);
     layer(kLayerUi)->addChild(banner);
     auto flash = Sequence::create(CallFunc::create([] { SoundUtil::getInstance()->playSE(kWarningSe); }),
                                   FadeIn::create(0.5f), FadeOut::create(0.5f));
@@ -339,6 +355,7 @@ void SC_Main::update(float dt) {
     isRemoveNakama(playerNakama.get());
     isRemoveNakama(enemyNakama.get());
     removeDeleted();
+    talkInStalemate(dt);
 }
 
 bool SC_Main::checkEnd(float dt) {

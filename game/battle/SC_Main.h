@@ -28,7 +28,7 @@ class StampLineView;
 // The battle scene: the bear against the Ma of the current stage, one battle after another.
 // Its members are spread over several sources by topic:
 //   SC_Main.cpp          building, the battle loop, body clash and projectile hits, lock
-//   SC_MainEntrance.cpp  each Ma's entrance, the boss scripts
+//   SC_MainEntrance.cpp  each Ma's entrance, the boss scripts, the lines of a Ma that can only be outlasted
 //   SC_MainDamage.cpp    damage, cure, the floating numbers and the side / geometry queries
 //   SC_MainResult.cpp    clear, over, screenshot and the result dialog
 //   SC_MainStampUi.cpp   the stamp panel, charging, presses and auto stamps
@@ -46,6 +46,9 @@ public:
     // Node names of the two allies on layer 50.
     static constexpr const char* kNakamaPlayer = "nakamaPlayer";
     static constexpr const char* kNakamaEnemy = "nakamaEnemy";
+    // The boss warning banner on layer 1000, and the action tag of a boss's scripted entrance.
+    static constexpr const char* kWarningName = "marning";
+    static constexpr int kEntranceTag = 7;
 
     // How a stage's play came to an end, for the simulator and tests; the game itself reads
     // the mission state.
@@ -131,6 +134,9 @@ public:
     // --- entrances (SC_MainEntrance.cpp) -----------------------------------------------
     // One battle's entrance for the Ma with that id.
     void gameStart(const std::string& charaId);
+    // A tap during the scripted entrance of a Ma met before: straight to where the script
+    // ends (the Ma at home, its music, the battle unlocked). False when nothing was skipped.
+    bool skipEntrance();
 
     // --- damage, cure and queries (SC_MainDamage.cpp) -------------------------------------
     void damageToChara(GO_Chara* target, GO_Chara* attacker, int amount, bool knock, bool defence);
@@ -194,6 +200,7 @@ private:
     void buildClock();
     void buildNakamaButton();
     void listenForKeys();
+    void listenForSkipTap();
     Node* layer(int tag) const;
 
     // Battle loop steps.
@@ -208,7 +215,10 @@ private:
 
     // Entrances.
     void enterPlain();
-    void enterScripted(const std::string& id);
+    void enterScripted(const std::string& id, bool skippable);
+    void endEntrance();
+    // The battle loop's last step: a Ma that can only be outlasted speaks up now and then.
+    void talkInStalemate(float dt);
 
     // Result steps.
     void rewardStep();
@@ -235,6 +245,10 @@ private:
     bool lockFlag_ = true;
 
     Node* root_ = nullptr;
+    std::string entranceId_;  // the scripted entrance under way, empty when none
+    bool entranceSkippable_ = false;
+    float stalemateTime_ = 0;  // battle time of the current battle since its last stalemate line
+    size_t stalemateLine_ = 0;
     Outcome outcome_ = Outcome::None;
     Stats stats_;
 };

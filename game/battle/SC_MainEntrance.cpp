@@ -1,9 +1,12 @@
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
@@ -204,6 +207,84 @@ const Entrance* findEntrance(const std::string& id) {
     return nullptr;
 }
 
+// A Ma that cannot be beaten and can only be outlasted: after each stretch of battle time
+// without an end, one of its lines, in turn, so a player who keeps dodging learns what the
+// battle wants.
+struct StalemateTalk {
+    const char* id;
+    float every;  // seconds of battle
+    std::initializer_list<EntranceCue> lines;
+};
+const StalemateTalk kStalemateTalks[] = {
+    {"matagi",
+     20.0f,
+     {
+         {Cue::Ma, 0, "・・・・・・\n（逃がしはしない）"},
+         {Cue::BearRed, 0, "だ、だめクマ・・・\n国家権力には\nとても勝てないクマ！"},
+         {Cue::Bear, 0, "ここはいさぎよく\nやられて出直すクマ・・・"},
+     }},
+};
+
+// Shown while a boss the player has met before talks: a tap goes straight to the battle.
+constexpr const char* kSkipHint = "タップでスキップ";
+constexpr const char* kSkipHintName = "entranceSkipHint";
+constexpr Vec2 kSkipHintPosition{620, 250};
+
+// The cues that are over in an instant, as a plain call (none for the timed ones and the lines).
+std::function<void(SC_Main&)> instantCue(const EntranceCue& c, const RefPtr<GO_Chara>& ma,
+                                         const RefPtr<RefChara>& enemy) {
+    const std::string text = c.text;
+    switch (c.cue) {
+        case Cue::Warning: return [](SC_Main& m) { m.showMarning(); };
+        case Cue::StopSound: return [](SC_Main&) { SoundUtil::getInstance()->stopAll(); };
+        case Cue::Music: return [text](SC_Main&) { SoundUtil::getInstance()->playBGM(text); };
+        case Cue::Effect: return [text](SC_Main&) { SoundUtil::getInstance()->playSE(text); };
+        case Cue::Picture:
+            return [ma, text](SC_Main&) {
+                if (Sprite* picture = ma->getSpChara()) picture->setTexture(text);
+            };
+        case Cue::Opaque: return [ma](SC_Main&) { ma->setOpacity(255); };
+        case Cue::Fire:
+            return [text](SC_Main& m) {
+                auto fire = Utils::createParticle(text, {320, 300}, 1.0f);
+                fire->setTag(kFireTag);
+                m.getStampLineView()->addChild(fire);
+            };
+        case Cue::FireOut: return [](SC_Main& m) { m.getStampLineView()->removeChildByTag(kFireTag); };
+        case Cue::Header: return [enemy](SC_Main& m) { m.updateHeaderVs(enemy.get()); };
+        case Cue::Unlock: return [](SC_Main& m) { m.unLockBattle(); };
+        default: return nullptr;
+    }
+}
+
+// Where a cue leaves things once it is over, for a skipped entrance: the Ma at home, in its
+// final picture and turn, the music the script ends on. Lines, waits, warnings and one-off
+// sounds or effects are dropped.
+void settleCue(SC_Main& m, GO_Chara& ma, RefChara& enemy, const EntranceCue& c, float& turned) {
+    switch (c.cue) {
+        case Cue::WalkIn:
+        case Cue::Rise: ma.setPosition(ma.getFirstPosi()); return;
+        case Cue::Blink:
+        case Cue::Opaque:
+            ma.setVisible(true);
+            ma.setOpacity(255);
+            return;
+        case Cue::Turn:
+            turned += c.value;
+            ma.setRotation(turned);
+            return;
+        case Cue::Picture:
+        case Cue::StopSound:
+        case Cue::Music:
+        case Cue::FireOut:
+        case Cue::Header:
+        case Cue::Unlock:
+            instantCue(c, RefPtr<GO_Chara>(&ma), RefPtr<RefChara>(&enemy))(m);
+            return;
+        default: return;
+    }
+}
+
 }  // namespace
 
 void SC_Main::gameStart(const std::string& charaId) {
@@ -231,10 +312,14 @@ void SC_Main::gameStart(const std::string& charaId) {
     enemyGo_->setOwnChara(enemyGo_.get());
 
     spHeader_->getTxTitle()->setString("クマ VS ???");
-    GameManager::getInstance()->addEnemyMeetCnt(*enemy, 1);
+    stalemateTime_ = 0;
+    stalemateLine_ = 0;
+    GameManager* gm = GameManager::getInstance();
+    const bool metBefore = gm->getEnemyMeetCnt(*enemy) > 0;
+    gm->addEnemyMeetCnt(*enemy, 1);
 
     if (findEntrance(charaId)) {
-        enterScripted(charaId);
+        enterScripted(charaId, metBefore);
     } else {
         enterPlain();
     }
@@ -251,20 +336,20 @@ void SC_Main::enterPlain() {
     unLockBattle();
 }
 
-void SC_Main::enterScripted(const std::string& id) {
+void SC_Main::enterScripted(const std::string& id, bool skippable) {
     const Entrance* entrance = findEntrance(id);
     RefPtr<GO_Chara> ma = enemyGo_;
     RefPtr<RefChara> enemy = refEnemyChara_;
     WeakPtr<SC_Main> self(this);
-    auto call = [self](auto fn) {
-        return CallFunc::create([self, fn] {
-            if (SC_Main* main = self.get()) fn(*main);
-        });
-    };
     auto toMa = [ma](RefPtr<FiniteTimeAction> action) -> RefPtr<FiniteTimeAction> {
         return TargetedAction::create(ma, action);
     };
     auto step = [&](const EntranceCue& c) -> RefPtr<FiniteTimeAction> {
+        if (auto fn = instantCue(c, ma, enemy)) {
+            return CallFunc::create([self, fn] {
+                if (SC_Main* main = self.get()) fn(*main);
+            });
+        }
         const std::string text = c.text;
         switch (c.cue) {
             case Cue::Wait: return DelayTime::create(c.value);
@@ -273,37 +358,75 @@ void SC_Main::enterScripted(const std::string& id) {
             case Cue::Ma: return addStampViewMsgAction(text, ma.get());
             case Cue::MaRed: return addStampViewMsgAction(text, ma.get(), kRed);
             case Cue::WalkIn: return toMa(MoveBy::create(kWalkInTime, {-kOffStage, 0}));
-            case Cue::Warning: return call([](SC_Main& m) { m.showMarning(); });
-            case Cue::StopSound: return call([](SC_Main&) { SoundUtil::getInstance()->stopAll(); });
-            case Cue::Music: return call([text](SC_Main&) { SoundUtil::getInstance()->playBGM(text); });
-            case Cue::Effect: return call([text](SC_Main&) { SoundUtil::getInstance()->playSE(text); });
-            case Cue::Picture:
-                return call([ma, text](SC_Main&) {
-                    if (Sprite* picture = ma->getSpChara()) picture->setTexture(text);
-                });
             case Cue::Blink: return toMa(Blink::create(c.value, 5));
-            case Cue::Opaque: return call([ma](SC_Main&) { ma->setOpacity(255); });
             case Cue::Turn: return toMa(RotateBy::create(0.3f, c.value));
             case Cue::Rise: return toMa(MoveBy::create(0.2f, {0, c.value}));
-            case Cue::Fire:
-                return call([text](SC_Main& m) {
-                    auto fire = Utils::createParticle(text, {320, 300}, 1.0f);
-                    fire->setTag(kFireTag);
-                    m.getStampLineView()->addChild(fire);
-                });
-            case Cue::FireOut: return call([](SC_Main& m) { m.getStampLineView()->removeChildByTag(kFireTag); });
-            case Cue::Header: return call([enemy](SC_Main& m) { m.updateHeaderVs(enemy.get()); });
-            case Cue::Unlock: return call([](SC_Main& m) { m.unLockBattle(); });
+            default: return DelayTime::create(0);
         }
-        return DelayTime::create(0);
     };
 
-    // The cues before the sequence are instant: as its first steps they happen before
-    // anything is drawn.
+    // The cues before the sequence happen now, inside the scene's building steps: the first
+    // battle's entrance silences nothing the building has not started yet (the battle music
+    // starts after it).
+    for (const EntranceCue& c : entrance->before) {
+        if (auto fn = instantCue(c, ma, enemy)) fn(*this);
+    }
     std::vector<RefPtr<FiniteTimeAction>> sequence;
-    for (const EntranceCue& c : entrance->before) sequence.push_back(step(c));
     for (const EntranceCue& c : entrance->sequence) sequence.push_back(step(c));
-    runAction(Sequence::create(std::move(sequence)));
+    sequence.push_back(CallFunc::create([self] {
+        if (SC_Main* main = self.get()) main->endEntrance();
+    }));
+    auto script = Sequence::create(std::move(sequence));
+    script->setTag(kEntranceTag);
+    runAction(script);
+
+    entranceId_ = id;
+    if (!skippable) return;
+    entranceSkippable_ = true;
+    auto hint = Label::createWithTTF(kSkipHint, Utils::kFontName, 24);
+    hint->setAnchorPoint({1, 0.5f});
+    hint->setPosition(kSkipHintPosition);
+    hint->setTextColor(Color4B(255, 255, 255, 255));
+    hint->enableOutline(Color4B(0, 0, 0, 255), 2);
+    hint->setName(kSkipHintName);
+    layer(kLayerUi)->addChild(hint);
+}
+
+void SC_Main::talkInStalemate(float dt) {
+    if (!refEnemyChara_ || !enemyGo_) return;
+    const StalemateTalk* talk = nullptr;
+    for (const StalemateTalk& t : kStalemateTalks) {
+        if (refEnemyChara_->getCharaId() == t.id) talk = &t;
+    }
+    if (!talk) return;
+    stalemateTime_ += dt;
+    if (stalemateTime_ < talk->every) return;
+    stalemateTime_ = 0;
+    const EntranceCue& line = talk->lines.begin()[stalemateLine_++ % talk->lines.size()];
+    const bool red = line.cue == Cue::BearRed || line.cue == Cue::MaRed;
+    const bool byBear = line.cue == Cue::Bear || line.cue == Cue::BearRed;
+    stampLineView_->addMsg(line.text, byBear, red ? kRed : Color4B(0, 0, 0, 255));
+}
+
+void SC_Main::endEntrance() {
+    entranceSkippable_ = false;
+    entranceId_.clear();
+    if (Node* ui = layer(kLayerUi)) ui->removeChildByName(kSkipHintName);
+}
+
+bool SC_Main::skipEntrance() {
+    const Entrance* entrance = entranceSkippable_ ? findEntrance(entranceId_) : nullptr;
+    if (!entrance || !enemyGo_ || !refEnemyChara_) return false;
+    stopActionByTag(kEntranceTag);
+    // Its own actions (the walk, a blink, a turn) stop with the script; the bob goes on.
+    const RefPtr<GO_Chara> ma = enemyGo_;
+    ma->stopAllActions();
+    ma->goNormalMove();
+    if (Node* ui = layer(kLayerUi)) ui->removeChildByName(kWarningName);
+    float turned = 0;
+    for (const EntranceCue& c : entrance->sequence) settleCue(*this, *ma, *refEnemyChara_, c, turned);
+    endEntrance();
+    return true;
 }
 
 }  // namespace bb

@@ -31,6 +31,7 @@ constexpr float kResultButtonY = 310;
 constexpr float kRetryX = 140, kHomeX = 320, kShareX = 500;
 constexpr const char* kScreenshotFile = "jp_co_wren_kelp_screenshot_clear.jpg";
 constexpr const char* kHashtag = "#ベアブロウルから始まる生物図鑑";
+constexpr const char* kRaiseHint = "ホームの「クマ」でステータスを上げて\n強くなってから再挑戦クマ！";
 
 bool isOpeningStage(const char* stageId) {
     const GameManager* gm = GameManager::getInstance();
@@ -103,16 +104,19 @@ void SC_Main::coinStep(int index) {
         gm->saveGameStatus();
         stats_.moneyEarned += gm->getMoney() - before;
     }
-    gm->addEnemyInfo(enemy, 1);
-    // Only the defeat that reaches the limit announces the new ally.
-    if (gm->getEnemyInfo(enemy) == enemy.getLimitKill()) {
+    // The count and an ally it brings are one commit: a game closed right after the message
+    // still has the ally the screen announced.
+    gm->saveTogether([&] {
+        gm->addEnemyInfo(enemy, 1);
+        // Only the defeat that reaches the limit announces the new ally.
+        if (gm->getEnemyInfo(enemy) != enemy.getLimitKill()) return;
         if (stampLineView_) stampLineView_->addMsgPlayer(withName("%sを\n仲マにしたクマ！！", &enemy), kRed);
-        if (enemy.getCharaId() == "madani") {
-            if (auto madani = StampFactory::getInstance()->createChara("madani")) {
-                refPlayerChara_->getNakamaCharaList().push_back(madani);
-            }
+        if (enemy.getCharaId() != "madani") return;
+        if (auto madani = StampFactory::getInstance()->createChara("madani")) {
+            refPlayerChara_->getNakamaCharaList().push_back(madani);
+            gm->saveChara(*refPlayerChara_);
         }
-    }
+    });
     nextBattle();
 }
 
@@ -154,11 +158,11 @@ void SC_Main::gameOver() {
                                         DelayTime::create(1.0f), then(&SC_Main::openingStep)));
 }
 
+// Every defeat but the opening's first ends in the result dialog, also one reached before the
+// opening is over (a play-tested stage), which would otherwise stay locked for good.
 void SC_Main::defeatStep() {
     if (isOpeningStage("stage01")) return;
-    if (GameManager::getInstance()->isClearOpening()) {
-        saveSCandTweet(withName("%sに負けたクマ！", refEnemyChara_.get()));
-    }
+    saveSCandTweet(withName("%sに負けたクマ！", refEnemyChara_.get()));
 }
 
 // Losing the opening's first battle counts as clearing it: on to the second stage's story.
@@ -221,6 +225,14 @@ void SC_Main::showResult(const std::string& text) {
     auto mark = Sprite::create(cleared ? "stamp_win.png" : "stamp_lose.png");
     mark->setPosition(320, 550);
     root->addChild(mark);
+    if (!cleared) {
+        // A lost stage is most often a bear not yet raised: say where it gets stronger, in the
+        // free band between the header and the dialog.
+        auto hint = Utils::createNote(kRaiseHint, 22);
+        hint->setPosition(320, 937);
+        hint->setName("resultHint");
+        root->addChild(hint);
+    }
 
     WeakPtr<SC_Main> self(this);
     auto home = Utils::createButton("btn_result_home.png", "", "", 40, {kHomeX, kResultButtonY});
@@ -237,8 +249,11 @@ void SC_Main::showResult(const std::string& text) {
     });
     auto share = Utils::createButton("btn_result_share.png", "", "", 40, {kShareX, kResultButtonY});
     share->setName("resultShare");
-    share->addClickEventListener([text](Button*) {
-        battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
+    WeakPtr<Sprite> dialogRoot(root.get());
+    share->addClickEventListener([text, dialogRoot](Button*) {
+        const std::string said =
+            battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
+        if (!said.empty()) Utils::showToast(dialogRoot.get(), said);
     });
     auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {kRetryX, kResultButtonY});
     retry->setName("resultRetry");

@@ -196,10 +196,16 @@ void GameManager::saveChara(RefChara& chara) {
             const RefStatus* status = (chara.*slot.get)();
             s.setInt(charaKey(slot.key, id), status ? status->getMax() : 0);
         }
-        // The list only ever grows (a slot is replaced or appended), so no stale slot is left.
+        // Exactly the list in memory: a slot past its end is cleared, or a stamp the load
+        // skipped would leave the one after it standing twice.
         const StampList& stamps = chara.getCmdStampList();
-        for (size_t i = 0; i < stamps.size(); ++i) {
-            s.setString(slotKey(STAMP_ID, id, static_cast<int>(i)), stamps[i]->getStampId());
+        for (int i = 0; i < kCharaSlots; ++i) {
+            const std::string key = slotKey(STAMP_ID, id, i);
+            if (static_cast<size_t>(i) < stamps.size()) {
+                s.setString(key, stamps[size_t(i)]->getStampId());
+            } else if (s.hasKey(key)) {
+                s.setString(key, "");
+            }
         }
         const CharaList& allies = chara.getNakamaCharaList();
         for (int i = 0; i < kCharaSlots; ++i) {

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AdPlugin.h"
 
 namespace bb {
 namespace {
@@ -62,6 +63,12 @@ void listen() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
 }
 
+// A full-screen ad covers the game and answers Escape itself.
+bool adOnTop(const Scene& scene) {
+    const Node* ad = scene.getChildByName(AdPlugin::kOverlayName);
+    return ad && ad->isVisible();
+}
+
 }  // namespace
 
 void BackKey::setAction(Node* node, std::function<void()> action) {
@@ -84,6 +91,7 @@ bool BackKey::hasAction(const Node* node) { return node && find(node) != nullptr
 bool BackKey::press() {
     forgetGone();
     const Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene && adOnTop(*scene)) return false;
     Entry* entry = scene ? frontMost(scene) : nullptr;
     if (!entry || !entry->action) return false;
     // The action may remove its node (and so this entry) while it runs.

@@ -338,6 +338,7 @@ void SC_Home::onBanner(const std::string& name) {
     const std::string& blog = Services::settings().links.blog;
     if (blog.empty()) {
         logInfo("home: no blog address set, the banner opens nothing");
+        Utils::showToast(this, Utils::kNoLinkToast);
         return;
     }
     SnsInterface::openBrowser(blog);

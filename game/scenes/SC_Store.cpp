@@ -21,6 +21,7 @@ constexpr Size kListSize{600, 800};
 constexpr Vec2 kListPosition{320, 1000};
 // Room under each card's picture.
 constexpr float kItemMargin = 50;
+constexpr const char* kComingSoonToast = "もうすぐ登場クマ！\nお楽しみにクマ！";
 
 // A card and the page it opens; no page for the coming-soon card.
 struct StoreItem {
@@ -97,10 +98,14 @@ void SC_Store::buildBackButton() {
 void SC_Store::openItem(long index) {
     if (index < 0 || index >= static_cast<long>(std::size(kItems))) return;
     const StoreItem& item = kItems[index];
-    if (!item.link) return;
+    if (!item.link) {
+        Utils::showToast(this, kComingSoonToast);
+        return;
+    }
     const std::string& url = Services::settings().links.*item.link;
     if (url.empty()) {
         logInfo("SC_Store: no address set for %s", item.image);
+        Utils::showToast(this, Utils::kNoLinkToast);
         return;
     }
     if (!Services::host().openUrl(url)) logWarn("SC_Store: the browser did not open for %s", item.image);

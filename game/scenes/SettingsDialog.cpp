@@ -68,10 +68,11 @@ const CreditRow kCredits[] = {
     {"サウンド", "banner_credit_sound.png", &Settings::Links::credit2, 150},
 };
 
-void openCredit(const CreditRow& row) {
+void openCredit(const CreditRow& row, Node* dialog) {
     const std::string& url = Services::settings().links.*row.link;
     if (url.empty()) {
         logInfo("credit banner %s: no address set", row.banner);
+        Utils::showToast(dialog, Utils::kNoLinkToast);
         return;
     }
     if (!Services::host().openUrl(url)) logWarn("credit banner %s: the browser did not open", row.banner);
@@ -130,7 +131,7 @@ void SettingsDialog::buildCredits() {
         panel_->addChild(
             Utils::createTextNormalFont(row.text, kCreditTextSize, {kCreditTextX, row.y}, {0.5f, 0.5f}));
         auto banner = Utils::createButton(row.banner, "", "", kBannerTitleSize, {kCreditBannerX, row.y});
-        banner->addClickEventListener([&row](Button*) { openCredit(row); });
+        banner->addClickEventListener([&row, this](Button*) { openCredit(row, this); });
         panel_->addChild(banner);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/scenes/Utils.h"
 
+#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -128,6 +129,31 @@ void Utils::setupDialogRoot(Node* root) {
     addNodePositionCenter(root, veil);
 
     modalNode(root);
+}
+
+RefPtr<Sprite> Utils::createNote(const std::string& text, float fontSize) {
+    auto label = createTextNormalFont(text, fontSize, {}, {0.5f, 0.5f});
+    label->setTextColor({255, 255, 255, 255});
+    const Size textSize = label->getContentSize();
+    auto box = createWhiteBox({textSize.width + fontSize * 1.6f, textSize.height + fontSize});
+    box->setColor(Color3B{50, 36, 24});
+    box->setOpacity(225);
+    box->setCascadeOpacityEnabled(true);
+    label->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
+    box->addChild(label);
+    return box;
+}
+
+void Utils::showToast(Node* parent, const std::string& text, Vec2 position) {
+    if (!parent) return;
+    parent->removeChildByName(kToastName);
+    auto box = createNote(text, 28);
+    box->setPosition(position);
+    box->setName(kToastName);
+    box->setLocalZOrder(kDialogZOrder + 1);
+    box->runAction(Sequence::create(DelayTime::create(kToastSeconds - 0.4f), FadeOut::create(0.4f),
+                                    RemoveSelf::create()));
+    parent->addChild(box);
 }
 
 void Utils::showConfirmDialog(Node* parent, const std::string& message, std::function<void()> onOk,

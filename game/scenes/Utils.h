@@ -48,6 +48,16 @@ public:
     // Makes an existing node such a root (dialogs that are classes of their own).
     static void setupDialogRoot(Node* root);
 
+    // A short word to the player, above everything on parent, that fades away by itself (a tap
+    // on something that has nothing to open, say). A new one replaces the one still showing.
+    static constexpr const char* kToastName = "toast";
+    static constexpr float kToastSeconds = 1.6f;
+    static void showToast(Node* parent, const std::string& text, Vec2 position = {320, 620});
+    // The box a toast is: white text on a dark plate sized to it, anchored at its centre.
+    static RefPtr<Sprite> createNote(const std::string& text, float fontSize);
+    // What a tap on a link says when the settings give it no address.
+    static constexpr const char* kNoLinkToast = "まだ準備中クマ！";
+
     // Yes/no dialog on parent. Either button removes the dialog first and then calls its
     // callback, so a callback may open another dialog on the same parent.
     static void showConfirmDialog(Node* parent, const std::string& message, std::function<void()> onOk,

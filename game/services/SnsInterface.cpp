@@ -16,12 +16,16 @@ std::string SnsInterface::shareMessage(const std::string& text, const std::strin
 
 int SnsInterface::tweet(const char* text, const char* hashtag, const char* imagePath) {
     if (text == nullptr || imagePath == nullptr) return 0;
-    // A new screenshot is saved under the same name; the next display must read it afresh.
-    if (*imagePath != '\0') Director::getInstance()->getTextureCache()->removeTextureForKey(imagePath);
-    if (!Services::host().shareWithPicture(shareMessage(text, hashtag ? hashtag : ""), imagePath)) {
-        logInfo("share: the host took no post");
-    }
+    share(text, hashtag ? hashtag : "", imagePath);
     return 0;
+}
+
+bool SnsInterface::share(const std::string& text, const std::string& hashtag, const std::string& imagePath) {
+    // A new screenshot is saved under the same name; the next display must read it afresh.
+    if (!imagePath.empty()) Director::getInstance()->getTextureCache()->removeTextureForKey(imagePath);
+    if (Services::host().shareWithPicture(shareMessage(text, hashtag), imagePath)) return true;
+    logInfo("share: the host took no post");
+    return false;
 }
 
 bool SnsInterface::openBrowser(const std::string& url) {

@@ -64,17 +64,21 @@ TEST_F(DesktopAdPluginTest, RewardedVideoCountsDownOnTopOfTheGameThenPaysAndClos
     EXPECT_EQ(overlayIn(scene), nullptr);
 }
 
-TEST_F(DesktopAdPluginTest, TheOverlayTakesEveryTouchAndItsCloseButtonEndsTheAd) {
+TEST_F(DesktopAdPluginTest, TheOverlayTakesEveryTouchAndItsCloseButtonOrEscapeEndsTheAd) {
     struct Case {
         const char* ad;
+        bool byEscape;
         std::vector<std::string> events;
     };
+    const std::vector<std::string> interstitial{"willPresent next_level", "willLeave next_level",
+                                                "willDismiss next_level", "didDismiss next_level"};
+    const std::vector<std::string> rewarded{"willPresent rewarded", "willLeave rewarded", "willDismiss rewarded",
+                                            "didDismiss rewarded"};
     const Case cases[] = {
-        {"next_level",
-         {"willPresent next_level", "willLeave next_level", "willDismiss next_level",
-          "didDismiss next_level"}},
-        {"rewarded",
-         {"willPresent rewarded", "willLeave rewarded", "willDismiss rewarded", "didDismiss rewarded"}},
+        {"next_level", false, interstitial},
+        {"rewarded", false, rewarded},
+        {"next_level", true, interstitial},
+        {"rewarded", true, rewarded},
     };
     int gameTouches = 0;
     auto game = Node::create();
@@ -93,7 +97,14 @@ TEST_F(DesktopAdPluginTest, TheOverlayTakesEveryTouchAndItsCloseButtonEndsTheAd)
         test::tap(centreOf(AdOverlay::cardRect()));  // the ad itself
         run(1);
         EXPECT_NE(overlayIn(scene), nullptr);
-        test::tap(centreOf(AdOverlay::closeButtonRect()));  // close, early for the rewarded video
+        test::dispatcher()->postKey("Return", true);  // any other key leaves the ad up
+        run(0.1f);
+        EXPECT_NE(overlayIn(scene), nullptr);
+        if (c.byEscape) {
+            test::dispatcher()->postKey("Escape", true);
+        } else {
+            test::tap(centreOf(AdOverlay::closeButtonRect()));  // close, early for the rewarded video
+        }
         run(0.1f);
         EXPECT_EQ(listener.events, c.events);
         EXPECT_EQ(overlayIn(scene), nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SceneFlowFixture.h"
+#include "engine/services/AdPlugin.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/GameHeader.h"
 #include "game/scenes/SettingsDialog.h"
@@ -71,6 +72,18 @@ TEST_F(BackKeyTest, TheFrontMostDialogClosesFirst) {
     EXPECT_EQ(log, std::vector<std::string>{"no"});
     escape();
     EXPECT_EQ(log, (std::vector<std::string>{"no", "back"}));
+}
+
+TEST_F(BackKeyTest, AnAdOnTopTakesEscapeAndTheScreenStays) {
+    // Stands for the ad network's overlay, which closes the ad on the same key.
+    auto ad = Node::create();
+    ad->setName(AdPlugin::kOverlayName);
+    Director::getInstance()->getRunningScene()->addChild(ad, 0x7fffffff);
+    escape();
+    EXPECT_TRUE(log.empty());
+    ad->removeFromParent();
+    escape();
+    EXPECT_EQ(log, std::vector<std::string>{"back"});
 }
 
 TEST_F(BackKeyTest, HiddenOrRemovedNodesAndOtherKeysDoNothing) {

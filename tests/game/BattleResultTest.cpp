@@ -9,10 +9,13 @@
 #include "game/battle/GO_Chara.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
+#include "game/data/StampFactory.h"
+#include "game/battle/StampLineView.h"
 #include "game/scenes/SC_Story.h"
 #include "support/BattleFixture.h"
 #include "support/FakeAdPlugin.h"
 #include "support/RecordingHostBridge.h"
+#include "support/Toast.h"
 #include "support/TouchDriver.h"
 
 namespace bb::test {
@@ -58,6 +61,24 @@ protected:
     std::shared_ptr<RecordingHostBridge> host = std::make_shared<RecordingHostBridge>();
     int storiesOpened = 0;
 };
+
+// The madani that joins is saved with the bear as the screen announces it, so a game closed
+// before the bear is next saved still has it after a restart.
+TEST_F(BattleResultTest, AnAllyThatJoinsIsSavedWithTheBearAtOnce) {
+    GameManager* gm = GameManager::getInstance();
+    auto madani = StampFactory::getInstance()->createChara("madani");
+    gm->addEnemyInfo(*madani, madani->getLimitKill() - 1);
+    startBattle({"madani", "magamo"});
+    run(1.0f);
+    quietEnemy();
+    ma()->getRefChara()->getHp()->setValue(0);
+    run(3.0f);
+    ASSERT_EQ(countLabels(battle()->getStampLineView(), "マダニを\n仲マにしたクマ！！"), 1);
+    EXPECT_EQ(store->getString("chara_kuma_nakama_00", ""), "madani");
+    const auto reloaded = gm->loadChara("chara_kuma");
+    ASSERT_EQ(reloaded->getNakamaCharaList().size(), 1u);
+    EXPECT_EQ(reloaded->getNakamaCharaList()[0]->getCharaId(), "madani");
+}
 
 TEST_F(BattleResultTest, TheScreenshotPathIsKeptOrEmptiedAndTheDialogShowsEitherWay) {
     for (const bool succeed : {true, false}) {
@@ -113,9 +134,33 @@ TEST_F(BattleResultTest, ItsButtonsSitInsideTheDialogFrame) {
     }
 }
 
+// Also before the opening is over (a stage played from the command line), where the battle
+// used to stay locked; a loss says where the bear gets stronger, a win does not.
+TEST_F(BattleResultTest, EveryLossOutsideTheOpeningEndsInTheDialogWithAWordOnRaisingTheBear) {
+    for (const bool openingCleared : {true, false}) {
+        SCOPED_TRACE(openingCleared ? "opening cleared" : "opening not cleared");
+        GameManager* gm = GameManager::getInstance();
+        const auto first = gm->getMissionList().front();
+        gm->setStageClear(*first, *first->getStageList()[1], openingCleared);
+        startBattle({"magamo"}, -1, "mission02", "stage01");
+        run(1.0f);
+        quietEnemy();
+        bear()->getRefChara()->getHp()->setValue(0);
+        run(4.0f);
+        Node* dialog = battle()->getChildByName("resultDialog");
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->getChildByName("resultHint"));
+    }
+    clearOpening();
+    win();
+    EXPECT_FALSE(battle()->getChildByName("resultDialog")->getChildByName("resultHint"));
+}
+
 TEST_F(BattleResultTest, ShareOffersTheResultWithTheHashtagAndThePicture) {
     win();
     tap({540, 300});
+    EXPECT_EQ(test::toastOn(battle()->getChildByName("resultDialog")), "シェア用の画像と文を\n保存したクマ！")
+        << "with no share page set the player hears where the post went";
     ASSERT_EQ(host->shares().size(), 1u);
     EXPECT_NE(host->shares()[0].message.find("マガモを撃破したクマ！！"), std::string::npos);
     EXPECT_NE(host->shares()[0].message.find("#ベアブロウルから始まる生物図鑑"), std::string::npos);

@@ -118,6 +118,19 @@ TEST_F(BearSkill, TetsuzankoTurnsItsBackAndBreaksGuardsForItsHit) {
     EXPECT_FALSE(bear()->getGuardBreak()) << "the reset clears it";
 }
 
+// The turn to 1080 goes all three turns round (0.6 - 1.1 s), not the short way to where it is.
+TEST_F(BearSkill, StompSpinsThePictureThreeWholeTurnsAboveTheOpponent) {
+    Sprite* picture = bear()->getSpChara();
+    launch(kStamp, 0);
+    const struct {
+        float t, rotation;
+    } kSpin[] = {{0.5f, 0}, {0.7f, 216}, {0.85f, 540}, {1.0f, 864}, {1.12f, 1080}};
+    for (const auto& s : kSpin) {
+        runTo(s.t);
+        EXPECT_NEAR(picture->getRotation(), s.rotation, 2) << "t=" << s.t;
+    }
+}
+
 TEST_F(BearSkill, FireDanceSetsTwoFlamesOnThePictureAndTalksFirst) {
     Sprite* picture = bear()->getSpChara();
     const size_t before = lines().size();

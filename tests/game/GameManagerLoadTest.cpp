@@ -187,8 +187,24 @@ TEST_F(GameManagerTest, AnEmptyBearImageStartsANewGameAndResetsEveryStampCount) 
     EXPECT_EQ(store->getInt("stamp_stamp_kuma_fire_num", -1), 0);
     EXPECT_EQ(store->getInt("stamp_stamp_kuma_sha_num", -1), 0);
     EXPECT_EQ(store->getString("chara_kuma_nakama_00", "?"), "");
-    // Slot 02 of the old bear survives on disk but lies beyond the new bear's two stamps.
+    // The new bear's two stamps, and the old bear's third slot cleared.
     EXPECT_EQ(store->getString("chara_kuma_stamp_00", ""), "stamp_kuma_kee");
+    EXPECT_EQ(store->getString("chara_kuma_stamp_02", "?"), "");
+}
+
+// A slot the load skipped shifts the stamps after it down; the next save must not leave the
+// last of them standing a second time in its old slot.
+TEST_F(GameManagerTest, SavingWritesExactlyTheStampsInMemoryAndClearsTheSlotsPastThem) {
+    writeSavedBear(*store);
+    gm().load();
+    gm().saveKuma();
+    EXPECT_EQ(store->getString("chara_kuma_stamp_00", ""), "stamp_kuma_fire");
+    EXPECT_EQ(store->getString("chara_kuma_stamp_01", ""), "stamp_kuma_guard");
+    EXPECT_EQ(store->getString("chara_kuma_stamp_02", "?"), "");
+    EXPECT_FALSE(store->hasKey("chara_kuma_stamp_03")) << "a slot never used is not written";
+    const auto reloaded = gm().loadChara("chara_kuma");
+    EXPECT_EQ(stampIds(reloaded->getCmdStampList()),
+              (std::vector<std::string>{"stamp_kuma_fire", "stamp_kuma_guard"}));
 }
 
 TEST_F(GameManagerTest, SavingABearWritesEachUsedStampSlotAndAllFourAllySlots) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Toast.h"
 #include "HeaderFixture.h"
 #include "engine/scene/Label.h"
 #include "services/sqlite/SqlitePreferenceStore.h"
@@ -257,7 +258,8 @@ TEST_F(HeaderScene, CreditBannersOpenTheirPagesWhenAddressesAreSet) {
     tap(onPanel({400, 150}));
     EXPECT_EQ(host->openedUrls(), std::vector<std::string>{"https://example.com/font"});
     EXPECT_EQ(log.count("no address set"), 1u);
-    EXPECT_NE(dialog(), nullptr) << "the dialog stays open";
+    ASSERT_NE(dialog(), nullptr) << "the dialog stays open";
+    EXPECT_EQ(test::toastOn(dialog()), Utils::kNoLinkToast) << "the player is told why nothing opened";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/Toast.h"
 #include "SceneHomeFixture.h"
 #include "support/LogCapture.h"
 
@@ -127,12 +128,14 @@ TEST_F(HomeScene, BlogBannerOpensTheBlogAddressAndStaysHome) {
     step(0);
     EXPECT_EQ(home(), h);
 
-    // Without an address the banner opens nothing.
+    // Without an address the banner opens nothing, and says so.
+    EXPECT_EQ(test::toastOn(h), "");
     test::LogCapture log;
     settings->links.blog.clear();
     tap(kBanner);
     EXPECT_EQ(host->openedUrls().size(), 1u);
     EXPECT_EQ(log.count("no blog address"), 1u);
+    EXPECT_EQ(test::toastOn(h), Utils::kNoLinkToast);
 }
 
 TEST_F(HomeScene, ABannerGoesUpOnTheFirstFrameAndAnotherEveryTenSeconds) {

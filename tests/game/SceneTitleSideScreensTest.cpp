@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Toast.h"
 #include "SceneFlowFixture.h"
 #include "engine/core/Texture.h"
 #include "engine/scene/Label.h"
@@ -171,25 +172,28 @@ protected:
     SC_Store* storeScene = nullptr;
 };
 
-TEST_F(Store, EachCardOpensItsPageAndTheComingSoonCardNothing) {
+TEST_F(Store, EachCardOpensItsPageAndTheComingSoonCardSaysSo) {
     const struct {
         size_t card;
         const char* image;
         std::vector<std::string> opened;
+        bool toast;
     } kCards[] = {
-        {0, "store_pre.png", {"https://blog.example/"}},
-        {1, "store_stamp.png", {"https://stickers.example/bruno"}},
-        {2, "store_goods.png", {"https://goods.example/"}},
-        {3, "store_wait.png", {}},
-        {4, "banner_blog.jpg", {"https://blog.example/"}},
+        {0, "store_pre.png", {"https://blog.example/"}, false},
+        {1, "store_stamp.png", {"https://stickers.example/bruno"}, false},
+        {2, "store_goods.png", {"https://goods.example/"}, false},
+        {3, "store_wait.png", {}, true},
+        {4, "banner_blog.jpg", {"https://blog.example/"}, false},
     };
     ASSERT_EQ(storeScene->getList()->getItems().size(), std::size(kCards));
     for (const auto& c : kCards) {
         SCOPED_TRACE(c.image);
         host = std::make_shared<test::RecordingHostBridge>();
         Services::setHost(host);
+        storeScene->removeChildByName(Utils::kToastName);
         tapCard(c.card);
         EXPECT_EQ(host->openedUrls(), c.opened);
+        EXPECT_EQ(test::toastOn(storeScene) != "", c.toast);
         // The card is white and 50 taller than its picture, which sits on its bottom-left corner.
         Node* card = storeScene->getList()->getItem(c.card);
         const auto* picture = dynamic_cast<const Sprite*>(card->getChildren().at(0).get());
@@ -205,6 +209,7 @@ TEST_F(Store, ACardWithoutAnAddressOpensNothing) {
     settings->links.goods = "";
     tapCard(2);
     EXPECT_TRUE(host->openedUrls().empty());
+    EXPECT_EQ(test::toastOn(storeScene), Utils::kNoLinkToast);
 }
 
 TEST_F(Store, BackAndEscapeGoHome) {

@@ -76,9 +76,9 @@ TEST_F(SkillBuilder, MotionStepsRunOneAfterAnotherAtTheirTimes) {
 TEST_F(SkillBuilder, TurnsScalesAndFadesReachTheActorOrOnlyItsPicture) {
     playOnBear([](Skill& s) {
         s.turn(90, 0.2f)              // 0.0 - 0.2
-            .turnTo(30, 0.2f)         // 0.2 - 0.4, the short way: -60
+            .turnTo(30, 0.2f)         // 0.2 - 0.4, back by 60
             .spriteTurn(180, 0.2f)    // 0.4 - 0.6
-            .spriteTurnTo(120, 0.2f)  // 0.6 - 0.8, the short way: -60
+            .spriteTurnTo(120, 0.2f)  // 0.6 - 0.8, back by 60
             .scaleBy(2, 0.5f, 0.2f)   // 0.8 - 1.0
             .scaleTo(1, 0.2f)         // 1.0 - 1.2
             .spriteFadeTo(55, 0.2f)   // 1.2 - 1.4

@@ -1,7 +1,5 @@
 #include "engine/action/RotateTo.h"
 
-#include <cmath>
-
 #include "engine/scene/Node.h"
 
 namespace bb {
@@ -17,10 +15,10 @@ bool RotateTo::init(float duration, float degrees) {
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    // The short way, in [-180, 180]; the start is shifted by whole turns (which looks the
-    // same) so that the action ends exactly on the angle asked for.
-    turn_ = std::remainder(end_ - target->getRotation(), 360.0f);
-    start_ = end_ - turn_;
+    // Straight from the angle the node has to the one asked for, whole turns included: a
+    // target more than half a turn away is reached by spinning all the way there.
+    start_ = target->getRotation();
+    turn_ = end_ - start_;
 }
 
 void RotateTo::update(float t) {

@@ -119,7 +119,7 @@ RefPtr<AdOverlay> AdOverlay::create(AdKind kind, std::function<void()> onClose,
 
 bool AdOverlay::init(AdKind kind, std::function<void()> onClose, std::function<void()> onClick) {
     if (!Node::init()) return false;
-    setName("AdOverlay");
+    setName(AdPlugin::kOverlayName);
     kind_ = kind;
     onClose_ = std::move(onClose);
     onClick_ = std::move(onClick);
@@ -138,6 +138,13 @@ bool AdOverlay::init(AdKind kind, std::function<void()> onClose, std::function<v
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Touch*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
+
+    // Escape (the phone's back key) closes the ad like its close button.
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key) {
+        if (key == kCloseKey && onClose_) onClose_();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 

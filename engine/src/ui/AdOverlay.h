@@ -12,10 +12,12 @@ class Widget;
 // The simulated ad as the player sees it: the game dimmed behind a card, a close
 // button in the card's corner and, for a rewarded video, the seconds left and a bar
 // that fills. It covers the whole design area and swallows every touch; tapping the
-// card itself counts as a click on the ad.
+// card itself counts as a click on the ad. Escape closes it like the close button; whatever
+// else listens for Escape should leave it alone while an overlay is on screen.
 class AdOverlay : public Node {
 public:
     static constexpr int kZOrder = 0x7fffffff;
+    static constexpr const char* kCloseKey = "Escape";
     static Rect cardRect();
     static Rect closeButtonRect();
 

@@ -19,6 +19,11 @@ enum class AdKind { Interstitial, Rewarded, Banner };
 // is linked weakly: if it goes away without removeListener, it is simply forgotten.
 class AdPlugin {
 public:
+    // A full-screen ad that is drawn in the game (the desktop's simulated one) is a child of
+    // the running scene with this name; it takes every touch, and Escape closes it, so other
+    // handlers of Escape leave the key to it while it is there.
+    static constexpr const char* kOverlayName = "AdOverlay";
+
     virtual ~AdPlugin() = default;
 
     virtual void initialise() = 0;

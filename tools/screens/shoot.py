@@ -50,6 +50,8 @@ SAVES = {
 TO_HOME = "wait 3.5\ntap 320 568\nwait 2\n"
 # Home's navigation buttons.
 MENU, BEAR, GACHA, TOPICS = "tap 120 180\n", "tap 265 180\n", "tap 410 180\n", "tap 555 180\n"
+# From home into chapter 2's second stage: the menu, the stage, its story tapped through.
+TO_BATTLE = TO_HOME + MENU + "wait 1.5\ntap 120 626\nwait 1.5\n" + "tap 550 130\nwait 0.8\n" * 14
 
 # name: (save, script); a script's `shot NAME` lines write NAME.png.
 SHOTS = {
@@ -68,8 +70,8 @@ SHOTS = {
     # The first stamp slot opens the catalogue.
     "bear_stamp": ("bear", TO_HOME + BEAR + "wait 1\ntap 80 396\nwait 0.6\nshot bear_stamp\n"),
     # Chapter 2's first stage: its story tapped through, the battle, then the pause button.
-    "settings": ("progress", TO_HOME + MENU + "wait 1.5\ntap 120 626\nwait 1.5\n" + "tap 550 130\nwait 0.8\n" * 14
-                 + "wait 5\ntap 530 1026\nwait 0.5\nshot settings\n"),
+    "settings": ("progress", TO_BATTLE + "wait 5\ntap 530 1026\nwait 0.5\nshot settings\n"),
+    "battle": ("progress", TO_BATTLE + "wait 3\ntap 80 75\nwait 1.2\nshot battle\n"),
     # The header's coin opens the present screen.
     "present": ("progress", TO_HOME + "tap 40 1026\nwait 1\nshot present\n"),
     "gacha_shop": ("gacha", TO_HOME + GACHA + "wait 1.5\nshot gacha_shop\n"),

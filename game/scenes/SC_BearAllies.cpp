@@ -57,7 +57,7 @@ constexpr float kCardScale = 0.92f;
 constexpr Vec2 kCardCentre{320, 538};
 constexpr Vec2 kScreenCentre{320, 568};
 // The skill detail keeps left of the counters and above the bottom boxes; a long one shrinks.
-constexpr Size kSkillDetailBox{330, 110};
+constexpr Size kSkillDetailBox{330, 130};
 // A long name or skill name stays inside the card's boxes.
 constexpr Size kCardLineFit{500, 0};
 

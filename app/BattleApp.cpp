@@ -5,14 +5,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Backends.h"
 #include "engine/services/Services.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
-#include "game/core/SceneRegistry.h"
 
 namespace bb {
 
@@ -26,14 +24,8 @@ bool BattleApp::applicationDidFinishLaunching() {
     Services::setAudio(backends::makeAudioEngine());
     GameManager::getInstance()->load();
     SC_Main::registerScene();
-    // No story or home here: what would lead to them ends the play-test, with a word on how.
-    SceneRegistry::add("SC_Story", [](Ref*) -> RefPtr<Scene> {
-        Scene* running = Director::getInstance()->getRunningScene();
-        const SC_Main* main = running ? BattleSimulator::findBattle(*running) : nullptr;
-        std::fprintf(stderr, "bearbrawl: the battle ended: %s\n",
-                     main ? BattleSimulator::outcomeOf(*main) : "unfinished");
-        Director::getInstance()->end();
-        return Scene::create();
+    BattleSimulator::endPlayOnLeaving([](const std::string& outcome) {
+        std::fprintf(stderr, "bearbrawl: the battle ended: %s\n", outcome.c_str());
     });
     if (!BattleSimulator::selectStage(mission_, stage_)) {
         logError("--battle: no stage %s/%s", mission_.c_str(), stage_.c_str());

@@ -20,9 +20,20 @@
 #include "game/battle/SC_Main.h"
 #include "engine/services/SeededUniformSource.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
 namespace bb {
+void BattleSimulator::endPlayOnLeaving(std::function<void(const std::string& outcome)> onEnd) {
+    SceneRegistry::add("SC_Story", [onEnd](Ref*) {
+        Scene* running = Director::getInstance()->getRunningScene();
+        const SC_Main* main = running ? findBattle(*running) : nullptr;
+        if (onEnd) onEnd(main ? outcomeOf(*main) : "unfinished");
+        Director::getInstance()->end();
+        return Scene::create();
+    });
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -48,6 +49,10 @@ public:
     static SC_Main* findBattle(Scene& scene);
     // How the battle ended: "clear", "gameover", "timeout" or "unfinished".
     static const char* outcomeOf(const SC_Main& main);
+    // For a battle played on its own, with no story or home to go to: whatever would leave the
+    // battle for them (the result's home button, a win that hands over to a story) tells onEnd
+    // how the battle ended and ends the program.
+    static void endPlayOnLeaving(std::function<void(const std::string& outcome)> onEnd);
     // Plays the stage; on an unknown stage or bot, an error text and an empty result.
     static Result run(const Options& options, std::string* error);
 

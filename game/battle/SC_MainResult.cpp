@@ -14,6 +14,7 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/GameHeader.h"
@@ -58,14 +59,19 @@ void SC_Main::gameClear() {
 
     WeakPtr<SC_Main> self(this);
     const std::string lastWords = refEnemyChara_->reActionMsg(REACTION_DEFEATED);
-    ma->runAction(Sequence::create(
-        Show::create(), DelayTime::create(0.3f),
-        CallFunc::create([] { SoundUtil::getInstance()->playSE("se_sonorail_element_water08.mp3"); }),
-        TargetedAction::create(RefPtr<Node>(ma->getSpChara()), RotateTo::create(0.3f, 90)),
-        DelayTime::create(0.1f), addStampViewMsgAction(lastWords, ma, kRed), DelayTime::create(0.2f),
-        ScaleTo::create(0.5f, 0), CallFunc::create([self] {
+    Motion()
+        .show()
+        .wait(0.3f)
+        .sound("se_sonorail_element_water08.mp3")
+        .on(ma->getSpChara(), Motion().turnTo(90, 0.3f))
+        .wait(0.1f)
+        .then(addStampViewMsgAction(lastWords, ma, kRed))
+        .wait(0.2f)
+        .scaleTo(0, 0.5f)
+        .call([self] {
             if (SC_Main* main = self.get()) main->rewardStep();
-        })));
+        })
+        .runOn(ma);
 }
 
 // Coins fly from the beaten Ma to the bear; the first to arrive pays.
@@ -85,11 +91,15 @@ void SC_Main::rewardStep() {
         const int r = static_cast<int>(Services::uniform().next() % 30);
         coin->setPosition(float(int(from.x + float(r) - 30)), float(int(from.y)));
         addChild(coin);
-        coin->runAction(Sequence::create(DelayTime::create(float(i) * 0.05f), JumpBy::create(0.5f, {0, 0}, 100, 2),
-                                         MoveTo::create(0.3f, to), CallFunc::create([self, i] {
-                                             if (SC_Main* main = self.get()) main->coinStep(i);
-                                         }),
-                                         RemoveSelf::create()));
+        Motion()
+            .wait(float(i) * 0.05f)
+            .jump({0, 0}, 100, 2, 0.5f)
+            .moveTo(to, 0.3f)
+            .call([self, i] {
+                if (SC_Main* main = self.get()) main->coinStep(i);
+            })
+            .removeSelf()
+            .runOn(coin.get());
     }
 }
 
@@ -128,34 +138,44 @@ void SC_Main::gameOver() {
     const std::string lastWords = refPlayerChara_->reActionMsg(REACTION_DEFEATED);
     Sprite* picture = playerGo_->getSpChara();
     WeakPtr<SC_Main> self(this);
-    auto then = [self](void (SC_Main::*step)()) {
-        return CallFunc::create([self, step] {
-            if (SC_Main* main = self.get()) (main->*step)();
-        });
+    auto step = [self](void (SC_Main::*fn)()) {
+        return [self, fn] {
+            if (SC_Main* main = self.get()) (main->*fn)();
+        };
     };
 
     const bool comeback = isOpeningStage("stage02") && !gm->isClearOpening();
     if (comeback) {
         // The opening's scripted revival: the bear gets up again with full hp.
-        picture->runAction(Sequence::create(
-            DelayTime::create(0.3f), RotateBy::create(0.3f, -90), addStampViewMsgAction(lastWords, playerGo_.get(), kRed),
-            DelayTime::create(1.0f), addStampViewMsgAction("くぅううう！！\nやってやるクマー！！", playerGo_.get(), kRed),
-            RotateBy::create(0.3f, 120), RotateBy::create(0.3f, -30), CallFunc::create([self] {
+        Motion()
+            .wait(0.3f)
+            .turn(-90, 0.3f)
+            .then(addStampViewMsgAction(lastWords, playerGo_.get(), kRed))
+            .wait(1.0f)
+            .then(addStampViewMsgAction("くぅううう！！\nやってやるクマー！！", playerGo_.get(), kRed))
+            .turn(120, 0.3f)
+            .turn(-30, 0.3f)
+            .call([self] {
                 SC_Main* main = self.get();
                 if (!main) return;
                 main->refPlayerChara_->fullCare();
                 main->unLockBattle();
                 if (main->btnNakama1_) main->btnNakama1_->setTag(0);
-            })));
+            })
+            .runOn(picture);
         return;
     }
 
     gm->setMissionState(MissionStatus::Lost);
     outcome_ = timeLimitFlag_ && gameTimer_->isFull() ? Outcome::TimeOut : Outcome::GameOver;
-    picture->runAction(Sequence::create(DelayTime::create(0.3f),
-                                        addStampViewMsgAction(lastWords, playerGo_.get(), kRed),
-                                        RotateTo::create(0.3f, -90), then(&SC_Main::defeatStep),
-                                        DelayTime::create(1.0f), then(&SC_Main::openingStep)));
+    Motion()
+        .wait(0.3f)
+        .then(addStampViewMsgAction(lastWords, playerGo_.get(), kRed))
+        .turnTo(-90, 0.3f)
+        .call(step(&SC_Main::defeatStep))
+        .wait(1.0f)
+        .call(step(&SC_Main::openingStep))
+        .runOn(picture);
 }
 
 // Every defeat but the opening's first ends in the result dialog, also one reached before the

@@ -38,6 +38,7 @@ public:
 
     SC_Gacha();
     ~SC_Gacha() override;
+    using Layer::init;
     bool init(RefGacha* gacha);
 
     // --- members ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/Utils.h"
@@ -69,10 +70,11 @@ void SC_Home::showReward() {
     assistant->setPosition(kAssistantStart);
     spBase_->addChild(assistant);
     Sprite* bobbing = assistant.get();
-    assistant->runAction(Sequence::create(MoveTo::create(kAssistantFlyTime, kAssistantStop), CallFunc::create([bobbing] {
-        bobbing->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(kBobTime, {0, kBob}), MoveBy::create(kBobTime, {0, -kBob}))));
-    })));
+    const Motion bob = Motion().move({0, kBob}, kBobTime).move({0, -kBob}, kBobTime);
+    Motion()
+        .moveTo(kAssistantStop, kAssistantFlyTime)
+        .call([bobbing, bob] { bob.runForeverOn(bobbing); })
+        .runOn(bobbing);
 
     auto listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

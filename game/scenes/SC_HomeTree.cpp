@@ -7,6 +7,7 @@
 #include "engine/services/Services.h"
 #include "engine/scene/Label.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/core/SoundUtil.h"
 #include "game/scenes/GameHeader.h"
 #include "game/scenes/SC_Home.h"
@@ -50,16 +51,14 @@ RefPtr<Sprite> createCoin(Vec2 position) {
     return coin;
 }
 
-RefPtr<FiniteTimeAction> shake(float dx) {
-    return Repeat::create(
-        Sequence::create(MoveBy::create(kShakeTime, {dx, 0}), MoveBy::create(kShakeTime, {-dx, 0})), kShakes);
+Motion shake(float dx) {
+    return Motion().repeat(kShakes, Motion().move({dx, 0}, kShakeTime).move({-dx, 0}, kShakeTime));
 }
 
 // Fall to a random spot of the lawn, hop once and rest.
-RefPtr<FiniteTimeAction> fallToLawn() {
+Motion fallToLawn() {
     const float x = kLandX + static_cast<float>(Services::rand48().next() % kLandWidth);
-    return Sequence::create(MoveTo::create(kFallTime, {x, kLandY}), JumpBy::create(kHopTime, kHop, kHopHeight, 1),
-                            DelayTime::create(kRestTime));
+    return Motion().moveTo({x, kLandY}, kFallTime).jump(kHop, kHopHeight, 1, kHopTime).wait(kRestTime);
 }
 
 }  // namespace
@@ -96,17 +95,18 @@ void SC_Home::hangCoin() {
 }
 
 void SC_Home::attackBear() {
-    spKuma_->runAction(Sequence::create(MoveBy::create(kChargeTime, kCharge), CallFunc::create([this] {
-                                            SoundUtil::getInstance()->playSE(kSeCharge);
-                                            downMoney();
-                                        }),
-                                        MoveBy::create(kChargeTime, -kCharge)));
+    Motion()
+        .move(kCharge, kChargeTime)
+        .sound(kSeCharge)
+        .call([this] { downMoney(); })
+        .move(-kCharge, kChargeTime)
+        .runOn(spKuma_.get());
 }
 
 void SC_Home::downMoney() {
-    spTreeLeaf01_->runAction(shake(20));
-    spTreeLeaf02_->runAction(shake(-10));
-    spTree_->runAction(Sequence::create(shake(50), CallFunc::create([this] { dropCoins(); })));
+    shake(20).runOn(spTreeLeaf01_.get());
+    shake(-10).runOn(spTreeLeaf02_.get());
+    shake(50).call([this] { dropCoins(); }).runOn(spTree_.get());
 }
 
 // Every coin that is not already falling falls once; its flight pays one money on arrival.
@@ -116,9 +116,13 @@ void SC_Home::dropCoins() {
     const auto coins = spTreeCoin_->getChildren();
     for (const auto& coin : coins) {
         if (coin->getTag() == kTagFallingCoin) continue;
-        coin->runAction(Sequence::create(DelayTime::create(static_cast<float>(i) * kCoinStagger), fallToLawn(),
-                                         MoveTo::create(kFlyTime, kMoneyIcon),
-                                         CallFunc::create([this] { payCoin(kSeCoin); }), RemoveSelf::create()));
+        Motion()
+            .wait(static_cast<float>(i) * kCoinStagger)
+            .then(fallToLawn())
+            .moveTo(kMoneyIcon, kFlyTime)
+            .call([this] { payCoin(kSeCoin); })
+            .removeSelf()
+            .runOn(coin.get());
         coin->setTag(kTagFallingCoin);
         ++i;
     }
@@ -129,9 +133,12 @@ void SC_Home::dropCoins() {
 void SC_Home::dropBonusCoin() {
     auto coin = createCoin(kBonusStart);
     spBase_->addChild(coin);
-    coin->runAction(Sequence::create(fallToLawn(), MoveTo::create(kFlyTime, spKuma_->getPosition()),
-                                     MoveTo::create(kFlyTime, kMoneyIcon),
-                                     CallFunc::create([this] { payCoin(kSeBonus); }), RemoveSelf::create()));
+    fallToLawn()
+        .moveTo(spKuma_->getPosition(), kFlyTime)
+        .moveTo(kMoneyIcon, kFlyTime)
+        .call([this] { payCoin(kSeBonus); })
+        .removeSelf()
+        .runOn(coin.get());
 }
 
 void SC_Home::payCoin(const char* sound) {

@@ -170,14 +170,13 @@ void HttpUtils::parseTopic(const std::string& body) {
         logWarn("news: answer is not JSON (%zu bytes), list kept", body.size());
         return;
     }
-    const auto results = doc.FindMember("results");
-    if (results == doc.MemberEnd() || !results->value.IsArray()) {
+    if (!doc.HasMember("results") || !doc["results"].IsArray()) {
         logWarn("news: answer has no results array, list kept");
         return;
     }
     topicList_.clear();
     size_t skipped = 0;
-    for (const rapidjson::Value& item : results->value.GetArray()) {
+    for (const rapidjson::Value& item : doc["results"].GetArray()) {
         if (RefPtr<DataTopic> topic = topicFrom(item)) {
             topicList_.push_back(std::move(topic));
         } else {

@@ -4,7 +4,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/RefPtr.h"
-#include "game/stamps/Motion.h"
+#include "game/core/Motion.h"
 
 namespace bb {
 

@@ -2,6 +2,7 @@
 
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
+#include "game/core/SoundUtil.h"
 #include "game/stamps/Projectile.h"
 #include "game/stamps/Skill.h"
 

@@ -7,7 +7,8 @@
 #include "engine/base/Math.h"
 #include "engine/base/WeakPtr.h"
 #include "game/stamps/SkillPatterns.h"
-#include "game/stamps/SkillSteps.h"
+#include "engine/action/StepBuilder.h"
+#include "game/core/Motion.h"
 
 namespace bb {
 
@@ -31,9 +32,11 @@ class Sprite;
 //
 // Projectiles are made in call steps with Projectile (game/stamps/Projectile.h); blast, fan
 // spray, particles on the actor, filled shapes, buffs and random draws are in SkillPatterns.h.
-class Skill : public SkillSteps<Skill> {
+class Skill : public StepBuilder<Skill> {
 public:
     Skill(SC_Main* main, GO_Chara* actor, RefStamp* stamp);
+    // The sound step plays effects at the player's volume, as every other animation's does.
+    static void playSound(const std::string& file) { Motion::playSound(file); }
 
     // What skills read at launch.
     SC_Main* main() const { return main_.get(); }

@@ -6,7 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
-#include "game/stamps/Motion.h"
+#include "game/core/Motion.h"
 #include "game/stamps/RefBuff.h"
 
 namespace bb {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -167,7 +168,7 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
     const auto started = Clock::now();
     int status = 0;
     waitpid(launch(dir.path(), args(1), log), &status, 0);
-    const auto session = Clock::now() - started;
+    auto session = Clock::now() - started;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::readFile(log);
     Save last = readSave(save);
     ASSERT_GT(last.levels["HP "], 30) << "the session bought nothing: " << test::readFile(log);
@@ -186,7 +187,8 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
         keepBelowTheLimit(save, last);
         last = readSave(save);
         const pid_t child = launch(dir.path(), args(round), log);
-        std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(session * when(rng)));
+        const auto wait = std::chrono::duration_cast<Clock::duration>(session * when(rng));
+        std::this_thread::sleep_for(wait);
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
         if (WIFSIGNALED(status)) {
@@ -194,6 +196,9 @@ TEST(KilledGame, EveryRestartFindsTheSaveWholeAndStartsNormally) {
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::readFile(log);
             ++finished;
+            // The machine got faster than when the first session was timed (other tests ended):
+            // aim the next kills inside the shorter session.
+            session = std::min(session, wait);
         }
 
         const Save now = readSave(save);

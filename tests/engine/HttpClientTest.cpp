@@ -143,11 +143,13 @@ TEST(CurlHttpClient, FailuresReportAnErrorAndNoBody) {
     struct Case {
         const char* what;
         std::string url;
-        const char* errorHas;  // tells this failure from an unrelated one
+        const char* errorHas;     // tells this failure from an unrelated one
+        bool shortClock = false;  // only the timeout cases run against a short total timeout, so
+                                  // the others never time out on a loaded machine instead
     };
     const Case cases[] = {
-        {"answer slower than the total timeout", server.url("/slow"), "timed out"},
-        {"body trickling past the total timeout", server.url("/trickle"), "timed out"},
+        {"answer slower than the total timeout", server.url("/slow"), "timed out", true},
+        {"body trickling past the total timeout", server.url("/trickle"), "timed out", true},
         {"announced body over the cap", server.url("/big"), "larger than 1000 bytes"},
         {"streamed body over the cap", server.url("/big-unannounced"), "larger than 1000 bytes"},
         {"connection closed mid-body", server.url("/cut"), "closed"},
@@ -156,11 +158,12 @@ TEST(CurlHttpClient, FailuresReportAnErrorAndNoBody) {
         {"certificate nobody vouches for", tlsServer.url("/secure"), "certificate"},
         {"scheme other than http(s)", "file:///etc/hostname", "file"},
     };
-    CurlHttpClient::Options options = testOptions();
-    options.totalTimeout = 400ms;
-    CurlHttpClient client(options);
+    CurlHttpClient client(testOptions());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        CurlHttpClient::Options options = testOptions();
+        if (c.shortClock) options.totalTimeout = 400ms;
+        client.setOptions(options);
         Exchange x;
         x.send(client, get(c.url));
         ASSERT_TRUE(x.await());

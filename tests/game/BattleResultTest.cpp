@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Screenshot.h"
 #include "engine/services/Services.h"
+#include "game/battle/BattleSimulator.h"
 #include "game/battle/GO_Chara.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
@@ -154,6 +155,23 @@ TEST_F(BattleResultTest, EveryLossOutsideTheOpeningEndsInTheDialogWithAWordOnRai
     clearOpening();
     win();
     EXPECT_FALSE(battle()->getChildByName("resultDialog")->getChildByName("resultHint"));
+}
+
+// A battle played on its own ends the program where the game would go on to its story or home.
+TEST_F(BattleResultTest, APlayTestedBattleEndsWhenItsResultGoesHome) {
+    std::vector<std::string> ended;
+    BattleSimulator::endPlayOnLeaving([&ended](const std::string& outcome) { ended.push_back(outcome); });
+    startBattle({"magamo"}, -1, "mission02", "stage01");
+    run(1.0f);
+    quietEnemy();
+    bear()->getRefChara()->getHp()->setValue(0);
+    run(4.0f);
+    ASSERT_TRUE(battle()->getChildByName("resultDialog"));
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    tap({320, 300});
+    run(kFrame);
+    EXPECT_EQ(ended, std::vector<std::string>{"gameover"});
+    EXPECT_TRUE(Director::getInstance()->isEnding());
 }
 
 TEST_F(BattleResultTest, ShareOffersTheResultWithTheHashtagAndThePicture) {

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     // test program by hand.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The software GL starts a render thread per processor it sees (the host's, not the ones
+    // the tests may use); dozens of them left at exit have made LeakSanitizer's tracer crash.
+    setenv("LP_NUM_THREADS", "4", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngine);
     return RUN_ALL_TESTS();

@@ -211,6 +211,8 @@ struct SdlRenderer::Impl {
     std::vector<std::function<void(const Image&, const Rect&)>> captures;
     FrameStats stats, lastStats;
 
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r, &info) == 0 && info.name) name = info.name;

@@ -19,6 +19,9 @@ namespace {
 // Fonts stay open for the life of the process: opening one costs milliseconds.
 class FontCache {
 public:
+    FontCache() = default;
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
     ~FontCache() {
         for (auto& [key, font] : fonts_) TTF_CloseFont(font);
         if (started_) TTF_Quit();

@@ -23,6 +23,7 @@ public:
 
     static RefPtr<AdOverlay> create(AdKind kind, std::function<void()> onClose,
                                     std::function<void()> onClick);
+    using Node::init;
     bool init(AdKind kind, std::function<void()> onClose, std::function<void()> onClick);
 
     AdKind getKind() const { return kind_; }

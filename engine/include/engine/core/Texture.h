@@ -17,6 +17,9 @@ public:
     // Backend data attached to a texture (the GPU handle); freed with the texture.
     class BackendHandle {
     public:
+        BackendHandle() = default;
+        BackendHandle(const BackendHandle&) = delete;  // it owns the GPU copy
+        BackendHandle& operator=(const BackendHandle&) = delete;
         virtual ~BackendHandle() = default;
     };
 

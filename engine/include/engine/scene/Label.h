@@ -25,6 +25,7 @@ public:
     static std::string fontFileForSystemFont(const std::string& fontName);
 
     Label();
+    using Node::init;
     bool init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
               TextHAlignment hAlign, TextVAlignment vAlign);
 

@@ -18,6 +18,7 @@ public:
     static RefPtr<Scale9Sprite> createWithTexture(const RefPtr<Texture>& texture, const Rect& capInsets = Rect());
 
     Scale9Sprite();
+    using Node::init;
     bool init(const RefPtr<Texture>& texture, const Rect& capInsets);
 
     void setCapInsets(const Rect& insets);

@@ -18,6 +18,7 @@ public:
     using EventCallback = std::function<void(CheckBox*, EventType)>;
 
     static RefPtr<CheckBox> create(const std::string& offImage, const std::string& onImage);
+    using Widget::init;
     bool init(const std::string& offImage, const std::string& onImage);
 
     void setSelected(bool selected);

@@ -27,6 +27,7 @@ public:
 
     // capInsets: the stretchable centre of the background picture, in its pixels.
     static RefPtr<EditBox> create(Size size, const std::string& backgroundFile, const Rect& capInsets = Rect());
+    using Widget::init;
     bool init(Size size, const std::string& backgroundFile, const Rect& capInsets);
 
     void setText(const std::string& text);

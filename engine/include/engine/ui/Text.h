@@ -18,6 +18,7 @@ public:
 
     static RefPtr<Text> create(const std::string& text = "", const std::string& fontFile = kDefaultFont,
                                float fontSize = 24);
+    using Widget::init;
     bool init(const std::string& text, const std::string& fontFile, float fontSize);
 
     void setString(const std::string& text);

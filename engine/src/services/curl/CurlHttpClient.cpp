@@ -39,6 +39,9 @@ struct Transfer {
     bool overflow = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
@@ -125,6 +128,8 @@ struct CurlHttpClient::Worker {
     Worker() : multi(curl_multi_init()) {
         if (multi) thread = std::thread([this] { run(); });
     }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     ~Worker() {
         if (!multi) return;

@@ -8,16 +8,17 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Math.h"
-#include "game/core/SoundUtil.h"
 
 namespace bb {
 
-// The timed steps any animated node can take, one after another. Skill (an actor's skill
-// sequence) and Motion (a projectile's or an effect's own sequence) add their own verbs on
-// top. Every verb appends one step and returns the builder, so a chain reads like the step
-// list it plays. Times are seconds, angles degrees clockwise.
+// The timed steps any animated node can take, one after another. A builder derives from it
+// (CRTP) and adds its own verbs on top; the game's are Skill (an actor's skill sequence) and
+// Motion (any other node's sequence). Every verb appends one step and returns the builder, so a
+// chain reads like the step list it plays. Times are seconds, angles degrees clockwise.
+// Self supplies `static void playSound(const std::string& file)`: how loud an effect plays is
+// the game's business, not the engine's.
 template <class Self>
-class SkillSteps {
+class StepBuilder {
 public:
     Self& wait(float t) { return add(DelayTime::create(t)); }
     Self& move(Vec2 by, float t) { return add(MoveBy::create(t, by)); }
@@ -41,10 +42,12 @@ public:
     Self& fadeTo(uint8_t opacity, float t) { return add(FadeTo::create(t, opacity)); }
     Self& fadeIn(float t) { return add(FadeIn::create(t)); }
     Self& fadeOut(float t) { return add(FadeOut::create(t)); }
+    Self& show() { return add(Show::create()); }
+    Self& hide() { return add(Hide::create()); }
 
     // Plays the effect file once, at this instant.
     Self& sound(const std::string& file) {
-        return call([file] { SoundUtil::getInstance()->playSE(file); });
+        return call([file] { Self::playSound(file); });
     }
     // A call-back step: fn runs at this instant.
     Self& call(std::function<void()> fn) { return add(CallFunc::create(std::move(fn))); }

@@ -1,0 +1,21 @@
+#include "game/core/Motion.h"
+
+#include "engine/scene/Node.h"
+#include "game/core/SoundUtil.h"
+
+namespace bb {
+
+void Motion::playSound(const std::string& file) { SoundUtil::getInstance()->playSE(file); }
+
+void Motion::runOn(Node* node) const {
+    if (!node || steps_.empty()) return;
+    // A copy of the steps, so one motion can be run on several nodes.
+    node->runAction(build()->clone());
+}
+
+void Motion::runForeverOn(Node* node) const {
+    if (!node || steps_.empty()) return;
+    node->runAction(RepeatForever::create(build()->cloneFinite()));
+}
+
+}  // namespace bb

@@ -31,6 +31,7 @@ public:
 
 private:
     void buildPanel();
+    void buildTitle();
     void buildLanguageButtons();
     void chooseLanguage(const std::string& code);
     void showCurrentLanguage();

@@ -44,8 +44,8 @@ constexpr float kHomeTitleSize = 40;
 constexpr Vec2 kHomePosition{150, 0};
 constexpr const char* kHomeScene = "SC_Home";
 constexpr const char* kLanguageImage = "home_btn_normal.png";
-constexpr float kLanguageY = 590;
-constexpr float kLanguageScale = 0.8f;
+constexpr float kLanguageY = 425;  // between the two sound switches, under the title
+constexpr float kLanguageScale = 0.7f;
 constexpr float kLanguageTitleSize = 34;
 constexpr float kLanguageFirstX = 200;
 constexpr float kLanguageStepX = 200;

@@ -5,6 +5,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "game/core/Motion.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/SettingsDialog.h"
 #include "game/scenes/Utils.h"
@@ -142,9 +143,7 @@ void GameHeader::showSimpleDialog(const std::string& image) {
     auto picture = Sprite::create(image);
     Utils::addNodePositionCenter(popup.get(), picture);
     picture->setScale(0);
-    picture->runAction(Sequence::create(DelayTime::create(kPopDelay),
-                                        ScaleTo::create(kPopGrow, kPopOvershoot),
-                                        ScaleTo::create(kPopSettle, 1.0f)));
+    Motion().wait(kPopDelay).scaleTo(kPopOvershoot, kPopGrow).scaleTo(1.0f, kPopSettle).runOn(picture.get());
 
     auto close = Utils::createButton(kCloseImage, "", "", kCloseTitleSize, kClosePosition);
     WeakPtr<Node> weakPopup(popup.get());

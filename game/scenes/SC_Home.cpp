@@ -12,6 +12,7 @@
 #include "game/battle/BackGroundSprite.h"
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/RefMission.h"
@@ -335,9 +336,12 @@ void SC_Home::updateKumaIdle(float dt) {
     const std::string picture = kumaList_.empty() ? kKuma : kumaList_[pick() % kumaList_.size()];
     const ActionMaker idle = kKumaIdles[pick() % std::size(kKumaIdles)];
     Sprite* kuma = spKuma_.get();
-    kuma->runAction(Sequence::create(MoveBy::create(kKumaHopTime, {0, kKumaHop}),
-                                     CallFunc::create([kuma, picture] { kuma->setTexture(picture); }),
-                                     MoveBy::create(kKumaHopTime, {0, -kKumaHop}), idle()));
+    Motion()
+        .move({0, kKumaHop}, kKumaHopTime)
+        .call([kuma, picture] { kuma->setTexture(picture); })
+        .move({0, -kKumaHop}, kKumaHopTime)
+        .then(idle())
+        .runOn(kuma);
 }
 
 }  // namespace bb

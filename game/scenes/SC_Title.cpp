@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
@@ -44,10 +45,6 @@ Sprite* addPicture(Node* parent, const char* file, Vec2 position, float scale = 
     sprite->setOpacity(opacity);
     parent->addChild(sprite);
     return sprite.get();
-}
-
-RefPtr<FiniteTimeAction> after(float delay, const RefPtr<FiniteTimeAction>& action) {
-    return Sequence::create(DelayTime::create(delay), action);
 }
 
 }  // namespace
@@ -91,37 +88,40 @@ void SC_Title::buildBackground() {
 
 void SC_Title::buildRays() {
     Sprite* rays = addPicture(root_.get(), "title_kouka.png", kRaysPosition, 1, 0);
-    rays->runAction(after(kRaysDelay, FadeIn::create(0)));
-    rays->runAction(RepeatForever::create(RotateBy::create(kRaysTurn, 360)));
+    Motion().wait(kRaysDelay).fadeIn(0).runOn(rays);
+    Motion().turn(360, kRaysTurn).runForeverOn(rays);
 }
 
 void SC_Title::buildMa() {
     Sprite* ma = addPicture(root_.get(), "title_ma.png", kMaPosition, kMaStartScale);
-    ma->runAction(after(kMaDelay, ScaleTo::create(kMaShrink, 1)));
+    Motion().wait(kMaDelay).scaleTo(1, kMaShrink).runOn(ma);
 }
 
 void SC_Title::buildKuma() {
     Sprite* kuma = addPicture(root_.get(), "title_kuma.png", kKumaStart, kKumaStartScale);
-    kuma->runAction(Spawn::create(JumpTo::create(kKumaJump, kKumaEnd, kKumaJumpHeight, 1),
-                                  ScaleTo::create(kKumaJump, 1)));
+    Motion()
+        .together(Motion().jumpTo(kKumaEnd, kKumaJumpHeight, 1, kKumaJump), Motion().scaleTo(1, kKumaJump))
+        .runOn(kuma);
     Sprite* text = addPicture(kuma, "title_tx_kuma.png", kKumaTextPosition, kKumaTextScale, 0);
-    text->runAction(after(kKumaTextDelay, FadeIn::create(kKumaTextFade)));
+    Motion().wait(kKumaTextDelay).fadeIn(kKumaTextFade).runOn(text);
 }
 
 void SC_Title::buildVs() {
     Sprite* vs = addPicture(root_.get(), "title_tx_vs.png", kVsPosition, 1, 0);
-    vs->runAction(after(kVsDelay, FadeIn::create(kVsFade)));
+    Motion().wait(kVsDelay).fadeIn(kVsFade).runOn(vs);
 }
 
 void SC_Title::buildStartButton() {
     Sprite* button = addPicture(root_.get(), "title_ma_btn2.png", kButtonPosition, kButtonStartScale, 0);
-    button->runAction(Sequence::create(
-        DelayTime::create(kButtonDelay),
-        CallFunc::create([] { SoundUtil::getInstance()->playSE(kButtonSound); }),
-        Spawn::create(ScaleTo::create(kButtonDrop, 1), FadeIn::create(kButtonDrop)), CallFunc::create([this] {
+    Motion()
+        .wait(kButtonDelay)
+        .sound(kButtonSound)
+        .together(Motion().scaleTo(1, kButtonDrop), Motion().fadeIn(kButtonDrop))
+        .call([this] {
             SoundUtil::getInstance()->playBGM(kBgm);
             listenForTouch();
-        })));
+        })
+        .runOn(button);
 }
 
 // Any touch on the screen (the root covers it) goes home.

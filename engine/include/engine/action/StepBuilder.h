@@ -34,7 +34,7 @@ public:
         return add(BezierTo::create(t, BezierConfig{control1, control2, end}));
     }
     Self& turn(float degrees, float t) { return add(RotateBy::create(t, degrees)); }
-    // The short way round, ending exactly on the angle.
+    // Straight from the node's angle to this one, whole turns included.
     Self& turnTo(float degrees, float t) { return add(RotateTo::create(t, degrees)); }
     Self& scaleBy(float factor, float t) { return add(ScaleBy::create(t, factor)); }
     Self& scaleBy(float factorX, float factorY, float t) { return add(ScaleBy::create(t, factorX, factorY)); }

@@ -92,10 +92,13 @@ public:
     virtual int32_t getLimitKill() const { return limitKill_; }
     virtual void setLimitKill(int32_t count) { limitKill_ = count; }
     virtual StampList& getCmdStampList() { return cmdStampList_; }
+    const StampList& getCmdStampList() const { return cmdStampList_; }
     virtual void setCmdStampList(StampList list) { cmdStampList_ = std::move(list); }
     virtual StampList& getAutoStampList() { return autoStampList_; }
+    const StampList& getAutoStampList() const { return autoStampList_; }
     virtual void setAutoStampList(StampList list) { autoStampList_ = std::move(list); }
     virtual CharaList& getNakamaCharaList() { return nakamaCharaList_; }
+    const CharaList& getNakamaCharaList() const { return nakamaCharaList_; }
     virtual void setNakamaCharaList(CharaList list) { nakamaCharaList_ = std::move(list); }
 
     // The command stamp this character wants to play now, or none.
@@ -104,6 +107,7 @@ public:
     virtual RefPtr<RefStamp> thinkWithNakama(SC_Main* main, GO_Chara* actor, float dt);
 
     virtual BuffList& getBuffList() { return buffList_; }
+    const BuffList& getBuffList() const { return buffList_; }
     virtual void setBuffList(BuffList list) { buffList_ = std::move(list); }
     virtual bool isSummon(SC_Main* main, GO_Chara* actor);
     // The line said on an event; empty says nothing.

@@ -22,6 +22,10 @@ std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
     return SqlitePreferenceStore::open(file);
 }
 
+std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
+    return SqlitePreferenceStore::readEntries(file, why);
+}
+
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<CurlHttpClient>(); }
 
 // The device opens in the frame after the first, so probing for it does not delay the window.

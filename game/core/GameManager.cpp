@@ -343,7 +343,7 @@ void GameManager::undoLostWrites(bool tell) {
     loadGameStatus();
     // A new game whose first save was lost keeps its bear in memory: there is none to go back to.
     if (!store().getString(charaKey(CHARA_IMG_ID, kBearId), "").empty()) setRefPlayerChara(loadChara(kBearId));
-    if (tell) MessageBox::show(kSaveLostText, kSaveLostTitle);
+    if (tell) MessageBox::show(tr(kSaveLostText), tr(kSaveLostTitle));
     const Scene* scene = Director::getInstance()->getRunningScene();
     const auto& children = scene ? scene->getChildren() : std::vector<RefPtr<Node>>{};
     const std::string layer = children.size() >= 2 ? children[1]->getName() : "";

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -236,21 +237,31 @@ void SC_Gacha::revealGirl() {
     for (const char* file : kGirlParticles) {
         girl_->addChild(Utils::createParticle(file, {girl.width * 0.5f, girl.height * 0.5f}, 1.0f));
     }
-    girl_->runAction(Sequence::create(MoveTo::create(kGirlWalk, kGirlMiddle),
-                                      ScaleBy::create(kGirlTurn, -1, 1), ScaleBy::create(kGirlTurn, 1, 1),
-                                      MoveTo::create(kGirlWalk, {girl.width + kScreenWidth, kGirlMiddle.y}),
-                                      CallFunc::create([this] { revealKuma(); })));
+    Motion()
+        .moveTo(kGirlMiddle, kGirlWalk)
+        .scaleBy(-1, 1, kGirlTurn)
+        .scaleBy(1, 1, kGirlTurn)
+        .moveTo({girl.width + kScreenWidth, kGirlMiddle.y}, kGirlWalk)
+        .call([this] { revealKuma(); })
+        .runOn(girl_.get());
 }
 
 void SC_Gacha::revealKuma() {
-    auto shake = Sequence::create(MoveBy::create(kFaceShakeTime, {0, kFaceShake}),
-                                  MoveBy::create(kFaceShakeTime, {0, -kFaceShake}));
-    spFace_->runAction(Sequence::create(Repeat::create(shake, kFaceShakes),
-                                        CallFunc::create([this] { showStamp(); }),
-                                        DelayTime::create(kFaceFadeDelay), FadeOut::create(kFadeTime)));
-    spkuma_->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.1f, 2.0f),
-                                        DelayTime::create(1.0f), ScaleTo::create(0.1f, 4.0f),
-                                        DelayTime::create(1.0f), FadeOut::create(kFadeTime)));
+    const Motion shake = Motion().move({0, kFaceShake}, kFaceShakeTime).move({0, -kFaceShake}, kFaceShakeTime);
+    Motion()
+        .repeat(kFaceShakes, shake)
+        .call([this] { showStamp(); })
+        .wait(kFaceFadeDelay)
+        .fadeOut(kFadeTime)
+        .runOn(spFace_.get());
+    Motion()
+        .wait(0.5f)
+        .scaleTo(2.0f, 0.1f)
+        .wait(1.0f)
+        .scaleTo(4.0f, 0.1f)
+        .wait(1.0f)
+        .fadeOut(kFadeTime)
+        .runOn(spkuma_.get());
 }
 
 void SC_Gacha::showStamp() {
@@ -261,12 +272,13 @@ void SC_Gacha::showStamp() {
     spStamp_->setPosition(kuma.width * 0.5f, kuma.height * 0.5f + kStampRiseFromCentre);
     spkuma_->addChild(spStamp_, 1);
     Sprite* stamp = spStamp_.get();
-    spStamp_->runAction(Sequence::create(MoveBy::create(kStampStep, {0, kStampDrop}),
-                                         ScaleTo::create(kStampStep, 1.0f),
-                                         CallFunc::create([stamp] { stamp->setLocalZOrder(kStampTopZ); }),
-                                         Spawn::create(ScaleTo::create(kStampStep, kStampGrowScale),
-                                                       MoveBy::create(kStampStep, {0, kStampJump})),
-                                         CallFunc::create([this] { showResult(); })));
+    Motion()
+        .move({0, kStampDrop}, kStampStep)
+        .scaleTo(1.0f, kStampStep)
+        .call([stamp] { stamp->setLocalZOrder(kStampTopZ); })
+        .together(Motion().scaleTo(kStampGrowScale, kStampStep), Motion().move({0, kStampJump}, kStampStep))
+        .call([this] { showResult(); })
+        .runOn(spStamp_.get());
 }
 
 void SC_Gacha::showResult() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "SaveInUse.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/Paths.h"
@@ -20,6 +21,8 @@ bool BattleApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     const Paths paths = Paths::resolve(getLaunchOptions().dataDir, getLaunchOptions().configFile);
     Paths::makePrivateDirectory(paths.dataDir());
+    saveLock_ = lockSaveOrSayInUse(paths.dataDir(), getLaunchOptions().headless);
+    if (!saveLock_) return false;
     Services::setPreferences(backends::openPreferences(paths.preferencesFile()));
     Services::setAudio(backends::makeAudioEngine());
     GameManager::getInstance()->load();

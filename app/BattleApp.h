@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "engine/services/SaveLock.h"
 
 namespace bb {
 
@@ -17,6 +19,7 @@ public:
 private:
     std::string mission_;
     std::string stage_;
+    std::unique_ptr<SaveLock> saveLock_;
 };
 
 }  // namespace bb

@@ -8,6 +8,7 @@
 
 #include "BattleApp.h"
 #include "CommandLine.h"
+#include "engine/services/Services.h"
 #include "game/battle/BattleSimulator.h"
 
 namespace bb {
@@ -74,7 +75,9 @@ int battle(int argc, char** argv) {
         ++i;
     }
     BattleApp app(stage.mission, stage.stage);
-    return app.run(int(rest.size()), rest.data());
+    const int code = app.run(int(rest.size()), rest.data());
+    Services::setPreferences(nullptr);  // the last commits land while the app still holds the save
+    return code;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "SaveInUse.h"
 #include "ShowcaseApp.h"
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -142,6 +143,10 @@ int runGame(int argc, char** argv) {
     }
 
     const Paths paths = Paths::resolve(options.dataDir, options.configFile);
+    Paths::makePrivateDirectory(paths.dataDir());
+    // A second copy on the same save would lose or double the other's trades: it says so and stops.
+    const std::unique_ptr<SaveLock> saveLock = lockSaveOrSayInUse(paths.dataDir(), options.headless);
+    if (!saveLock) return 1;
     if (flags.resetSave) {
         const bool interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
         switch (SaveReset::confirmAndReset(paths.preferencesFile(), std::cin, std::cerr, interactive)) {
@@ -179,6 +184,8 @@ int runGame(int argc, char** argv) {
         if (player) player->beforeFrame(dt);
     });
     const int code = app.run(options);
+    // The store writes what is still queued as it closes, while this copy still holds the save.
+    Services::setPreferences(nullptr);
     if (player && player->failedShots() > 0) return code == 0 ? 1 : code;
     return code;
 }

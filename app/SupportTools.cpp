@@ -55,42 +55,44 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Opening a store can move a damaged file aside; a dump must leave the player's files as they
-// are, so it opens a private copy of the database and its write-ahead log instead.
-std::optional<std::vector<PreferenceStore::Entry>> entriesOfCopy(const std::string& file) {
+// Reading a store in place could replay or reset its write-ahead log; a dump leaves the player's
+// files as they are (the game may be running on them), so it reads a private copy of the
+// database and its log instead.
+std::optional<std::vector<PreferenceStore::Entry>> entriesOfCopy(const std::string& file, std::string& why) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "bearbrawl-dump-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return std::nullopt;
+    if (!::mkdtemp(pattern.data())) {
+        why = "no temporary directory for a copy";
+        return std::nullopt;
+    }
     const fs::path dir = pattern;
     std::error_code ec;
     for (const char* suffix : {"", "-wal"}) {
-        if (fileExists(file + suffix)) fs::copy_file(file + suffix, dir / ("save.db" + std::string(suffix)), ec);
+        if (!ec && fileExists(file + suffix))
+            fs::copy_file(file + suffix, dir / ("save.db" + std::string(suffix)), ec);
     }
     std::optional<std::vector<PreferenceStore::Entry>> entries;
-    if (!ec) entries = backends::openPreferences((dir / "save.db").string())->entries();
+    if (ec)
+        why = ec.message();
+    else
+        entries = backends::readPreferences((dir / "save.db").string(), why);
     fs::remove_all(dir, ec);
     return entries;
 }
 
 // A copy of the save in memory, so loading the game for a dump never writes to disk. A
-// missing save reads as an empty one and is not created.
+// missing save reads as an empty one and is not created; one that cannot be read is reported
+// under its own name and yields nothing.
 std::shared_ptr<MemoryPreferenceStore> readSave(const std::string& file) {
     auto copy = std::make_shared<MemoryPreferenceStore>();
     if (!fileExists(file)) return copy;
-    const auto entries = entriesOfCopy(file);
+    std::string why;
+    const auto entries = entriesOfCopy(file, why);
     if (!entries) {
-        std::fprintf(stderr, "bearbrawl: could not read %s\n", file.c_str());
-        return copy;
+        std::fprintf(stderr, "bearbrawl: cannot read the save %s (%s)\n", file.c_str(), why.c_str());
+        return nullptr;
     }
-    for (const auto& e : *entries) {
-        switch (e.type) {
-            case PreferenceStore::Entry::Type::Bool: copy->setBool(e.key, e.text == "true"); break;
-            case PreferenceStore::Entry::Type::Int:
-                copy->setInt(e.key, static_cast<int>(std::strtol(e.text.c_str(), nullptr, 10)));
-                break;
-            case PreferenceStore::Entry::Type::String: copy->setString(e.key, e.text); break;
-        }
-    }
+    for (const auto& e : *entries) copy->setEntry(e);
     return copy;
 }
 
@@ -103,6 +105,7 @@ std::optional<int> runSupportTool(int argc, char** argv) {
 
     const Paths paths = Paths::resolve(request.dataDir, "");
     const auto save = readSave(paths.preferencesFile());
+    if (!save) return 1;
     std::string json;
     if (request.tool == Tool::Save) {
         json = CatalogueDump::saveJson(*save);

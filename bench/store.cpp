@@ -1,5 +1,7 @@
-// Latency of one durable preference write: a set on the SQLite store (committed and synced before it
-// returns) against a store that rewrites its whole XML file on every flush, both holding 300 keys.
+// Latency of one durable preference write: a set on the SQLite store until its writer has committed and
+// synced it, against a store that rewrites its whole XML file on every flush, both holding 300 keys.
+// Beside it, what a frame pays for a set: on a free file, and while another program holds the file's
+// lock (the set must not wait for it).
 //
 // Files go to $BB_BENCH_DIR or a folder in the working directory, not /tmp, which may be a RAM disk
 // where fsync costs nothing.
@@ -12,8 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "services/sqlite/SqlitePreferenceStore.h"
 
@@ -78,15 +83,17 @@ private:
     std::map<std::string, int> values_;
 };
 
-// Times each set on its own so the median is of single writes, not of a batch's average.
-template <class Store>
-double runSets(benchmark::State& state, Store& store) {
+// Times each set on its own so the median is of single writes, not of a batch's average; afterSet
+// runs inside the timed part (waiting for the write to be durable, or nothing).
+template <class Store, class AfterSet>
+double runSets(benchmark::State& state, Store& store, AfterSet afterSet) {
     const std::vector<std::string> keys = keyNames();
     std::vector<double> micros;
     int i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         store.setInt(keys[static_cast<size_t>(i % kKeys)], i);
+        afterSet();
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++i;
@@ -96,20 +103,48 @@ double runSets(benchmark::State& state, Store& store) {
     return m;
 }
 
-void BM_SqliteSetCommit(benchmark::State& state) {
-    const std::string path = benchDir() + "/preferences.db";
+std::shared_ptr<bb::SqlitePreferenceStore> filledStore(const std::string& path) {
     auto store = bb::SqlitePreferenceStore::open(path);
     store->batch([&] {
         for (const std::string& key : keyNames()) store->setInt(key, 0);
     });
-    medians.sqlite = runSets(state, *store);
+    store->waitUntilWritten(std::chrono::seconds(30));
+    return store;
+}
+
+void BM_SqliteSetCommit(benchmark::State& state) {
+    auto store = filledStore(benchDir() + "/preferences.db");
+    medians.sqlite = runSets(state, *store, [&] { store->waitUntilWritten(std::chrono::seconds(30)); });
 }
 BENCHMARK(BM_SqliteSetCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteSetOnTheFrame(benchmark::State& state) {
+    auto store = filledStore(benchDir() + "/frame.db");
+    runSets(state, *store, [] {});
+}
+BENCHMARK(BM_SqliteSetOnTheFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Another connection holds the write lock for the whole run, as a program with the file open in a
+// transaction would; the sets pile up in the queue and land when it lets go.
+void BM_SqliteSetWhileLocked(benchmark::State& state) {
+    const std::string path = benchDir() + "/locked.db";
+    auto store = filledStore(path);
+    sqlite3* other = nullptr;
+    if (sqlite3_open(path.c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::abort();
+    runSets(state, *store, [] {});
+    state.counters["queued"] = static_cast<double>(store->queuedCommits());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->waitUntilWritten(std::chrono::seconds(30));
+}
+BENCHMARK(BM_SqliteSetWhileLocked)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_XmlWholeFileRewrite(benchmark::State& state) {
     XmlRewriteStore store(benchDir() + "/preferences.xml");
     for (const std::string& key : keyNames()) store.setInt(key, 0);
-    medians.xml = runSets(state, store);
+    medians.xml = runSets(state, store, [] {});
 }
 BENCHMARK(BM_XmlWholeFileRewrite)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -121,6 +121,9 @@ def main():
     xml = find(store, r"^BM_XmlWholeFileRewrite")["median_us"]
     row("store write: whole-file rewrite / one committed set (median latency)",
         f"{xml / sqlite:.2f} (set {sqlite:.0f} µs, rewrite {xml:.0f} µs)", "reported (above 1: the set is faster)")
+    for name, what in (("BM_SqliteSetOnTheFrame", "free file"), ("BM_SqliteSetWhileLocked", "file locked by another program")):
+        frame = find(store, "^" + name)["median_us"]
+        row(f"store set on the frame, {what} (median)", f"{frame:.1f} µs", "< 3 ms", frame < 3000)
 
     load_runs = runs(results, "game_manager_load")
     for name, label in (("BM_LoadNewGame_Sqlite", "new game, SQLite"), ("BM_LoadSavedGame_Sqlite", "saved game, SQLite"),

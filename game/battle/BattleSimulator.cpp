@@ -67,13 +67,7 @@ std::shared_ptr<MemoryPreferenceStore> readSaveCopy(const std::string& dataDir) 
     }
     {
         const auto store = backends::openPreferences((scratch / source.filename()).string());
-        for (const auto& e : store->entries()) {
-            switch (e.type) {
-                case PreferenceStore::Entry::Type::Bool: copy->setBool(e.key, e.text == "true"); break;
-                case PreferenceStore::Entry::Type::Int: copy->setInt(e.key, std::atoi(e.text.c_str())); break;
-                case PreferenceStore::Entry::Type::String: copy->setString(e.key, e.text); break;
-            }
-        }
+        for (const auto& e : store->entries()) copy->setEntry(e);
     }
     fs::remove_all(scratch, ec);
     return copy;

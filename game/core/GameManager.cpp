@@ -12,6 +12,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MessageBox.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
@@ -32,6 +33,9 @@ std::unique_ptr<GameManager>& instanceSlot() {
 constexpr const char* kGachaOpeningMission = "mission_gacha_opening";
 constexpr const char* kGachaOpeningStage = "01";
 constexpr const char* kHomeLayerName = "SC_Home";
+// The screens that show money, statuses or stamps a trade changed; after an undone trade they
+// are left for a freshly built home. Battles and stories go on.
+const std::string_view kTradeScenes[] = {"SC_Home", "SC_Menu", "SC_Bear", "SC_GachaGirl", "SC_Gacha", "SC_Present"};
 
 const char* const kMissionIds[] = {"mission01", "mission02", "mission03", "mission04", "mission05"};
 const char* const kEventIds[] = {"event01"};
@@ -108,17 +112,26 @@ void GameManager::saveBool(const std::string& key, bool value) {
     store().flush();
 }
 
+void GameManager::saveTime(const char* key) {
+    store().setInt64(key, now());
+    store().flush();
+}
+
 int64_t GameManager::now() const { return Services::clock().now(); }
 
 // --- load --------------------------------------------------------------------------
 
 void GameManager::load() {
+    store().setLostWritesListener([](bool tell) {
+        if (const auto& gm = instanceSlot()) gm->undoLostWrites(tell);
+    });
     Services::rand48().seed(now());
     gameStatus_ = GameStatus::create();
     loadGameStatus();
     SoundUtil::getInstance()->setBgmVolumeFlag(getBgmVolumeFlag());
     SoundUtil::getInstance()->setSeVolumeFlag(getSeVolumeFlag());
     buildCatalogue();
+    logOutOfRangeStampCounts();
     setRefPlayerChara(loadChara(kBearId));
     if (playerChara_->getImgId().empty()) startNewGame();
 }
@@ -154,6 +167,18 @@ void GameManager::buildCatalogue() {
         }
     }
     setStampList(std::move(stamps));
+}
+
+// Like money, a count a damaged or foreign save holds out of range reads as the nearest bound
+// (isGetStamp), or a draw onto a negative count would be paid for and leave nothing; the load
+// names each such count once.
+void GameManager::logOutOfRangeStampCounts() const {
+    for (const auto& stamp : stampList_) {
+        const int64_t saved = store().getInt64(charaKey(STAMP_NUM_ID, stamp->getStampId()), 0);
+        if (saved >= 0 && saved <= kStampNumMax) continue;
+        logWarn("load: saved count %lld of %s out of range, using %d", static_cast<long long>(saved),
+                stamp->getStampId().c_str(), isGetStamp(*stamp));
+    }
 }
 
 RefPtr<RefChara> GameManager::createDefaultBear() {
@@ -256,7 +281,10 @@ void GameManager::saveKuma() {
     if (playerChara_) saveChara(*playerChara_);
 }
 
-int GameManager::isGetStamp(const RefStamp& stamp) const { return loadCounter(STAMP_NUM_ID, stamp.getStampId()); }
+int GameManager::isGetStamp(const RefStamp& stamp) const {
+    const int64_t saved = store().getInt64(charaKey(STAMP_NUM_ID, stamp.getStampId()), 0);
+    return static_cast<int>(std::clamp<int64_t>(saved, 0, kStampNumMax));
+}
 
 void GameManager::addStampNum(const RefStamp& stamp, int delta) {
     saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), clampedAdd(isGetStamp(stamp), delta, 0, kStampNumMax));
@@ -310,6 +338,18 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
 
 void GameManager::saveTogether(const std::function<void()>& fn) { store().batch(fn); }
 
+void GameManager::undoLostWrites(bool tell) {
+    loadGameStatus();
+    // A new game whose first save was lost keeps its bear in memory: there is none to go back to.
+    if (!store().getString(charaKey(CHARA_IMG_ID, kBearId), "").empty()) setRefPlayerChara(loadChara(kBearId));
+    if (tell) MessageBox::show(kSaveLostText, kSaveLostTitle);
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    const auto& children = scene ? scene->getChildren() : std::vector<RefPtr<Node>>{};
+    const std::string layer = children.size() >= 2 ? children[1]->getName() : "";
+    const bool showsTrades = std::find(std::begin(kTradeScenes), std::end(kTradeScenes), layer) != std::end(kTradeScenes);
+    if (showsTrades) SceneRegistry::replaceRunning(kHomeLayerName);
+}
+
 // --- money and settings ----------------------------------------------------------
 
 // A damaged or foreign save may hold any number; the game never shows or spends one out of range.
@@ -347,15 +387,11 @@ bool GameManager::isStageClear(const std::string& missionId, const std::string& 
     return store().getBool(formatString(MISSION_STAGE_CLEAR, missionId.c_str(), stageId.c_str()), false);
 }
 
-void GameManager::saveAppTime() { saveInt(APP_SAVE_TIME, static_cast<int>(now())); }
-
-int64_t GameManager::getSaveAppTime() const { return store().getInt(APP_SAVE_TIME, static_cast<int>(now())); }
-
-void GameManager::saveAdReward() { saveInt(APP_REWARD_TIME, static_cast<int>(now())); }
-
-int64_t GameManager::getAdRewardTime() const {
-    return store().getInt(APP_REWARD_TIME, static_cast<int>(now()));
-}
+// Times are whole seconds in 64 bits; a save written with 32-bit times reads the same.
+void GameManager::saveAppTime() { saveTime(APP_SAVE_TIME); }
+int64_t GameManager::getSaveAppTime() const { return store().getInt64(APP_SAVE_TIME, now()); }
+void GameManager::saveAdReward() { saveTime(APP_REWARD_TIME); }
+int64_t GameManager::getAdRewardTime() const { return store().getInt64(APP_REWARD_TIME, now()); }
 
 int GameManager::calcMoneyOfSave(int64_t savedTime, int divisor) const {
     const int64_t elapsed = now() - savedTime;

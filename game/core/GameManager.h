@@ -60,6 +60,10 @@ public:
     // Command-stamp and ally slots kept in a character record.
     static constexpr int kCharaSlots = 4;
     static constexpr const char* kBearId = "chara_kuma";
+    // Told once when changes could not be saved and were undone.
+    static constexpr const char* kSaveLostTitle = "セーブできません";
+    static constexpr const char* kSaveLostText =
+        "セーブできなかったクマ…\nいまのは なかったことに したクマ。\nディスクの空きを たしかめてほしいクマ！";
 
     static GameManager* getInstance();
     // Drops the instance so the next getInstance starts fresh (tests).
@@ -105,7 +109,7 @@ public:
     // A bear record from the save; slots naming unknown stamps or allies are skipped.
     RefPtr<RefChara> loadChara(const std::string& id);
     void saveKuma();
-    // Copies owned (0 = not owned).
+    // Copies owned (0 = not owned), 0 … 9 whatever the save holds.
     int isGetStamp(const RefStamp& stamp) const;
     // owned := clamp(owned + delta, 0, 9), saved.
     void addStampNum(const RefStamp& stamp, int delta);
@@ -122,6 +126,10 @@ public:
     // The saves made inside fn are committed together: a kill keeps all of them or none. For
     // trades, so money is never paid without the goods or the goods given without the money.
     void saveTogether(const std::function<void()>& fn);
+    // The store could not write some changes and went back to what the disk holds: money and the
+    // bear follow it, a screen that may show an undone trade gives way to home, and (when tell)
+    // the player hears that the game could not be saved.
+    void undoLostWrites(bool tell);
 
     // --- money and settings -------------------------------------------------------
     void loadGameStatus();
@@ -171,11 +179,13 @@ private:
     PreferenceStore& store() const;
     void saveInt(const std::string& key, int value);
     void saveBool(const std::string& key, bool value);
+    void saveTime(const char* key);
     int64_t now() const;
     bool isStageClear(const std::string& missionId, const std::string& stageId) const;
     int loadCounter(const char* format, const std::string& id) const;
     void addCounter(const char* format, const std::string& id, int delta);
     void buildCatalogue();
+    void logOutOfRangeStampCounts() const;
     void startNewGame();
 
     RefPtr<GameStatus> gameStatus_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/SaveLock.h"
 #include "support/Files.h"
 #include "support/ScratchDir.h"
 
@@ -142,6 +143,29 @@ TEST_F(CommandLineRun, AValueMayFollowAnEqualsSign) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.front(), '{');
     EXPECT_FALSE(fs::exists(dir.file("data"))) << "the flag's directory, not the variable's";
+}
+
+// One game per save: a second copy stops before it touches the save; the dumps still read it.
+TEST_F(CommandLineRun, ASecondCopyOnASaveInUseSaysSoAndStops) {
+    const std::string data = dir.file("data");
+    ASSERT_EQ(run("--headless --frames 2").status, 0);  // a save to hold
+    const std::string save = test::readFile(data + "/preferences.db");
+    {
+        const auto held = SaveLock::acquire(data);  // the first copy, still running
+        ASSERT_TRUE(held);
+        for (const char* args : {"--headless --frames 30", "--battle mission01/stage01 --headless --frames 30",
+                                 "--reset-save --headless"}) {
+            SCOPED_TRACE(args);
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("in use by another copy of the game"), std::string::npos) << r.err;
+            EXPECT_EQ(test::readFile(data + "/preferences.db"), save);
+        }
+        const Outcome dump = run("--dump-save");
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        EXPECT_NE(dump.out.find("chara_kuma_img_id"), std::string::npos) << dump.out;
+    }
+    EXPECT_EQ(run("--headless --frames 2").status, 0) << "the lock went with the first copy";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using bb::test::ScratchDir;
 namespace {
 
 // The child: continue the count where the store stands, write a two-key record as a batch and then
-// the counter, and report each counter value once its set has returned.
+// the counter, and report each counter value once the store says it is written.
 [[noreturn]] void writeUntilKilled(const std::string& path, int ackFd) {
     auto store = SqlitePreferenceStore::open(path);
     int value = store->getInt("counter", 0);
@@ -31,6 +31,7 @@ namespace {
             store->setString("record_b", std::to_string(value));
         });
         store->setInt("counter", value);
+        if (!store->waitUntilWritten(std::chrono::seconds(10))) _exit(1);
         if (write(ackFd, &value, sizeof value) != sizeof value) _exit(1);
     }
 }

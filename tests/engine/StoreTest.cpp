@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +16,7 @@
 
 #include "engine/services/MemoryPreferenceStore.h"
 #include "services/sqlite/SqlitePreferenceStore.h"
+#include "support/FileModesApply.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -30,6 +35,40 @@ void runSql(const std::string& path, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
+
+// Long enough for any write on a loaded machine; a test that needs the file waits this long at most.
+constexpr std::chrono::seconds kWritten{10};
+std::vector<std::string> entryTexts(const std::vector<PreferenceStore::Entry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e.key + "=" + e.text);
+    return out;
+}
+
+off_t fileSize(const std::string& file) {
+    struct stat st {};
+    return stat(file.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// While one lives, no file of this process grows past bytes: writes beyond fail as on a full
+// disk (the size signal is ignored so the write returns its error instead).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(off_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
 
 // The semantics tests run against the real store and the memory double alike, so the game's tests
 // (which use the double) see what players get.
@@ -67,6 +106,8 @@ TEST_P(StoreSemantics, ValuesComeBackAsWritten) {
     store->setInt("min", INT_MIN);
     store->setInt("max", INT_MAX);
     store->setInt("zero", 0);
+    store->setInt64("past2038", (int64_t(1) << 31) + 10);
+    store->setInt64("min64", INT64_MIN);
     store->setString("empty", "");
     store->setString("chara_kuma_img_id", "chara_kuma.png");
     store->setString("name", "ブルノ");
@@ -78,13 +119,17 @@ TEST_P(StoreSemantics, ValuesComeBackAsWritten) {
     EXPECT_EQ(store->getInt("min", 0), INT_MIN);
     EXPECT_EQ(store->getInt("max", 0), INT_MAX);
     EXPECT_EQ(store->getInt("zero", 5), 0);
+    EXPECT_EQ(store->getInt64("past2038", 0), (int64_t(1) << 31) + 10);
+    EXPECT_EQ(store->getInt64("min64", 0), INT64_MIN);
+    EXPECT_EQ(store->getInt64("max", 0), INT_MAX) << "a 32-bit value reads as it was";
+    EXPECT_EQ(store->getInt("past2038", 7), 7) << "the 32-bit view never cuts a value";
     EXPECT_TRUE(store->hasKey("empty"));
     EXPECT_EQ(store->getString("empty", "fallback"), "");
     EXPECT_EQ(store->getString("chara_kuma_img_id", ""), "chara_kuma.png");
     EXPECT_EQ(store->getString("name", ""), "ブルノ");
     EXPECT_EQ(store->getString("nul", ""), nul);
     EXPECT_EQ(store->getString(injection, ""), injection);
-    EXPECT_EQ(store->entries().size(), 10u);
+    EXPECT_EQ(store->entries().size(), 12u);
 }
 
 TEST_P(StoreSemantics, OverwritingReplacesValueAndType) {
@@ -168,9 +213,10 @@ TEST_F(SqliteStore, ValuesSurviveReopening) {
     EXPECT_EQ(store->getString("chara_kuma_stamp_00", ""), "stamp_kuma_kee");
 }
 
-TEST_F(SqliteStore, ASetIsVisibleToAnotherConnectionBeforeTheStoreCloses) {
+TEST_F(SqliteStore, ASetReachesTheFileWhileTheStoreIsOpen) {
     auto store = SqlitePreferenceStore::open(path);
     store->setInt("enemy_madani_num", 3);
+    ASSERT_TRUE(store->waitUntilWritten(kWritten));
     auto other = SqlitePreferenceStore::open(path);
     EXPECT_EQ(other->getInt("enemy_madani_num", 0), 3);
 }
@@ -182,6 +228,7 @@ TEST_F(SqliteStore, BatchLandsWhole) {
         store->batch([&] { store->setInt("chara_kuma_max_hp", 30); });  // joins the outer batch
         store->setInt("chara_kuma_max_atk", 1);
     });
+    ASSERT_TRUE(store->waitUntilWritten(kWritten));
     auto other = SqlitePreferenceStore::open(path);
     EXPECT_EQ(other->getString("chara_kuma_img_id", ""), "chara_kuma.png");
     EXPECT_EQ(other->getInt("chara_kuma_max_hp", 0), 30);
@@ -202,6 +249,7 @@ TEST_F(SqliteStore, BatchLeftHalfwayLeavesNothingOfIt) {
     EXPECT_FALSE(store->hasKey("chara_kuma_max_atk"));
     // The store is usable afterwards, outside any transaction.
     store->setInt("chara_kuma_max_def", 4);
+    ASSERT_TRUE(store->waitUntilWritten(kWritten));
     EXPECT_EQ(SqlitePreferenceStore::open(path)->getInt("chara_kuma_max_def", 0), 4);
 }
 
@@ -326,15 +374,36 @@ TEST_F(SqliteStore, DirectoryInPlaceOfTheFileIsMovedAside) {
     EXPECT_EQ(log.problems().size(), 1u) << log.joined();
 }
 
-TEST_F(SqliteStore, ReadOnlyFileKeepsItsValuesInTheFreshStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    SqlitePreferenceStore::open(path)->setInt("game_status_money", 777);
+TEST_F(SqliteStore, ReadOnlyFileKeepsEveryValueWithItsTypeInTheFreshStore) {
+    {
+        auto store = SqlitePreferenceStore::open(path);
+        store->setBool("mission_mission01_stage_stage02_clear", true);
+        store->setBool("bgmVolumeFlag", false);
+        store->setInt("game_status_money", 777);
+        store->setInt("enemy_madani_num", -3);
+        store->setInt64("saveAppTime", 99'999'999'999);
+        store->setString("chara_kuma_img_id", "chara_kuma.png");
+        store->setString("chara_kuma_nakama_01", "");
+    }
+    const auto before = SqlitePreferenceStore::open(path)->entries();
     chmod(path.c_str(), 0400);
-    LogCapture log;
-    auto store = SqlitePreferenceStore::open(path);
+    std::shared_ptr<SqlitePreferenceStore> store;
+    {
+        test::FileModesApply asForAPlayer;  // root would write the file anyway
+        LogCapture log;
+        store = SqlitePreferenceStore::open(path);
+    }
     EXPECT_TRUE(store->isPersistent());
     EXPECT_FALSE(store->movedAsidePath().empty());
-    EXPECT_EQ(store->getInt("game_status_money", 0), 777);
+    const auto after = store->entries();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].key);
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_EQ(after[i].type, before[i].type);
+        EXPECT_EQ(after[i].text, before[i].text);
+    }
+    EXPECT_TRUE(store->getBool("mission_mission01_stage_stage02_clear", false));
     store->setInt("game_status_money", 778);
     EXPECT_EQ(store->getInt("game_status_money", 0), 778);
 }
@@ -361,6 +430,62 @@ TEST_F(SqliteStore, CreatesItsDirectoryForTheOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(dir.file("a").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Another program holding the file's write lock (sqlite3 in a terminal, a backup tool) holds up
+// no set: the commits wait, in order, and land once the lock is gone.
+TEST_F(SqliteStore, ALockedFileKeepsTheCommitsAndWritesThemInOrderOnceFree) {
+    auto store = SqlitePreferenceStore::open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 1; i <= 50; ++i) store->setInt("counter", i);
+    store->batch([&] {
+        store->setInt("game_status_money", 70);
+        store->setString("chara_kuma_stamp_00", "stamp_kuma_fire");
+    });
+    EXPECT_EQ(store->getInt("counter", 0), 50);
+    EXPECT_FALSE(store->waitUntilWritten(std::chrono::milliseconds(200))) << "nothing can pass the lock";
+    EXPECT_EQ(store->queuedCommits(), 51u);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->waitUntilWritten(kWritten));
+    std::string why;
+    const auto onDisk = SqlitePreferenceStore::readEntries(path, why);
+    ASSERT_TRUE(onDisk) << why;
+    EXPECT_EQ(entryTexts(*onDisk),
+              (std::vector<std::string>{"chara_kuma_stamp_00=stamp_kuma_fire", "counter=50", "game_status_money=70"}));
+}
+
+// A full disk, made by a file size limit: the commit that does not fit is undone in memory as on
+// disk, the player's listener hears once, and what the file holds stays whole and usable.
+TEST_F(SqliteStore, AFullDiskUndoesTheCommitInMemoryAndLeavesTheFileWhole) {
+    auto store = SqlitePreferenceStore::open(path);
+    std::vector<bool> told;
+    store->setLostWritesListener([&](bool tell) { told.push_back(tell); });
+    store->setInt("game_status_money", 900);
+    ASSERT_TRUE(store->waitUntilWritten(kWritten));
+    {
+        LogCapture log;
+        FileSizeLimit full(std::max(fileSize(path), fileSize(path + "-wal")) + 4096);
+        store->batch([&] {
+            store->setInt("game_status_money", 400);
+            store->setString("chara_kuma_stamp_01", std::string(1 << 20, 'x'));  // far beyond the limit
+        });
+        EXPECT_FALSE(store->waitUntilWritten(kWritten));
+        EXPECT_GE(log.count("could not be saved"), 1u) << log.joined();
+    }
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_EQ(store->getInt("game_status_money", 0), 900);
+    EXPECT_FALSE(store->hasKey("chara_kuma_stamp_01"));
+    store->setInt("game_status_money", 901);  // room again
+    EXPECT_TRUE(store->waitUntilWritten(kWritten));
+    store.reset();
+    auto reopened = SqlitePreferenceStore::open(path);
+    EXPECT_TRUE(reopened->movedAsidePath().empty());
+    EXPECT_EQ(reopened->getInt("game_status_money", 0), 901);
+    EXPECT_FALSE(reopened->hasKey("chara_kuma_stamp_01"));
 }
 
 }  // namespace

@@ -157,9 +157,9 @@ TEST_F(GameManagerTest, SaveDumpListsEveryKeySortedWithItsType) {
 
 namespace {
 
-// Runs the game binary with args; its standard output.
-std::string runGame(const std::string& args, int* exitCode) {
-    const std::string command = std::string(BB_BINARY_DIR) + "/bearbrawl " + args + " 2>/dev/null";
+// Runs the game binary with args; its standard output. Its standard error goes to errFile.
+std::string runGame(const std::string& args, int* exitCode, const std::string& errFile = "/dev/null") {
+    const std::string command = std::string(BB_BINARY_DIR) + "/bearbrawl " + args + " 2>" + errFile;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
     std::string out;
@@ -206,15 +206,34 @@ TEST(SupportTools, AMissingSaveDumpsAsEmptyAndIsNotCreated) {
     EXPECT_EQ(code, 2);
 }
 
-TEST(SupportTools, ADamagedSaveIsDumpedAsEmptyAndStaysWhereItIs) {
+TEST(SupportTools, ADamagedSaveIsReportedByItsNameAndStaysWhereItIs) {
     bb::test::ScratchDir dir;
     const std::string junk = "not a database, but the player's file all the same";
-    bb::test::writeFile(dir.file("preferences.db"), junk);
-    int code = -1;
-    EXPECT_EQ(runGame("--dump-save --data-dir " + dir.path(), &code), "{}\n");
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(bb::test::readFile(dir.file("preferences.db")), junk);
+    const std::string file = dir.file("preferences.db");
+    bb::test::writeFile(file, junk);
+    for (const char* tool : {"--dump-save", "--dump-catalogue"}) {
+        SCOPED_TRACE(tool);
+        int code = -1;
+        const std::string err = dir.file("stderr.txt");
+        EXPECT_EQ(runGame(std::string(tool) + " --data-dir " + dir.path(), &code, err), "");
+        EXPECT_NE(code, 0);
+        EXPECT_NE(bb::test::readFile(err).find("cannot read the save " + file), std::string::npos)
+            << bb::test::readFile(err);
+        std::filesystem::remove(err);
+    }
+    EXPECT_EQ(bb::test::readFile(file), junk);
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"preferences.db"}) << "nothing moved aside or created";
+}
+
+// Values beyond 32 bits come out as they were stored.
+TEST(SupportTools, TheSaveDumpShowsEveryValueAsStored) {
+    bb::test::ScratchDir dir;
+    SqlitePreferenceStore::open(dir.file("preferences.db"))->setInt64("saveAppTime", 99'999'999'999);
+    int code = -1;
+    const auto doc = parse(runGame("--dump-save --data-dir " + dir.path(), &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(doc.HasMember("saveAppTime"));
+    EXPECT_EQ(doc["saveAppTime"].GetInt64(), 99'999'999'999);
 }

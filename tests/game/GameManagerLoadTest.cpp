@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameManagerFixture.h"
+#include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +17,7 @@
 
 using namespace bb;
 using bb::test::GameManagerTest;
+using bb::test::LogCapture;
 
 namespace {
 
@@ -85,9 +88,9 @@ public:
         note(k);
         MemoryPreferenceStore::setBool(k, v);
     }
-    void setInt(std::string_view k, int v) override {
+    void setInt64(std::string_view k, int64_t v) override {
         note(k);
-        MemoryPreferenceStore::setInt(k, v);
+        MemoryPreferenceStore::setInt64(k, v);
     }
     void setString(std::string_view k, const std::string& v) override {
         note(k);
@@ -314,6 +317,7 @@ TEST(GameManagerRelaunch, ANewGameIsSavedOnceAndReloadedAfterARestart) {
     auto launch = [&] {
         GameManager::destroyInstance();
         SoundUtil::destroyInstance();
+        Services::setPreferences(nullptr);  // the last run's store closes (and writes its queue) first
         Services::setPreferences(SqlitePreferenceStore::open(file));
         GameManager::getInstance()->load();
         return GameManager::getInstance();
@@ -362,5 +366,27 @@ TEST_F(GameManagerTest, OutOfRangeMoneyAndStatusesLoadClamped) {
         for (RefStatus* status : {bear.getHp(), bear.getAtk(), bear.getDef(), bear.getSpd(), bear.getMa()})
             EXPECT_EQ(status->getMax(), c.status);
         EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, 0), c.saved);
+    }
+}
+
+// Stamp counts too: a negative count reads as none, so a draw onto it gives one copy.
+TEST_F(GameManagerTest, OutOfRangeStampCountsLoadClampedWithALogLine) {
+    const struct {
+        int64_t saved;
+        int owned;
+    } cases[] = {{-1, 0}, {INT_MIN, 0}, {int64_t(1) << 40, 9}, {10, 9}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        resetSingletons();
+        store->setString("chara_kuma_img_id", "chara_kuma.png");
+        store->setInt64("stamp_stamp_kuma_fire_num", c.saved);
+        LogCapture log;
+        gm().load();
+        const auto stamp = StampFactory::getInstance()->createStamp("stamp_kuma_fire");
+        const RefStamp& fire = *stamp;
+        EXPECT_EQ(gm().isGetStamp(fire), c.owned);
+        EXPECT_EQ(log.count("stamp_kuma_fire out of range"), c.saved == c.owned ? 0u : 1u) << log.joined();
+        gm().addStampNum(fire, 1);
+        EXPECT_EQ(gm().isGetStamp(fire), std::min(c.owned + 1, 9));
     }
 }

@@ -150,6 +150,20 @@ TEST_F(GameManagerTest, IdleIncomeCountsFromTheStoredSaveTime) {
     EXPECT_EQ(gm().calcMoneyOfSave(gm().getSaveAppTime(), 1), 0);
 }
 
+// Saved times are 64-bit seconds: past 2038 the tree does not refill at once, nor the ad return.
+TEST_F(GameManagerTest, SavedTimesPast2038ComeBackExactly) {
+    for (const int64_t start : {(int64_t(1) << 31) + 10, int64_t(4'102'444'800) /* 2100 */}) {
+        SCOPED_TRACE(start);
+        clock->set(start);
+        gm().saveAppTime();
+        gm().saveAdReward();
+        clock->set(start + 25);
+        EXPECT_EQ(gm().getSaveAppTime(), start);
+        EXPECT_EQ(gm().getAdRewardTime(), start);
+        EXPECT_EQ(gm().calcMoneyOfSave(gm().getSaveAppTime(), 1), 2);
+    }
+}
+
 TEST_F(GameManagerTest, APresentCodeWorksOnceAndOnlyExactly) {
     EXPECT_TRUE(gm().isAuthPasscode("BEAR77", "BEAR77"));
     EXPECT_TRUE(gm().isAuthPasscode("BEAR77", "BEAR77")) << "asking does not redeem";

@@ -3,6 +3,7 @@
 // without the goods or the goods without the money.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "SceneBearFixture.h"
 #include "game/scenes/SC_Gacha.h"
 #include "support/DyingPreferenceStore.h"
+#include "support/ScriptedPreferenceStore.h"
 
 namespace bb::test {
 namespace {
@@ -83,6 +85,48 @@ TEST_F(TradeCommit, AKillAtAnyCommitKeepsTheWholeTradeOrNoneOfIt) {
             EXPECT_TRUE(cut.saved == none.saved || cut.saved == whole.saved) << "half a trade was saved";
         }
     }
+}
+
+// A trade the disk cannot take is undone in memory too: the player keeps the money and not the
+// goods, hears of it once, and the screen that showed the trade gives way to home. Once the disk
+// takes writes again, a trade lands whole.
+TEST_F(TradeCommit, ATradeThatCannotBeSavedIsUndoneAndToldOnce) {
+    gm().setMoney(0);
+    gm().addMoney(5000);
+    gm().saveShowedBearHelp();
+    auto disk = std::make_shared<ScriptedPreferenceStore>(store.get());
+    GameManager::destroyInstance();
+    Services::setPreferences(disk);
+    gm().load();
+    const int hp = gm().getRefPlayerChara()->getHp()->getMax();
+    const auto lostNotices = [] {
+        size_t n = 0;
+        for (const auto& box : MessageBox::getRecorded()) n += box.text == GameManager::kSaveLostText;
+        return n;
+    };
+
+    disk->refuseAll(true);  // the disk is full for both tries
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        open(false);  // the help was seen before: opening writes nothing
+        tapLevelUp("HP ");
+        step(1 / 60.f);  // the disk refuses the commit
+        step(1 / 60.f);  // home replaces the bear screen
+        EXPECT_EQ(gm().getMoney(), 5000);
+        EXPECT_EQ(gm().getRefPlayerChara()->getHp()->getMax(), hp);
+        EXPECT_EQ(homesOpened, attempt);
+        EXPECT_EQ(lostNotices(), 1u) << "told once, not once per refused trade";
+    }
+    EXPECT_TRUE(disk->written().empty());
+
+    disk->refuseAll(false);
+    open(false);
+    tapLevelUp("HP ");
+    ASSERT_TRUE(disk->waitUntilWritten(std::chrono::seconds(5)));
+    ASSERT_EQ(disk->written().size(), 1u);
+    EXPECT_NE(disk->written()[0].find("chara_kuma_max_hp="), std::string::npos) << disk->written()[0];
+    EXPECT_NE(disk->written()[0].find("game_status_money="), std::string::npos) << disk->written()[0];
+    EXPECT_LT(gm().getMoney(), 5000);
 }
 
 }  // namespace

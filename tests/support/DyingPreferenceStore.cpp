@@ -1,24 +1,10 @@
 #include "DyingPreferenceStore.h"
 
-#include <cstdlib>
-
 namespace bb::test {
 namespace {
 
 void copyInto(PreferenceStore& to, const PreferenceStore& from) {
-    for (const auto& e : from.entries()) {
-        switch (e.type) {
-            case PreferenceStore::Entry::Type::Bool:
-                to.setBool(e.key, e.text == "true");
-                break;
-            case PreferenceStore::Entry::Type::Int:
-                to.setInt(e.key, std::atoi(e.text.c_str()));
-                break;
-            case PreferenceStore::Entry::Type::String:
-                to.setString(e.key, e.text);
-                break;
-        }
-    }
+    for (const auto& e : from.entries()) to.setEntry(e);
 }
 
 }  // namespace
@@ -39,8 +25,8 @@ void DyingPreferenceStore::setBool(std::string_view key, bool value) {
     live_.setBool(key, value);
     write(key, value);
 }
-void DyingPreferenceStore::setInt(std::string_view key, int value) {
-    live_.setInt(key, value);
+void DyingPreferenceStore::setInt64(std::string_view key, int64_t value) {
+    live_.setInt64(key, value);
     write(key, value);
 }
 void DyingPreferenceStore::setString(std::string_view key, const std::string& value) {
@@ -67,8 +53,8 @@ void DyingPreferenceStore::commit() {
         for (const auto& [key, value] : pending_) {
             if (const bool* b = std::get_if<bool>(&value))
                 durable_.setBool(key, *b);
-            else if (const int* i = std::get_if<int>(&value))
-                durable_.setInt(key, *i);
+            else if (const int64_t* i = std::get_if<int64_t>(&value))
+                durable_.setInt64(key, *i);
             else
                 durable_.setString(key, std::get<std::string>(value));
         }

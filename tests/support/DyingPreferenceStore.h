@@ -28,19 +28,21 @@ public:
     static std::map<std::string, std::string> snapshot(const PreferenceStore& store);
 
     bool getBool(std::string_view key, bool fallback) const override { return live_.getBool(key, fallback); }
-    int getInt(std::string_view key, int fallback) const override { return live_.getInt(key, fallback); }
+    int64_t getInt64(std::string_view key, int64_t fallback) const override {
+        return live_.getInt64(key, fallback);
+    }
     std::string getString(std::string_view key, const std::string& fallback) const override {
         return live_.getString(key, fallback);
     }
     bool hasKey(std::string_view key) const override { return live_.hasKey(key); }
     void setBool(std::string_view key, bool value) override;
-    void setInt(std::string_view key, int value) override;
+    void setInt64(std::string_view key, int64_t value) override;
     void setString(std::string_view key, const std::string& value) override;
     void batch(const std::function<void()>& fn) override;
     std::vector<Entry> entries() const override { return live_.entries(); }
 
 private:
-    using Value = std::variant<bool, int, std::string>;
+    using Value = std::variant<bool, int64_t, std::string>;
     void write(std::string_view key, Value value);
     void commit();
 

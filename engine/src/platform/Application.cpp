@@ -68,6 +68,10 @@ Application* Application::getInstance() { return gInstance; }
 void Application::setGLContextAttrs(const GLContextAttrs& attrs) { gContextAttrs = attrs; }
 GLContextAttrs Application::getGLContextAttrs() { return gContextAttrs; }
 
+bool Application::showStartupAlert(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 int Application::run(int argc, const char* const* argv) {
     const LaunchOptions options = LaunchOptions::parse(argc, argv);
     if (!options.valid) {

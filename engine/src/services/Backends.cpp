@@ -46,6 +46,10 @@ std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
     return SqlitePreferenceStore::open(file);
 }
 
+std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
+    return SqlitePreferenceStore::readEntries(file, why);
+}
+
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<CurlHttpClient>(); }
 
 std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {

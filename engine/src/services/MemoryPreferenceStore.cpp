@@ -6,14 +6,14 @@ bool MemoryPreferenceStore::getBool(std::string_view key, bool fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* b = std::get_if<bool>(&it->second)) return *b;
-    if (auto* i = std::get_if<int>(&it->second)) return *i != 0;
+    if (auto* i = std::get_if<int64_t>(&it->second)) return *i != 0;
     return std::get<std::string>(it->second) == "true";
 }
 
-int MemoryPreferenceStore::getInt(std::string_view key, int fallback) const {
+int64_t MemoryPreferenceStore::getInt64(std::string_view key, int64_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    if (auto* i = std::get_if<int64_t>(&it->second)) return *i;
     if (auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
     return fallback;
 }
@@ -29,7 +29,7 @@ void MemoryPreferenceStore::setBool(std::string_view key, bool value) {
     values_[std::string(key)] = value;
     ++writes_;
 }
-void MemoryPreferenceStore::setInt(std::string_view key, int value) {
+void MemoryPreferenceStore::setInt64(std::string_view key, int64_t value) {
     values_[std::string(key)] = value;
     ++writes_;
 }
@@ -44,7 +44,7 @@ std::vector<PreferenceStore::Entry> MemoryPreferenceStore::entries() const {
     std::vector<Entry> out;
     for (const auto& [key, value] : values_) {
         if (auto* b = std::get_if<bool>(&value)) out.push_back({key, Entry::Type::Bool, *b ? "true" : "false"});
-        else if (auto* i = std::get_if<int>(&value)) out.push_back({key, Entry::Type::Int, std::to_string(*i)});
+        else if (auto* i = std::get_if<int64_t>(&value)) out.push_back({key, Entry::Type::Int, std::to_string(*i)});
         else out.push_back({key, Entry::Type::String, std::get<std::string>(value)});
     }
     return out;

@@ -43,6 +43,9 @@ public:
     virtual void initGLContextAttrs() {}
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
+    // A native alert on its own, for what stops the program before it has a window; returns
+    // once dismissed, false when no alert could be shown.
+    static bool showStartupAlert(const std::string& title, const std::string& text);
 
     // Returns the process exit code.
     int run(int argc, const char* const* argv);

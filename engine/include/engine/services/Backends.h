@@ -2,9 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/services/AdPlugin.h"
+#include "engine/services/PreferenceStore.h"
 
 namespace bb {
 
@@ -12,7 +15,6 @@ class AudioEngine;
 class HostBridge;
 class HttpClient;
 class Paths;
-class PreferenceStore;
 class Settings;
 
 // The platform's implementations of the services. Callers get the interfaces only; which
@@ -28,6 +30,9 @@ enum class Platform {
 
 // The preference store kept in file (created when missing).
 std::shared_ptr<PreferenceStore> openPreferences(const std::string& file);
+// Every entry of a preference store file, read without changing or moving anything; nothing
+// when the file cannot be read as one (why says what is wrong). An absent file reads as empty.
+std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why);
 std::shared_ptr<HttpClient> makeHttpClient();
 std::shared_ptr<AudioEngine> makeAudioEngine();
 

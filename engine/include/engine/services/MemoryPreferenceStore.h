@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <variant>
 
@@ -12,19 +13,27 @@ namespace bb {
 class MemoryPreferenceStore : public PreferenceStore {
 public:
     bool getBool(std::string_view key, bool fallback) const override;
-    int getInt(std::string_view key, int fallback) const override;
+    int64_t getInt64(std::string_view key, int64_t fallback) const override;
     std::string getString(std::string_view key, const std::string& fallback) const override;
     void setBool(std::string_view key, bool value) override;
-    void setInt(std::string_view key, int value) override;
+    void setInt64(std::string_view key, int64_t value) override;
     void setString(std::string_view key, const std::string& value) override;
     bool hasKey(std::string_view key) const override;
     void batch(const std::function<void()>& fn) override { fn(); }
     std::vector<Entry> entries() const override;
 
     size_t writeCount() const { return writes_; }
+    // True when key holds exactly this value with this type.
+    bool holds(std::string_view key, bool value) const { return holdsValue(key, Value(value)); }
+    bool holds(std::string_view key, int64_t value) const { return holdsValue(key, Value(value)); }
+    bool holds(std::string_view key, const std::string& value) const { return holdsValue(key, Value(value)); }
 
 private:
-    using Value = std::variant<bool, int, std::string>;
+    using Value = std::variant<bool, int64_t, std::string>;
+    bool holdsValue(std::string_view key, const Value& value) const {
+        const auto it = values_.find(key);
+        return it != values_.end() && it->second == value;
+    }
     std::map<std::string, Value, std::less<>> values_;
     size_t writes_ = 0;
 };

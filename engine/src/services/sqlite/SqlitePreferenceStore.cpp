@@ -21,6 +21,10 @@ namespace {
 // "BBps" in the file header marks the file as ours; user_version is the schema revision.
 constexpr int kApplicationId = 0x42427073;
 constexpr int kSchemaVersion = 1;
+// Opening waits a little for another program's write to end; the writer hardly waits at all (it
+// tries again later instead, off the frame path).
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kWriterBusyTimeoutMs = 5;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs ("
@@ -122,14 +126,8 @@ struct StatementScope {
     }
 };
 
-}  // namespace
-
-struct SqlitePreferenceStore::Fault {
-    std::string what;  // empty: no fault
-    bool fileIsBad = false;
-};
-
-struct SqlitePreferenceStore::Row {
+// One stored row as read.
+struct Row {
     RowType type = kString;
     long long number = 0;
     std::string text;
@@ -149,20 +147,44 @@ struct SqlitePreferenceStore::Row {
     }
 };
 
+}  // namespace
+
+struct SqlitePreferenceStore::Fault {
+    std::string what;  // empty: no fault
+    bool fileIsBad = false;
+};
+
 std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path) {
     auto store = std::make_shared<SqlitePreferenceStore>();
     store->path_ = path;
     Paths::makePrivateDirectory(Paths::parentOf(path));
     const Fault fault = store->attach(path);
-    if (fault.what.empty()) {
+    if (fault.what.empty())
         store->persistent_ = true;
-        return store;
-    }
-    store->recoverFrom(fault);
+    else
+        store->recoverFrom(fault);
+    // From here on only the writer touches the database. It does not wait out another program's
+    // lock: a busy file is tried again later, with the commits kept in order.
+    if (store->db_) sqlite3_busy_timeout(store->db_, kWriterBusyTimeoutMs);
+    store->startWith(store->readAll(), Writer::Thread);
     return store;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { closeDatabase(); }
+std::optional<std::vector<PreferenceStore::Entry>> SqlitePreferenceStore::readEntries(const std::string& path,
+                                                                                     std::string& why) {
+    SqlitePreferenceStore store;
+    store.path_ = path;
+    if (const Fault fault = store.attach(path); !fault.what.empty()) {
+        why = fault.what;
+        return std::nullopt;
+    }
+    return store.readAll();
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    stopWriter();
+    closeDatabase();
+}
 
 SqlitePreferenceStore::Fault SqlitePreferenceStore::attach(const std::string& path) {
     closeDatabase();
@@ -170,7 +192,7 @@ SqlitePreferenceStore::Fault SqlitePreferenceStore::attach(const std::string& pa
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return {db_ ? sqlite3_errmsg(db_) : "out of memory", blamesTheFile(rc)};
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);  // a second copy of the game writing the same file
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);  // another program in the middle of a write
 
     bool empty = false;
     if (Fault fault = checkContents(empty); !fault.what.empty()) return fault;
@@ -218,8 +240,7 @@ bool SqlitePreferenceStore::prepareStatements() {
     const auto prepare = [this](const char* sql, sqlite3_stmt** stmt) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
     };
-    return prepare("SELECT type, value FROM prefs WHERE key = ?1", &select_) &&
-           prepare(
+    return prepare(
                "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                &upsert_) &&
@@ -227,7 +248,7 @@ bool SqlitePreferenceStore::prepareStatements() {
 }
 
 void SqlitePreferenceStore::closeDatabase() {
-    for (sqlite3_stmt** stmt : {&select_, &upsert_, &all_}) {
+    for (sqlite3_stmt** stmt : {&upsert_, &all_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -242,7 +263,7 @@ bool SqlitePreferenceStore::exec(const char* sql) {
 void SqlitePreferenceStore::recoverFrom(const Fault& fault) {
     // A store that can be read but not written still holds the player's progress: carry it over.
     std::vector<Entry> carried;
-    if (all_ && sqlite3_db_readonly(db_, "main") == 1) carried = entries();
+    if (all_ && sqlite3_db_readonly(db_, "main") == 1) carried = readAll();
     closeDatabase();
 
     if (!fault.fileIsBad) {
@@ -268,15 +289,15 @@ void SqlitePreferenceStore::recoverFrom(const Fault& fault) {
     if (!movedAside_.empty())
         logWarn("preferences: %s cannot be used (%s); moved it to %s and started a fresh store",
                 path_.c_str(), fault.what.c_str(), movedAside_.c_str());
-    batch([&] {
-        for (const Entry& e : carried) {
-            if (e.type == Entry::Type::String)
-                setString(e.key, e.text);
-            else
-                write(e.key, e.type == Entry::Type::Bool ? kBool : kInt,
-                      std::strtoll(e.text.c_str(), nullptr, 10), nullptr);
-        }
-    });
+    if (carried.empty()) return;
+    Commit all;
+    for (const Entry& e : carried) {
+        const bool isBool = e.type == Entry::Type::Bool;
+        const int64_t number = isBool ? (e.text == "true" ? 1 : 0) : std::strtoll(e.text.c_str(), nullptr, 10);
+        all.push_back({e.key, e.type, e.type == Entry::Type::String ? 0 : number, e.text});
+    }
+    if (writeCommits({all}) != Outcome::Written)
+        logError("preferences: the values of %s could not be carried over to the fresh store", path_.c_str());
 }
 
 void SqlitePreferenceStore::useMemory() {
@@ -285,92 +306,37 @@ void SqlitePreferenceStore::useMemory() {
     if (sqlite3_open(":memory:", &db_) == SQLITE_OK && configure(true)) prepareStatements();
 }
 
-bool SqlitePreferenceStore::readRow(std::string_view key, Row& row) const {
-    if (!select_) return false;
-    StatementScope scope{select_};
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(select_) != SQLITE_ROW) return false;
-    row = Row::from(select_, 0, 1);
-    return true;
-}
-
-bool SqlitePreferenceStore::getBool(std::string_view key, bool fallback) const {
-    Row row;
-    if (!readRow(key, row)) return fallback;
-    if (row.type == kString) return row.text == "true";
-    return row.number != 0;
-}
-
-int SqlitePreferenceStore::getInt(std::string_view key, int fallback) const {
-    Row row;
-    if (!readRow(key, row) || row.type == kString) return fallback;
-    if (row.number < INT_MIN || row.number > INT_MAX) return fallback;
-    return static_cast<int>(row.number);
-}
-
-std::string SqlitePreferenceStore::getString(std::string_view key, const std::string& fallback) const {
-    Row row;
-    if (!readRow(key, row) || row.type != kString) return fallback;
-    return row.text;
-}
-
-bool SqlitePreferenceStore::hasKey(std::string_view key) const {
-    Row row;
-    return readRow(key, row);
-}
-
-void SqlitePreferenceStore::setBool(std::string_view key, bool value) {
-    write(key, kBool, value ? 1 : 0, nullptr);
-}
-
-void SqlitePreferenceStore::setInt(std::string_view key, int value) { write(key, kInt, value, nullptr); }
-
-void SqlitePreferenceStore::setString(std::string_view key, const std::string& value) {
-    write(key, kString, 0, &value);
-}
-
 // Keys are not logged: some embed what the player typed (present codes).
-void SqlitePreferenceStore::write(std::string_view key, int type, long long number, const std::string* text) {
-    if (!upsert_) return;
-    if (batchDepth_ > 0 && batchFailed_) return;  // the batch is lost anyway; keep it all-or-nothing
+bool SqlitePreferenceStore::writeChange(const Change& c) {
     StatementScope scope{upsert_};
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int type = c.type == Entry::Type::Bool ? kBool : c.type == Entry::Type::Int ? kInt : kString;
+    sqlite3_bind_text(upsert_, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(upsert_, 2, kTypeNames[type], -1, SQLITE_STATIC);
-    if (text)
-        sqlite3_bind_text(upsert_, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    if (type == kString)
+        sqlite3_bind_text(upsert_, 3, c.text.data(), static_cast<int>(c.text.size()), SQLITE_TRANSIENT);
     else
-        sqlite3_bind_int64(upsert_, 3, number);
-    if (sqlite3_step(upsert_) == SQLITE_DONE) return;
-    logError("preferences: a value could not be saved to %s: %s", path_.c_str(), sqlite3_errmsg(db_));
-    if (batchDepth_ > 0) batchFailed_ = true;
+        sqlite3_bind_int64(upsert_, 3, c.number);
+    return sqlite3_step(upsert_) == SQLITE_DONE;
 }
 
-void SqlitePreferenceStore::batch(const std::function<void()>& fn) {
-    if (batchDepth_++ == 0) {
-        batchOpen_ = exec("BEGIN IMMEDIATE");
-        batchFailed_ = !batchOpen_;
-        if (!batchOpen_)
-            logError("preferences: cannot start a batch on %s: %s", path_.c_str(), sqlite3_errmsg(db_));
-    }
-    // Ends the transaction however fn leaves, so a throwing caller cannot leave it open.
-    struct Finish {
-        SqlitePreferenceStore& store;
-        ~Finish() {
-            if (--store.batchDepth_ > 0) return;
-            const bool failed = store.batchFailed_ || std::uncaught_exceptions() > 0;
-            const bool open = store.batchOpen_;
-            store.batchOpen_ = store.batchFailed_ = false;
-            if (!open) return;
-            if (!failed && store.exec("COMMIT")) return;
-            logError("preferences: a batch of values could not be saved to %s; none of them was",
-                     store.path_.c_str());
-            store.exec("ROLLBACK");
-        }
-    } finish{*this};
-    fn();
+// One transaction for all the commits. A lock held by another program leaves them for later;
+// any other failure loses them (the transaction is rolled back, so the file keeps what it had).
+SqlitePreferenceStore::Outcome SqlitePreferenceStore::writeCommits(const std::vector<Commit>& commits) {
+    if (!upsert_) return Outcome::Lost;
+    bool ok = exec("BEGIN IMMEDIATE");
+    for (size_t i = 0; ok && i < commits.size(); ++i)
+        for (size_t j = 0; ok && j < commits[i].size(); ++j) ok = writeChange(commits[i][j]);
+    if (ok && exec("COMMIT")) return Outcome::Written;
+    const int code = sqlite3_extended_errcode(db_);
+    const std::string message = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return Outcome::Busy;
+    logError("preferences: %zu commit(s) could not be saved to %s: %s", commits.size(), path_.c_str(),
+             message.c_str());
+    return Outcome::Lost;
 }
 
-std::vector<PreferenceStore::Entry> SqlitePreferenceStore::entries() const {
+std::vector<PreferenceStore::Entry> SqlitePreferenceStore::readAll() const {
     static constexpr Entry::Type kEntryTypes[] = {Entry::Type::Bool, Entry::Type::Int, Entry::Type::String};
     std::vector<Entry> out;
     if (!all_) return out;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/services/PreferenceStore.h"
+#include "services/QueuedPreferenceStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,10 +13,11 @@ namespace bb {
 
 // The preference store of the desktop game: one SQLite file, one row per key with its type.
 //
-// Durability: WAL journal with synchronous=FULL. A set outside a batch is its own transaction
-// and is committed (and the WAL fsynced) before it returns, so neither a killed process nor a
-// power cut loses a write that returned. The game writes a few keys per player action, so an
-// fsync per write costs nothing the player could notice.
+// Commits are written by a thread of their own (QueuedPreferenceStore): a frame never waits for
+// the disk, nor for a lock another program holds on the file. Durability: WAL journal with
+// synchronous=FULL, so a written commit survives a killed process and a power cut; the file
+// always holds the commits in the order they were made, each whole. At the end the store waits
+// a few seconds for what is still queued.
 //
 // Reading a key as another type than it was written:
 //   bool   <- int: value != 0;   bool <- string: text == "true"
@@ -24,27 +26,19 @@ namespace bb {
 //
 // A file that cannot be used (unreadable, not a database, damaged, another program's schema, a
 // newer schema) is renamed aside with a timestamp, and a fresh store starts in its place; one
-// log line names both files. When no file can be created at all the store keeps the values in
-// memory for this session and says so in the log.
-class SqlitePreferenceStore : public PreferenceStore {
+// log line names both files. A file that can be read but not written is carried over whole into
+// the fresh store. When no file can be created at all the store keeps the values in memory for
+// this session and says so in the log.
+class SqlitePreferenceStore : public QueuedPreferenceStore {
 public:
     static std::shared_ptr<SqlitePreferenceStore> open(const std::string& path);
+    // Every entry of the file, without moving anything aside or logging; nothing when the file
+    // cannot be read as a store (why says what is wrong). An absent or empty file reads as empty.
+    static std::optional<std::vector<Entry>> readEntries(const std::string& path, std::string& why);
     ~SqlitePreferenceStore() override;
 
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
-
-    bool getBool(std::string_view key, bool fallback) const override;
-    int getInt(std::string_view key, int fallback) const override;
-    std::string getString(std::string_view key, const std::string& fallback) const override;
-    void setBool(std::string_view key, bool value) override;
-    void setInt(std::string_view key, int value) override;
-    void setString(std::string_view key, const std::string& value) override;
-    bool hasKey(std::string_view key) const override;
-    // One transaction around fn; nested batches join the outer one. When any write inside fails
-    // the whole batch is rolled back.
-    void batch(const std::function<void()>& fn) override;
-    std::vector<Entry> entries() const override;
 
     // False when the store fell back to memory because no file could be used.
     bool isPersistent() const { return persistent_; }
@@ -54,9 +48,11 @@ public:
 
     SqlitePreferenceStore() = default;  // use open()
 
+protected:
+    Outcome writeCommits(const std::vector<Commit>& commits) override;
+
 private:
     struct Fault;
-    struct Row;
     Fault attach(const std::string& path);
     Fault checkContents(bool& empty);
     bool configure(bool createSchema);
@@ -64,20 +60,16 @@ private:
     void closeDatabase();
     void recoverFrom(const Fault& fault);
     void useMemory();
-    bool readRow(std::string_view key, Row& row) const;
-    void write(std::string_view key, int type, long long number, const std::string* text);
+    std::vector<Entry> readAll() const;
+    bool writeChange(const Change& change);
     bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     std::string path_;
     std::string movedAside_;
     bool persistent_ = false;
-    int batchDepth_ = 0;
-    bool batchOpen_ = false;    // BEGIN succeeded
-    bool batchFailed_ = false;  // a write inside failed, or BEGIN did
 };
 
 }  // namespace bb

@@ -12,7 +12,7 @@
 #include "services/web/FetchHttpClient.h"
 #include "services/web/LazyMusicAudioEngine.h"
 #include "services/web/WebHostBridge.h"
-#include "services/web/WebPreferenceStore.h"
+#include "services/web/BrowserStorage.h"
 #else
 #include "services/curl/CurlHttpClient.h"
 #include "services/desktop/DesktopHostBridge.h"
@@ -25,11 +25,14 @@
 namespace bb::backends {
 
 #ifdef __EMSCRIPTEN__
-// The browser: the same SQLite store, its folder written back to IndexedDB after every commit;
+// The browser: the same SQLite store (written by the frame pump: no threads there), its folder
+// written back to IndexedDB after every transaction it writes;
 // the browser's own HTTP; its tabs and share sheet; SDL's sound with the music arriving after the
 // first screen. The ads are the desktop's.
 std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
-    return std::make_shared<WebPreferenceStore>(SqlitePreferenceStore::open(file));
+    auto store = SqlitePreferenceStore::open(file);
+    if (browserStorageIsPersistent()) store->setCommittedHook(writeBackBrowserStorage);
+    return store;
 }
 
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<FetchHttpClient>(); }
@@ -46,10 +49,6 @@ std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
     return SqlitePreferenceStore::open(file);
 }
 
-std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
-    return SqlitePreferenceStore::readEntries(file, why);
-}
-
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<CurlHttpClient>(); }
 
 std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
@@ -59,6 +58,10 @@ std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
 
 std::shared_ptr<AudioEngine> makeAudioEngine() { return std::make_shared<SdlAudioEngine>(); }
 #endif
+
+std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
+    return SqlitePreferenceStore::readEntries(file, why);
+}
 
 std::shared_ptr<AdPlugin> makeAdPlugin(bool enabled, std::map<std::string, AdKind> kinds) {
     return std::make_shared<DesktopAdPlugin>(enabled, std::move(kinds));

@@ -16,7 +16,6 @@
 #include "engine/services/Services.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
-#include "game/scenes/SC_Bear.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Story.h"
 #include "game/scenes/SC_Title.h"
@@ -54,14 +53,8 @@ std::string layerButtons(Node* layer) {
         out += ",\"summon\":" + (battle->isNakamaButtonLit() ? pagePoint(battle->getBtnNakama1()) : std::string("null"));
     } else if (auto* home = dynamic_cast<SC_Home*>(layer)) {
         out += ",\"tree\":" + pagePoint(home->getBtnTree());
-        out += ",\"kuma\":" + pagePoint(home->getBtnKuma());
         out += formatString(",\"hanging\":%d", home->getHangingCoinCount());
         out += std::string(",\"badge\":") + (home->hasTopicBadge() ? "true" : "false");
-    } else if (auto* bear = dynamic_cast<SC_Bear*>(layer)) {
-        // The raise button of the HP row: the last child of the row the status window names after it.
-        const Node* row = bear->getWindowKuma() ? bear->getWindowKuma()->getChildByName("HP ") : nullptr;
-        out += ",\"raiseHp\":" +
-               (row && row->getChildrenCount() ? pagePoint(row->getChildren().back().get()) : std::string("null"));
     }
     return out;
 }
@@ -74,11 +67,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_web_probe() {
     static std::string text;
     Node* layer = runningLayer();
     const PreferenceStore& save = Services::preferences();
-    text = formatString("{\"layer\":\"%s\",\"money\":%d,\"savedMoney\":%d,\"savedHp\":%d,\"stage02Clear\":%s",
+    text = formatString("{\"layer\":\"%s\",\"money\":%d,\"savedMoney\":%d,\"stage02Clear\":%s",
                         layer ? layer->getName().c_str() : "",
                         GameManager::getInstance() ? GameManager::getInstance()->getMoney() : -1,
                         save.getInt(GameManager::GAME_STATUS_MONEY, -1),
-                        save.getInt(formatString(GameManager::CHARA_MAX_HP, "chara_kuma"), -1),
                         save.getBool("mission_mission01_stage_stage02_clear", false) ? "true" : "false");
     text += layerButtons(layer) + "}";
     return text.c_str();

@@ -108,8 +108,6 @@ public:
     bool hasTopicBadge() const;
     // The button over the tree that starts a harvest.
     Button* getBtnTree() const { return btnTree_.get(); }
-    // The navigation button to the bear's screen.
-    Button* getBtnKuma() const { return btnKuma_.get(); }
     virtual void setBtnTopic(Button* button);
     bool isRewardOfferShown() const { return rewardOfferShown_; }
     bool isRewardEarned() const { return rewardEarned_; }
@@ -205,7 +203,6 @@ private:
     std::unique_ptr<GameTimer> bannerTimer_;
     RefPtr<Button> btnBanner_;
     RefPtr<Button> btnTree_;
-    RefPtr<Button> btnKuma_;
     RefPtr<Button> btnTopic_;
     bool rewardOfferShown_ = false;
     bool rewardEarned_ = false;

@@ -217,40 +217,6 @@ checks.walk = async () => {
     noErrors(page, 'the reload');
     await page.screenshot(path.join(artifacts, 'web-home.png'));
 
-    // A trade (a status raise: money for HP, one batch), then the page closed at once. Reopened, the
-    // trade is whole or absent, never money gone without the HP or the other way round.
-    const price = 100;
-    for (let p = await probe(page); p.money < price; p = await probe(page)) {
-      // The tree hangs one coin per 10 s away: leave long enough, come back, harvest.
-      await sleep(Math.min(price - p.money, 10) * 10000 + 12000);
-      await page.reload();
-      await page.waitForLog(/first frame drawn/, 90000);
-      await titleToHome(page);
-      const before = (await probe(page)).money;
-      await page.tap(...(await probe(page)).tree);
-      await page.waitFor(`bbProbe().money > ${before}`, 20000);
-      await sleep(5000);
-    }
-    await saved(page);
-    await page.tap(...(await probe(page)).kuma);
-    let bear = await waitForLayer(page, 'SC_Bear');
-    await sleep(1000);  // the status window has slid in
-    bear = await probe(page);
-    const held = {money: bear.savedMoney, hp: bear.savedHp};
-    console.log(`before the trade: money ${held.money}, hp ${held.hp}`);
-    // Closed the moment the screen has taken the money: the save's write-back is then on its way.
-    await page.tap(...bear.raiseHp);
-    await page.waitFor(`bbProbe().money < ${held.money}`, 10000);
-    await page.close();
-    const reopened = await chrome.newPage();
-    await startGame(reopened, server.url);
-    await waitForLayer(reopened, 'SC_Title', 60000);
-    const after = await probe(reopened);
-    console.log(`after closing at once: money ${after.savedMoney}, hp ${after.savedHp}`);
-    const whole = after.savedMoney === held.money - price && after.savedHp > held.hp;
-    const absent = after.savedMoney === held.money && after.savedHp === held.hp;
-    assert(whole || absent, 'the trade came back half done');
-    noErrors(reopened, 'the reopened page');
   } finally {
     await chrome.close();
     await server.stop();

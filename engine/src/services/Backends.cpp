@@ -13,7 +13,7 @@
 #include "services/web/FetchHttpClient.h"
 #include "services/web/LazyMusicAudioEngine.h"
 #include "services/web/WebHostBridge.h"
-#include "services/web/WebPreferenceStore.h"
+#include "services/web/BrowserStorage.h"
 #else
 #include "services/curl/CurlHttpClient.h"
 #include "services/desktop/DesktopHostBridge.h"
@@ -26,11 +26,14 @@
 namespace bb::backends {
 
 #ifdef __EMSCRIPTEN__
-// The browser: the same SQLite store, its folder written back to IndexedDB after every commit;
+// The browser: the same SQLite store (written by the frame pump: no threads there), its folder
+// written back to IndexedDB after every transaction it writes;
 // the browser's own HTTP; its tabs and share sheet; SDL's sound with the music arriving after the
 // first screen. The ads are the desktop's.
 std::shared_ptr<PreferenceStore> openPreferences(const std::string& file) {
-    return std::make_shared<WebPreferenceStore>(SqlitePreferenceStore::open(file));
+    auto store = SqlitePreferenceStore::open(file);
+    if (browserStorageIsPersistent()) store->setCommittedHook(writeBackBrowserStorage);
+    return store;
 }
 
 std::shared_ptr<HttpClient> makeHttpClient() { return std::make_shared<FetchHttpClient>(); }

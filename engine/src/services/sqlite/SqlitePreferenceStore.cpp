@@ -18,6 +18,13 @@
 namespace bb {
 namespace {
 
+// The browser has no threads: there the frame pump writes the commits.
+#ifdef __EMSCRIPTEN__
+constexpr auto kWriter = QueuedPreferenceStore::Writer::FramePump;
+#else
+constexpr auto kWriter = QueuedPreferenceStore::Writer::Thread;
+#endif
+
 // "BBps" in the file header marks the file as ours; user_version is the schema revision.
 constexpr int kApplicationId = 0x42427073;
 constexpr int kSchemaVersion = 1;
@@ -166,7 +173,7 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     // From here on only the writer touches the database. It does not wait out another program's
     // lock: a busy file is tried again later, with the commits kept in order.
     if (store->db_) sqlite3_busy_timeout(store->db_, kWriterBusyTimeoutMs);
-    store->startWith(store->readAll(), Writer::Thread);
+    store->startWith(store->readAll(), kWriter);
     return store;
 }
 
@@ -326,7 +333,10 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::writeCommits(const std::ve
     bool ok = exec("BEGIN IMMEDIATE");
     for (size_t i = 0; ok && i < commits.size(); ++i)
         for (size_t j = 0; ok && j < commits[i].size(); ++j) ok = writeChange(commits[i][j]);
-    if (ok && exec("COMMIT")) return Outcome::Written;
+    if (ok && exec("COMMIT")) {
+        if (committed_) committed_();
+        return Outcome::Written;
+    }
     const int code = sqlite3_extended_errcode(db_);
     const std::string message = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");

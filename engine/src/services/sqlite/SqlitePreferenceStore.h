@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
 
     // False when the store fell back to memory because no file could be used.
     bool isPersistent() const { return persistent_; }
+    // Runs on the writer after every transaction that reached the file (the browser copies the
+    // file to its own storage then). Set it before the first write.
+    void setCommittedHook(std::function<void()> hook) { committed_ = std::move(hook); }
     const std::string& path() const { return path_; }
     // Where a damaged file was moved on open; empty when none was.
     const std::string& movedAsidePath() const { return movedAside_; }
@@ -68,6 +72,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     std::string path_;
+    std::function<void()> committed_;
     std::string movedAside_;
     bool persistent_ = false;
 };

@@ -81,7 +81,7 @@ void SC_Present::buildBackground() {
 }
 
 void SC_Present::buildPrompt() {
-    auto prompt = Utils::createTextNormalFont(kPrompt, kPromptSize, kPromptPosition, {0.5f, 0.5f});
+    auto prompt = Utils::createTextNormalFont(tr(kPrompt), kPromptSize, kPromptPosition, {0.5f, 0.5f});
     prompt->setTextColor(kPromptColor);
     prompt->setHorizontalAlignment(TextHAlignment::Center);
     prompt->setFitSize({600, 0});

@@ -73,9 +73,11 @@ const checks = {
 
       const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-desktop-'));
       const deskShot = path.join(artifacts, 'desktop-logo.png');
-      // Launch 1.8 s: the same steady moment of the logo scene.
+      // Launch 1.8 s: the same steady moment of the logo scene, in the language the page starts in
+      // (the desktop would otherwise follow this machine's locale).
       const r = spawnSync(desktop, ['--headless', '--frames', '108', '--screenshot', deskShot, '--data-dir', data],
-                          {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy'}});
+                          {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
+                                                   BEARBRAWL_LANGUAGE: 'ja'}});
       fs.rmSync(data, {recursive: true, force: true});
       assert(r.status === 0, `desktop screenshot failed: ${r.stderr}`);
       const cmp = spawnSync(python, [path.join(here, 'compare_png.py'), webShot, deskShot], {encoding: 'utf8'});

@@ -167,7 +167,8 @@ void SC_Main::buildClock() {
 }
 
 void SC_Main::buildNakamaButton() {
-    btnNakama1_ = Utils::createButton("btn_battle.png", "", "", 10, {320, 200});
+    // Above the summon gauge (y 159..181), not over it, when it has grown to its lit size.
+    btnNakama1_ = Utils::createButton("btn_battle.png", "", "", 10, {320, 240});
     btnNakama1_->setScale(0);
     WeakPtr<SC_Main> self(this);
     btnNakama1_->addClickEventListener([self](Button*) {

@@ -25,6 +25,11 @@ namespace {
 
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr int kMoneyPerCoin = 50;
+// The three buttons along the dialog's bottom, drawn a little smaller so all three sit inside its
+// frame (x 20..620, from y 248); at full size and 220 apart they stuck out at both sides.
+constexpr float kResultButtonScale = 0.9f;
+constexpr float kResultButtonY = 310;
+constexpr float kRetryX = 140, kHomeX = 320, kShareX = 500;
 constexpr const char* kScreenshotFile = "jp_co_wren_kelp_screenshot_clear.jpg";
 constexpr const char* kHashtag = "#ベアブロウルから始まる生物図鑑";
 constexpr const char* kRaiseHint = "ホームの「クマ」でステータスを上げて\n強くなってから再挑戦クマ！";
@@ -250,7 +255,7 @@ void SC_Main::showResult(const std::string& text) {
     }
 
     WeakPtr<SC_Main> self(this);
-    auto home = Utils::createButton("btn_result_home.png", "", "", 40, {320, 300});
+    auto home = Utils::createButton("btn_result_home.png", "", "", 40, {kHomeX, kResultButtonY});
     home->setName("resultHome");
     home->addClickEventListener([self](Button*) {
         SC_Main* main = self.get();
@@ -262,7 +267,7 @@ void SC_Main::showResult(const std::string& text) {
             battleui::showInterstitial("next_level");
         }
     });
-    auto share = Utils::createButton("btn_result_share.png", "", "", 40, {540, 300});
+    auto share = Utils::createButton("btn_result_share.png", "", "", 40, {kShareX, kResultButtonY});
     share->setName("resultShare");
     WeakPtr<Sprite> dialogRoot(root.get());
     share->addClickEventListener([text, dialogRoot](Button*) {
@@ -270,15 +275,16 @@ void SC_Main::showResult(const std::string& text) {
             battleui::tweet(text, kHashtag, GameManager::getInstance()->getGameStatus()->getScPath());
         if (!said.empty()) Utils::showToast(dialogRoot.get(), said);
     });
-    auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {100, 300});
+    auto retry = Utils::createButton("btn_result_retry.png", "", "", 40, {kRetryX, kResultButtonY});
     retry->setName("resultRetry");
     retry->addClickEventListener([](Button*) {
         GameManager::getInstance()->setMissionState(MissionStatus::Opening);
         Director::getInstance()->replaceScene(createScene(""));
     });
-    root->addChild(home);
-    root->addChild(share);
-    root->addChild(retry);
+    for (const RefPtr<Button>& button : {home, share, retry}) {
+        button->setScale(kResultButtonScale);
+        root->addChild(button);
+    }
 
     dialog->setScaleY(0);
     dialog->runAction(ScaleTo::create(0.5f, 1));

@@ -28,6 +28,7 @@ StampButton* StampButton::setup(RefStamp* stamp) {
     setStamp(stamp);
     setTimeOuted(false);
     setPosition(0, 0);
+    setTexture(kBackImage);
     setTextureRect(Rect(Vec2(), kSize));
     setColor(kBackColor);
     setContentSize(kSize);
@@ -36,7 +37,8 @@ StampButton* StampButton::setup(RefStamp* stamp) {
     auto picture = centredSprite(stamp ? stamp->getImgId() : std::string(), kCentre);
     picture->setScale(kRestScale);
 
-    auto meter = Sprite::create();
+    auto meter = Sprite::create(kBackImage);
+    meter->setTextureRect(Rect(0, kSize.height, kSize.width, 0));
     meter->setContentSize(picture->getContentSize());
     meter->setAnchorPoint({0.5f, 0.0f});
     meter->setPosition(kBottomMiddle);
@@ -71,7 +73,9 @@ void StampButton::updateMeter(float, bool otherPlaying, bool locked) {
     picture->setOpacity(255);
     if (Sprite* mark = getSpDisabled()) mark->setVisible(stamp->getState() != STAMP_READY);
     meter->setColor(kMeterColor);
-    meter->setTextureRect(Rect(0, 0, kSize.width, StampCharge::fraction(*stamp) * kSize.height));
+    // The lower part of the rounded card: it fills from the bottom inside the frame's corners.
+    const float height = StampCharge::fraction(*stamp) * kSize.height;
+    meter->setTextureRect(Rect(0, kSize.height - height, kSize.width, height));
     if (otherPlaying || locked) picture->setOpacity(kDimmedOpacity);
     if (isFull()) meter->setColor(kMeterFullColor);
 }

@@ -22,6 +22,8 @@ public:
     static constexpr uint8_t kDimmedOpacity = 100;
     static constexpr const char* kDisabledImage = "stamp_disable.png";
     static constexpr const char* kFrameImage = "frame_stamp.png";
+    // The back and the meter: a white card with the frame's rounded corners, tinted.
+    static constexpr const char* kBackImage = "stamp_button_back.png";
     static constexpr const char* kFullSound = "se_sonorail_system49.mp3";
     static constexpr const char* kFullParticle = "particle_girl_cure.plist";
 

@@ -17,6 +17,8 @@ constexpr Vec2 kPosition{320, 1086};
 constexpr Size kSize{640, 200};
 constexpr float kTitleSize = 40;
 constexpr Vec2 kTitlePosition{320, 100};
+// The title row spans the bar; a long Ma name shrinks rather than running off both edges.
+constexpr Size kTitleFit{600, 0};
 constexpr const char* kMoneyIcon = "ui_money_doll.png";
 constexpr Vec2 kMoneyIconPosition{40, 40};
 constexpr float kMoneyIconScale = 0.3f;
@@ -37,7 +39,8 @@ constexpr float kPulseHalf = 0.2f;
 // The image popup's close button and its pop-in.
 constexpr const char* kCloseImage = "btn_close.png";
 constexpr float kCloseTitleSize = 50;
-constexpr Vec2 kClosePosition{320, 100};
+// Under the picture and above a screen's bottom row of buttons (its back button reaches y = 90).
+constexpr Vec2 kClosePosition{320, 150};
 constexpr float kPopDelay = 0.3f;
 constexpr float kPopGrow = 0.3f;
 constexpr float kPopOvershoot = 1.2f;
@@ -71,6 +74,7 @@ void GameHeader::buildTitle() {
     title->setTextColor({255, 255, 255, 255});
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(kTitlePosition);
+    title->setFitSize(kTitleFit);
     addChild(title, 0, kTagTitle);
     setTxTitle(title.get());
 }

@@ -184,9 +184,11 @@ void SC_Bear::createKumaInfo() {
     Sprite* window = windowKuma_.get();
     if (!window) return;
     window->removeAllChildren();
+    // Held by its right edge, so the pop after a raise grows to the left, off the row labels.
     auto kuma = Sprite::create(kKumaImage);
-    kuma->setPosition(kKumaPosition);
     kuma->setScale(kKumaScale);
+    kuma->setAnchorPoint({1.0f, 0.5f});
+    kuma->setPosition(kKumaPosition.x + kuma->getContentSize().width * kKumaScale / 2, kKumaPosition.y);
     window->addChild(kuma, 0, kTagKumaPicture);
     for (const BearStatusRow& row : kStatusRows) createKumaStatusUi(row);
     RefChara* player = GameManager::getInstance()->getRefPlayerChara();

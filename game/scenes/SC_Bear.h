@@ -59,6 +59,8 @@ public:
     static constexpr Color3B kNameRecruitable{0, 0, 0};
     static constexpr Color3B kNameMet{128, 128, 128};
     static constexpr const char* kEmptySlotImage = "stamp_notfound2.png";
+    // What a stamp not owned yet shows instead of its picture.
+    static constexpr const char* kUnownedStampImage = "stamp_unowned.png";
     static constexpr const char* kUnknown = "???";
     static constexpr const char* kDetailNote = "所持枚数が多いほど効果アップ！";
     static constexpr const char* kSellSe = "se_sonorail_system47.mp3";

@@ -50,6 +50,16 @@ constexpr Vec2 kDropPosition{105, 50};
 // The summon count has no place of its own in the card's bottom row (level and kills fill it);
 // it sits beside the skill it is about, right of the skill detail.
 constexpr Vec2 kSummonCountPosition{495, 245};
+// The card picture is taller than the room between the bottom buttons (up to y = 90) and the
+// header (from y = 986): it and everything on it are drawn smaller, centred in that room. Points
+// on the card are given as on the full-size card centred on the screen.
+constexpr float kCardScale = 0.92f;
+constexpr Vec2 kCardCentre{320, 538};
+constexpr Vec2 kScreenCentre{320, 568};
+// The skill detail keeps left of the counters and above the bottom boxes; a long one shrinks.
+constexpr Size kSkillDetailBox{330, 130};
+// A long name or skill name stays inside the card's boxes.
+constexpr Size kCardLineFit{500, 0};
 
 // The card's colour and the level shown for a summon type.
 struct SummonLook {
@@ -85,6 +95,15 @@ RefPtr<Label> text(Node* parent, const std::string& string, float size, Vec2 pos
     auto label = Utils::createTextNormalFont(string, size, position, anchor);
     label->setName(name);
     parent->addChild(label);
+    return label;
+}
+
+Vec2 onCard(Vec2 p) { return kCardCentre + (p - kScreenCentre) * kCardScale; }
+
+RefPtr<Label> cardText(Node* card, const std::string& string, float size, Vec2 position, const char* name,
+                       Vec2 anchor = {0.5f, 0.5f}) {
+    auto label = text(card, string, size, onCard(position), name, anchor);
+    label->setScale(kCardScale);
     return label;
 }
 
@@ -216,23 +235,27 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     popup->setPosition(kPopupPosition);
     popup->setColor(look.color);
     Utils::modalNode(popup.get());
-    Utils::addNodePositionCenter(popup.get(), Sprite::create(kPopupBase));
+    auto cardBase = Sprite::create(kPopupBase);
+    cardBase->setPosition(kCardCentre);
+    cardBase->setScale(kCardScale);
+    popup->addChild(cardBase);
 
     Node* card = popup.get();
-    text(card, enemy->getName(), 40, {320, 930}, "txName");
+    cardText(card, enemy->getName(), 40, {320, 930}, "txName")->setFitSize(kCardLineFit);
     auto picture = Sprite::create(enemy->getImgId());
     picture->setName("spImg");
     picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setPosition(320, 700);
+    picture->setPosition(onCard({320, 700}));
+    picture->setScale(kCardScale);
     card->addChild(picture);
-    text(card, enemy->getDetail(), 30, {320, 450}, "txDetail");
+    cardText(card, enemy->getDetail(), 30, {320, 450}, "txDetail");
     // The counters are centred line by line.
     for (const auto& [string, position, name, red] :
          {std::tuple{formatString("倒した回数 \n%d / %d", kills, limit), Vec2{485, 150}, "txKill", true},
           std::tuple{formatString("召喚レベル %s", look.level), Vec2{160, 150}, "txSummon", false},
           std::tuple{formatString("召喚した回数\n%d", gm->getEnemySummonCnt(*enemy)), kSummonCountPosition,
                      "txSummonNum", true}}) {
-        auto label = text(card, string, 30, position, name);
+        auto label = cardText(card, string, 30, position, name);
         label->setHorizontalAlignment(TextHAlignment::Center);
         if (red) label->setTextColor(kRed);
     }
@@ -241,10 +264,14 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     const RefStamp* skill = stamps.empty() ? nullptr : stamps.front().get();
     const std::string skillName = known && skill ? skill->getName() : kUnknown;
     const std::string skillDetail = known && skill ? skill->getDetail() : kUnknown;
-    text(card, formatString("スキル：%s（Lv%s）", skillName.c_str(), look.level), 34, {320, 350}, "txStampName",
-         {0.5f, 1.0f});
-    auto detail = text(card, skillDetail, 30, {50, 305}, "txStampDetail", {0, 1.0f});
+    // Just under the top of its box, clear of the detail below.
+    cardText(card, formatString("スキル：%s（Lv%s）", skillName.c_str(), look.level), 34, {320, 362},
+             "txStampName", {0.5f, 1.0f})
+        ->setFitSize(kCardLineFit);
+    auto detail = cardText(card, skillDetail, 30, {50, 305}, "txStampDetail", {0, 1.0f});
     detail->setHorizontalAlignment(TextHAlignment::Left);
+    detail->setMaxLineWidth(kSkillDetailBox.width);
+    detail->setFitSize(kSkillDetailBox);
 
     RefPtr<RefChara> chosen(enemy);
     WeakPtr<SC_Bear> self(this);

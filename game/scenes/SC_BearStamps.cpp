@@ -178,10 +178,10 @@ RefPtr<Node> SC_Bear::createStampRow(int slot, size_t first) {
         const float x = float(j) * kCellStride + kCellFirstX;
         row->addChild(centredText(formatString("x%d", owned), kCountSize, {x, kCellCountY}));
 
-        auto button = Utils::createButton(stamp.getImgId(), "", "", Button::kDefaultTitleSize, {x, kCellButtonY});
+        const std::string picture = owned >= 1 ? stamp.getImgId() : std::string(kUnownedStampImage);
+        auto button = Utils::createButton(picture, "", "", Button::kDefaultTitleSize, {x, kCellButtonY});
         button->setContentSize(kCellButtonSize);
         button->setScale(kCellButtonScale);
-        if (owned < 1 && button->getNormalSprite()) button->getNormalSprite()->setColor(Color3B::black());
         WeakPtr<SC_Bear> self(this);
         const int index = int(first + j);
         button->addClickEventListener([self, slot, index](Button*) {
@@ -204,8 +204,7 @@ void SC_Bear::updateStampInfo(int slot, int index) {
 
     auto* picture = childNamed<Sprite>(window, "spSelectStamp");
     if (picture) {
-        picture->setTexture(stamp->getImgId());
-        picture->setColor(known ? Color3B::white() : Color3B::black());
+        picture->setTexture(known ? stamp->getImgId() : std::string(kUnownedStampImage));
     }
     const std::pair<const char*, std::string> texts[] = {
         {"txStampName", known ? stamp->getName() : kUnknown},

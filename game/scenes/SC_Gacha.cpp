@@ -36,8 +36,33 @@ constexpr int kOutline = 5;
 constexpr float kTitleSize = 60;
 constexpr float kNumSize = 40;
 constexpr float kRankY = 900;
-constexpr float kNameY = 350;
-constexpr float kNumY = 300;
+// The name, then the count under it with room between (a 60-point outlined line is about 95
+// high), both above the retry button (up to y = 245).
+constexpr float kNameY = 372;
+constexpr float kNumY = 292;
+constexpr Size kNameFit{600, 0};
+
+// The draw ends in a burst of rays behind the stamp, brighter and faster the rarer it is.
+constexpr const char* kRaysImage = "title_kouka.png";
+constexpr float kRaysFadeIn = 0.4f;
+struct Celebration {
+    int32_t rank;
+    Color3B color;
+    uint8_t opacity;
+    float turnSeconds;  // one whole turn
+};
+const Celebration kCelebrations[] = {
+    {STAMP_RANK_NORMAL, {150, 200, 255}, 110, 24},
+    {STAMP_RANK_MAMA_RARE, {255, 230, 120}, 160, 14},
+    {STAMP_RANK_MAJI_RARE, {255, 150, 200}, 200, 9},
+    {STAMP_RANK_MAJI_HANAPANEE_RARE, {255, 130, 80}, 230, 6},
+    {STAMP_RANK_MARVELOUS, {255, 255, 255}, 255, 4},
+};
+const Celebration& celebrationFor(int32_t rank) {
+    for (const Celebration& c : kCelebrations)
+        if (c.rank == rank) return c;
+    return kCelebrations[0];
+}
 
 // The girl crosses the screen, turning round in the middle.
 constexpr Vec2 kGirlMiddle{320, 568};
@@ -173,6 +198,7 @@ void SC_Gacha::buildTexts() {
     txRank_ = outlinedText("レア", kTitleSize, {midX, kRankY}, true);
     txName_ = outlinedText("ひらにひらに", kTitleSize, {midX, kNameY}, true);
     txNum_ = outlinedText("", kNumSize, {midX, kNumY}, false);
+    txName_->setFitSize(kNameFit);
     for (const auto& text : {txRank_, txName_, txNum_}) layerManager_->addChild(text);
 }
 
@@ -288,6 +314,7 @@ void SC_Gacha::showResult() {
     spStamp_->removeFromParent(false);
     spStamp_->setPosition(kStampShown);
     layerManager_->addChild(spStamp_);
+    celebrate();
 
     const GameManager& gm = *GameManager::getInstance();
     txRank_->setString(StampFactory::getInstance()->getRankString(drawn_.get()));
@@ -300,6 +327,18 @@ void SC_Gacha::showResult() {
     txNum_->runAction(growInAfter(0.5f));
     if (gm.getMoney() >= refGacha_->getCostMonety()) btnRetry_->runAction(growInAfter(0.8f));
     btnBack_->runAction(growInAfter(1.0f));
+}
+
+void SC_Gacha::celebrate() {
+    const Celebration& look = celebrationFor(drawn_->getRank());
+    auto rays = Sprite::create(kRaysImage);
+    rays->setName("spCelebration");
+    rays->setPosition(kStampShown);
+    rays->setColor(look.color);
+    rays->setOpacity(0);
+    rays->runAction(FadeTo::create(kRaysFadeIn, look.opacity));
+    rays->runAction(RepeatForever::create(RotateBy::create(look.turnSeconds, 360)));
+    layerManager_->addChild(rays, -1);
 }
 
 // --- leaving -------------------------------------------------------------------------------

@@ -91,6 +91,7 @@ private:
     void revealKuma();
     void showStamp();
     void showResult();
+    void celebrate();
 
     RefPtr<RefGacha> refGacha_;
     RefPtr<LayerManager> layerManager_;

@@ -42,7 +42,18 @@ constexpr Color3B kNotOnSale{150, 150, 150};
 constexpr const char* kBalloonImage = "frame_msg.png";
 constexpr Rect kBalloonCapInsets{20, 20, 160, 60};
 constexpr float kBalloonFontSize = 32;
-constexpr Vec2 kBalloonPosition{320, 800};
+// The balloon hangs under the header right of the girl (x 40..360, her hat up to y = 868), so it
+// never covers her; its text wraps to that column and a long question shrinks to fit above the
+// mascot.
+constexpr Vec2 kBalloonTopLeft{370, 975};
+constexpr Size kBalloonText{240, 330};
+constexpr float kBalloonPadX = 10, kBalloonPadTop = 20, kBalloonPadBottom = 30;
+// Each price button says which gacha it is.
+constexpr float kGachaNameSize = 24;
+constexpr float kGachaNameDy = 68;
+constexpr Size kGachaNameFit{170, 0};
+constexpr Color4B kGachaNameColor{255, 255, 255, 255};
+constexpr const char* kBackdrop = "bg_menu.png";
 
 constexpr Size kConfirmSize{640, 1136};
 constexpr Vec2 kConfirmCentre{320, 568};
@@ -109,6 +120,7 @@ bool SC_GachaGirl::init() {
     if (!Layer::init()) return false;
     setName(kName);
     buildLayers();
+    buildBackdrop();
     buildHeader();
     buildCharas();
     buildButtons();
@@ -122,6 +134,13 @@ void SC_GachaGirl::buildLayers() {
     layerManager_->setContentSize(kLayerManagerSize);
     for (const int tag : kLayerTags) layerManager_->addLayer(BackGroundSprite::create(), tag, {0, 0});
     addChild(layerManager_);
+}
+
+void SC_GachaGirl::buildBackdrop() {
+    auto backdrop = Sprite::create(kBackdrop);
+    backdrop->setAnchorPoint({0, 0});
+    backdrop->setContentSize(Director::getInstance()->getWinSize());
+    addChild(backdrop, -1);
 }
 
 void SC_GachaGirl::buildHeader() {
@@ -161,6 +180,14 @@ void SC_GachaGirl::buildButtons() {
             Utils::createButton(kShopButtonImage, "", shop.title, kShopButtonTitleSize, shop.position);
         button->addClickEventListener([this, kind = shop.kind](Button*) { goGachaConfirm(kind); });
         buttons->addChild(button);
+        if (const RefPtr<RefGacha> gacha = StampFactory::getInstance()->createGacha(shop.kind)) {
+            auto name = Label::createWithTTF(gacha->getName(), Utils::kFontName, kGachaNameSize);
+            name->setTextColor(kGachaNameColor);
+            name->enableOutline({0, 0, 0, 255}, 3);
+            name->setFitSize(kGachaNameFit);
+            name->setPosition(shop.position + Vec2{0, kGachaNameDy});
+            buttons->addChild(name);
+        }
         this->*shop.member = button;
     }
     // The marvelous gacha is on show but not on sale yet, and greyed so it reads that way.
@@ -189,11 +216,14 @@ void SC_GachaGirl::updateMsg(const std::string& text) {
     auto label = Label::createWithTTF(text, Utils::kFontName, kBalloonFontSize);
     label->setTextColor({0, 0, 0, 255});
     label->setAnchorPoint({0, 1});
+    label->setMaxLineWidth(kBalloonText.width);
+    label->setFitSize(kBalloonText);
     const Size textSize = label->getContentSize();
-    label->setPosition(10, textSize.height + 20);
+    label->setPosition(kBalloonPadX, textSize.height + kBalloonPadBottom);
     balloon->addChild(label);
-    balloon->setContentSize({textSize.width + 20, textSize.height + 50});
-    balloon->setPosition(kBalloonPosition);
+    balloon->setContentSize({textSize.width + 2 * kBalloonPadX, textSize.height + kBalloonPadTop + kBalloonPadBottom});
+    balloon->setAnchorPoint({0, 1});
+    balloon->setPosition(kBalloonTopLeft);
     layer->addChild(balloon);
 }
 

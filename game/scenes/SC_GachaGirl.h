@@ -72,6 +72,7 @@ public:
 
 private:
     void buildLayers();
+    void buildBackdrop();
     void buildHeader();
     void buildCharas();
     void buildButtons();

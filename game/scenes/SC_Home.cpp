@@ -44,6 +44,8 @@ constexpr const char* kTreeButton = "home_tree_doll.png";
 constexpr Size kTreeButtonSize{100, 160};
 constexpr float kTreeButtonDx = 20;
 constexpr float kTreeButtonY = 300;
+// A tap anywhere on the crown harvests as the sign does: players tap the tree itself.
+constexpr Rect kCrownTapArea{{300, 640}, {340, 346}};
 constexpr float kTreeBlinkHalf = 0.5f;
 constexpr float kGachaBlinkHalf = 0.3f;
 
@@ -53,7 +55,8 @@ constexpr const char* kBtnKuma = "home_btn_kuma_normal.png";
 constexpr const char* kBtnGacha = "home_btn_maho_normal.png";
 constexpr const char* kBtnTopic = "home_btn_mail_normal.png";
 
-constexpr Vec2 kBannerPosition{320, 50};
+// Clear of the bottom edge and of the navigation buttons above it.
+constexpr Vec2 kBannerPosition{320, 62};
 
 // The throw-away records whose cleared stage says the gacha introduction was seen.
 constexpr const char* kGachaOpeningMission = "mission_gacha_opening";
@@ -61,6 +64,10 @@ constexpr const char* kGachaOpeningStage = "01";
 constexpr const char* kGachaOpeningStory = "gacha_first";
 
 // The bear's idle hop: up, a new picture, down, then one of the idle animations.
+// The stamp the bear shows after a hop: a small card held up beside its head, so the bear stays
+// the bear (a full-size card in its place hid it most of the time).
+constexpr Vec2 kKumaStampOffset{130, 150};
+constexpr float kKumaStampScale = 0.35f;
 constexpr float kKumaHop = 80;
 constexpr float kKumaHopTime = 0.15f;
 constexpr int kKumaMinRest = 3;
@@ -192,6 +199,16 @@ void SC_Home::buildTreeButton() {
     button->runAction(blinkForever(kTreeBlinkHalf));
     button->addClickEventListener([this](Button*) { attackBear(); });
     spTree_->addChild(button);
+
+    auto crown = createWithInit<Widget>();
+    crown->setAnchorPoint({0, 0});
+    crown->setPosition(kCrownTapArea.origin);
+    crown->setContentSize(kCrownTapArea.size);
+    crown->setTouchEnabled(true);
+    crown->addTouchEventListener([this](Widget*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::Ended) attackBear();
+    });
+    spBase_->addChild(crown);
 }
 
 void SC_Home::buildNavigation() {
@@ -338,10 +355,26 @@ void SC_Home::updateKumaIdle(float dt) {
     Sprite* kuma = spKuma_.get();
     Motion()
         .move({0, kKumaHop}, kKumaHopTime)
-        .call([kuma, picture] { kuma->setTexture(picture); })
+        .call([this, picture] { showKumaStamp(picture); })
         .move({0, -kKumaHop}, kKumaHopTime)
         .then(idle())
         .runOn(kuma);
+}
+
+void SC_Home::showKumaStamp(const std::string& picture) {
+    Sprite* kuma = spKuma_.get();
+    if (!kuma) return;
+    if (!kumaStamp_.get()) {
+        auto card = Sprite::create(kKuma);
+        card->setScale(kKumaStampScale / kKumaScale);
+        card->setPosition(kuma->getContentSize().width / 2 + kKumaStampOffset.x / kKumaScale,
+                          kuma->getContentSize().height / 2 + kKumaStampOffset.y / kKumaScale);
+        kuma->addChild(card);
+        kumaStamp_ = card.get();
+    }
+    Sprite* card = kumaStamp_.get();
+    card->setVisible(picture != kKuma);
+    if (picture != kKuma) card->setTexture(picture);
 }
 
 }  // namespace bb

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AdListener.h"
 #include "game/battle/GameTimer.h"
@@ -78,6 +79,8 @@ public:
     virtual GameHeader* getSpHeader() const { return spHeader_.get(); }
     virtual void setSpHeader(GameHeader* header);
     virtual Sprite* getSpKuma() const { return spKuma_.get(); }
+    // The stamp card the bear holds up after a hop; null before the first.
+    Sprite* getKumaStamp() const { return kumaStamp_.get(); }
     virtual void setSpKuma(Sprite* kuma);
     virtual Sprite* getSpTree() const { return spTree_.get(); }
     virtual void setSpTree(Sprite* tree);
@@ -182,6 +185,9 @@ private:
     RefPtr<Sprite> spBase_;
     RefPtr<GameHeader> spHeader_;
     RefPtr<Sprite> spKuma_;
+    // The stamp card the bear holds up (a child of the bear; none until the first hop).
+    WeakPtr<Sprite> kumaStamp_;
+    void showKumaStamp(const std::string& picture);
     RefPtr<Sprite> spTree_;
     RefPtr<Sprite> spTreeLeaf01_;
     RefPtr<Sprite> spTreeLeaf02_;

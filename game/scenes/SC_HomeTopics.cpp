@@ -25,17 +25,21 @@ constexpr const char* kPanel = "ui_topic_dialog.png";
 constexpr Size kListSize{600, 500};
 constexpr Size kItemSize{500, 200};
 constexpr float kMessageSize = 34;
-constexpr Vec2 kMessagePosition{50, 100};
+// The list lies on the panel (x 20..620, its frame about 16 wide); in an item, the message, the go
+// button and the rule keep inside the frame, and the message keeps left of the button: it wraps
+// there, and a topic too long for its item shrinks.
+constexpr Vec2 kMessagePosition{40, 100};
+constexpr float kMessageWidth = 520;
+constexpr float kMessageWidthBesideGo = 390;
+constexpr float kMessageHeight = 180;
 constexpr const char* kGoButton = "ui_btn_go.png";
-constexpr Vec2 kGoPosition{550, 100};
-// The go button reaches past the item's right edge: a little smaller, and the list a little
-// to the left, it stays inside the panel's frame.
+constexpr Vec2 kGoPosition{500, 100};
 constexpr float kGoScale = 0.85f;
-constexpr float kListShiftX = -20;
+constexpr float kListShiftX = 0;
 constexpr float kButtonTitleSize = 50;
 // Shorter addresses are placeholders, not pages.
 constexpr size_t kMinUrlLength = 5;
-constexpr Size kRuleSize{580, 1};
+constexpr Size kRuleSize{520, 1};
 constexpr Vec2 kRulePosition{300, 200};
 constexpr Color3B kRuleColor{160, 160, 160};
 constexpr const char* kCloseButton = "btn_close.png";
@@ -47,17 +51,21 @@ SC_Home::TopicSource& topicSource() {
     return source;
 }
 
-RefPtr<Node> messageItem(const std::string& message) {
+RefPtr<Node> messageItem(const std::string& message, float width = kMessageWidth) {
     auto item = Node::create();
     item->setContentSize(kItemSize);
-    item->addChild(Utils::createTextNormalFont(Utils::replaceMsg(message, "[改行]", "\n"), kMessageSize,
-                                               kMessagePosition, {0, 0.5f}));
+    auto text = Utils::createTextNormalFont(Utils::replaceMsg(message, "[改行]", "\n"), kMessageSize,
+                                            kMessagePosition, {0, 0.5f});
+    text->setMaxLineWidth(width);
+    text->setFitSize({width, kMessageHeight});
+    item->addChild(text);
     return item;
 }
 
 RefPtr<Node> topicItem(const HomeTopic& topic) {
-    auto item = messageItem(topic.msg);
-    if (topic.url.size() >= kMinUrlLength) {
+    const bool page = topic.url.size() >= kMinUrlLength;
+    auto item = messageItem(topic.msg, page ? kMessageWidthBesideGo : kMessageWidth);
+    if (page) {
         auto go = Utils::createButton(kGoButton, "", "", kButtonTitleSize, kGoPosition);
         go->setScale(kGoScale);
         // The address came from the network: only a web page is opened.

@@ -17,17 +17,18 @@ namespace {
 
 constexpr const char* kBaseImage = "bg_menu.png";
 
-// The bar at the bottom with STORY, back and EVENT.
+// The bar at the bottom with STORY, back and EVENT. It lies on the bottom edge with the buttons on
+// its middle line, so they sit on it and the story list (down to y = 118) ends above it.
 constexpr Size kBarSize{640, 100};
-constexpr Vec2 kBarPosition{320, 100};
+constexpr Vec2 kBarPosition{320, 50};
 constexpr Color3B kBarColor{40, 110, 210};
 // In front of the windows, whose lists reach down onto it.
 constexpr int kBarZOrder = 1;
 constexpr const char* kBarButtonImage = "btn_red.png";
 constexpr float kBarButtonTitleSize = 40;
-constexpr Vec2 kStoryButtonPosition{105, 0};
-constexpr Vec2 kEventButtonPosition{535, 0};
-constexpr float kBackButtonY = 0;
+constexpr Vec2 kStoryButtonPosition{105, 50};
+constexpr Vec2 kEventButtonPosition{535, 50};
+constexpr float kBackButtonY = 50;
 
 // Both lists hang from the same point of their windows.
 constexpr Vec2 kListAnchor{0.5f, 1.0f};
@@ -71,7 +72,8 @@ constexpr Size kComingSoonSize{500, 200};
 constexpr const char* kComingSoonImage = "btn_commingsoon.png";
 constexpr Vec2 kComingSoonPosition{300, 100};
 
-// An event card is its picture with a white strip of this height above it.
+// An event card is its picture with this much room above it; the room is see-through (a white
+// strip there read as a blank band over the card).
 constexpr float kEventCardMargin = 50;
 
 RefPtr<Sprite> colourBox(Size size, Color3B color, uint8_t opacity = 255) {
@@ -335,7 +337,7 @@ RefPtr<Node> SC_Menu::createEventItem(RefMission* event) {
     picture->setAnchorPoint({0, 0});
     picture->setPosition(0, 0);
     const Size size = picture->getContentSize();
-    auto item = colourBox({size.width, size.height + kEventCardMargin}, Color3B::white());
+    auto item = colourBox({size.width, size.height + kEventCardMargin}, Color3B::white(), 0);
     item->addChild(picture);
     item->setUserObject(RefPtr<Ref>(event));
     return item;

@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
@@ -17,6 +18,11 @@
 namespace bb {
 namespace {
 
+// The screen's own backdrop, like the other menu screens, and a line saying what the box is for.
+constexpr const char* kBackground = "bg_menu.png";
+constexpr float kPromptSize = 34;
+constexpr Vec2 kPromptPosition{320, 820};
+constexpr Color4B kPromptColor{110, 70, 40, 255};
 constexpr Size kInputSize{320, 100};
 constexpr Vec2 kInputPosition{320, 700};
 constexpr const char* kInputFrame = "frame_msg.png";
@@ -55,7 +61,9 @@ RefPtr<SC_Present> SC_Present::create() { return createWithInit<SC_Present>(); }
 bool SC_Present::init() {
     if (!Layer::init()) return false;
     setName("SC_Present");
+    buildBackground();
     buildHeader();
+    buildPrompt();
     buildInput();
     buildOkButton();
     buildBackButton();
@@ -63,6 +71,21 @@ bool SC_Present::init() {
 }
 
 void SC_Present::buildHeader() { addChild(GameManager::getInstance()->setupHeader(kTitle)); }
+
+void SC_Present::buildBackground() {
+    auto base = Sprite::create(kBackground);
+    base->setAnchorPoint({0, 0});
+    base->setContentSize(Director::getInstance()->getWinSize());
+    addChild(base);
+}
+
+void SC_Present::buildPrompt() {
+    auto prompt = Utils::createTextNormalFont(kPrompt, kPromptSize, kPromptPosition, {0.5f, 0.5f});
+    prompt->setTextColor(kPromptColor);
+    prompt->setHorizontalAlignment(TextHAlignment::Center);
+    prompt->setFitSize({600, 0});
+    addChild(prompt);
+}
 
 void SC_Present::buildInput() {
     auto input = EditBox::create(kInputSize, kInputFrame, kInputCapInsets);

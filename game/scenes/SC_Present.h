@@ -14,6 +14,7 @@ namespace bb {
 class SC_Present : public Layer {
 public:
     static constexpr const char* kTitle = "秘密の場所";
+    static constexpr const char* kPrompt = "プレゼントコードを入れてね";
     static constexpr const char* kGrantedText = "プレゼントくまー！！！";
     static constexpr const char* kGrantedTitle = "認証成功クマ！";
     static constexpr const char* kRefusedText = "パスコードが違いますクマ";
@@ -39,7 +40,9 @@ public:
     void goHome();
 
 private:
+    void buildBackground();
     void buildHeader();
+    void buildPrompt();
     void buildInput();
     void buildOkButton();
     void buildBackButton();

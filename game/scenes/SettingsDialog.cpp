@@ -19,7 +19,13 @@
 namespace bb {
 namespace {
 
-constexpr uint8_t kPanelOpacity = 200;
+// Opaque: the battle behind is veiled already, and through a see-through panel it fought with the texts.
+constexpr uint8_t kPanelOpacity = 255;
+// The dialog opens only from the battle's pause button: its title says the game stands still.
+constexpr const char* kTitle = "ポーズ中";
+constexpr float kTitleSize = 44;
+constexpr Vec2 kTitlePosition{300, 585};
+constexpr Color4B kTitleColor{110, 70, 40, 255};
 constexpr float kSwitchLabelSize = 48;
 constexpr float kSwitchLabelX = 200;
 constexpr float kSwitchBoxX = 400;
@@ -80,6 +86,7 @@ bool SettingsDialog::init() {
     if (!Node::init()) return false;
     Utils::setupDialogRoot(this);
     buildPanel();
+    buildTitle();
     buildSoundSwitches();
     buildCredits();
     buildCloseButton();
@@ -93,6 +100,13 @@ void SettingsDialog::buildPanel() {
     panel->setOpacity(kPanelOpacity);
     Utils::addNodePositionCenter(this, panel);
     panel_ = panel;
+}
+
+void SettingsDialog::buildTitle() {
+    auto title = Utils::createTextNormalFont(kTitle, kTitleSize, kTitlePosition, {0.5f, 0.5f});
+    title->setTextColor(kTitleColor);
+    title->setName("txTitle");
+    panel_->addChild(title);
 }
 
 void SettingsDialog::buildSoundSwitches() {

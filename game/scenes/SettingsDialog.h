@@ -25,6 +25,7 @@ public:
 
 private:
     void buildPanel();
+    void buildTitle();
     void buildSoundSwitches();
     void buildCredits();
     void buildCloseButton();

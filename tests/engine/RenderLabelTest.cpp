@@ -90,3 +90,93 @@ TEST(Label, MissingFontGivesAnEmptyLabel) {
     EXPECT_EQ(label->getTexture(), nullptr);
     EXPECT_EQ(log.count("fonts/none.ttf"), 1u);
 }
+
+namespace {
+
+struct FitCase {
+    const char* text;
+    float fontSize;
+    int outline;
+    float wrapWidth;  // 0: one line per paragraph
+    Size box;
+};
+
+// Fitting is the size a label would have at the fitted font size, never larger than the box and
+// never smaller than it has to be.
+const FitCase kFitCases[] = {
+    {"クマ VS マ", 40, 0, 0, Size(600, 0)},                          // short: untouched
+    {"クマ VS マダガスカルメンフクロウ", 40, 0, 0, Size(400, 0)},    // a long name
+    {"クマ VS マダガスカルメンフクロウ", 40, 4, 0, Size(300, 0)},    // the outline counts too
+    {"Madagascar barn owl joins you!", 36, 0, 0, Size(250, 0)},      // spaced text
+    {"一行目\nずっとながいにぎょうめ", 30, 0, 0, Size(200, 0)},       // the widest line decides
+    {"ブルノのたたかいがはじまるよ。みんなでがんばろう", 30, 0, 200, Size(200, 70)},  // wrapped, too tall
+};
+
+RefPtr<Label> fitLabel(const FitCase& c, float fontSize) {
+    auto label = Label::createWithTTF(c.text, kFont, fontSize);
+    if (c.outline > 0) label->enableOutline({0, 0, 0, 255}, c.outline);
+    if (c.wrapWidth > 0) label->setMaxLineWidth(c.wrapWidth);
+    return label;
+}
+
+bool fits(Size s, Size box) {
+    return (box.width <= 0 || s.width <= box.width) && (box.height <= 0 || s.height <= box.height);
+}
+
+}  // namespace
+
+TEST(Label, TextThatMustFitABoxShrinksJustEnough) {
+    for (const FitCase& c : kFitCases) {
+        SCOPED_TRACE(c.text);
+        const Size natural = fitLabel(c, c.fontSize)->getContentSize();
+        auto label = fitLabel(c, c.fontSize);
+        label->setFitSize(c.box);
+        const Size fitted = label->getContentSize();
+        const float size = label->getFittedFontSize();
+        EXPECT_EQ(label->getFontSize(), c.fontSize);  // the asked-for size is kept
+        EXPECT_TRUE(fits(fitted, c.box)) << fitted.width << " x " << fitted.height;
+        if (fits(natural, c.box)) {
+            EXPECT_EQ(size, c.fontSize);
+            EXPECT_EQ(fitted, natural);
+        } else {
+            EXPECT_LT(size, c.fontSize);
+            EXPECT_FALSE(fits(fitLabel(c, size + 1)->getContentSize(), c.box)) << "shrunk more than needed";
+        }
+        EXPECT_EQ(fitted, fitLabel(c, size)->getContentSize());
+        ASSERT_NE(label->getTexture(), nullptr);
+        EXPECT_EQ(label->getTexture()->getContentSize(), fitted);  // what is drawn is what was measured
+    }
+}
+
+TEST(Label, FittingFollowsTheTextAndStopsAtAReadableSize) {
+    auto label = Label::createWithTTF("クマ", kFont, 40);
+    const Size shortSize = label->getContentSize();
+    label->setFitSize(Size(200, 0));
+    EXPECT_EQ(label->getContentSize(), shortSize);
+
+    label->setString("クマ VS マダガスカルメンフクロウ");
+    EXPECT_LE(label->getContentSize().width, 200);
+    label->setString("クマ");  // a short text again gets its whole size back
+    EXPECT_EQ(label->getContentSize(), shortSize);
+
+    label->setString("クマ VS マダガスカルメンフクロウ");
+    label->setFitSize(Size(5, 0));  // cannot fit: the smallest readable size, not nothing
+    EXPECT_EQ(label->getFittedFontSize(), Label::kMinFitFontSize);
+    EXPECT_GT(label->getContentSize().width, 5);
+    label->setFitSize(Size());  // off again
+    EXPECT_EQ(label->getFittedFontSize(), 40);
+}
+
+TEST(Label, FittedBoxedTextStaysInItsBox) {
+    // In a fixed box the box is the content size; fitting measures the text inside it.
+    const char* text = "ブルノのたたかいがはじまるよ。みんなでがんばろう、まけないぞ";
+    auto label = Label::createWithTTF(text, kFont, 30, Size(240, 80));
+    const int linesBefore = label->getStringNumLines();
+    label->setFitSize(Size(240, 80));
+    EXPECT_EQ(label->getContentSize(), Size(240, 80));
+    EXPECT_LT(label->getFittedFontSize(), 30);
+    EXPECT_LE(label->getStringNumLines(), linesBefore);
+    auto plain = Label::createWithTTF(text, kFont, label->getFittedFontSize());
+    plain->setMaxLineWidth(240);
+    EXPECT_LE(plain->getContentSize().height, 80);
+}

@@ -6,6 +6,7 @@
 #include "game/battle/StampLineView.h"
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
+#include "game/data/StampFactory.h"
 #include "engine/scene/Sprite.h"
 #include "support/TouchDriver.h"
 
@@ -173,6 +174,28 @@ TEST_F(BattleEntranceTest, UnknownMaIsSkipped) {
     run(1.0f);
     ASSERT_TRUE(ma());
     EXPECT_EQ(ma()->getRefChara()->getCharaId(), "magamo");
+}
+
+// Every Ma of the catalogue, the levelled Madani too, has its whole name inside the header bar at
+// a readable size.
+TEST_F(BattleEntranceTest, EveryMaNameFitsTheHeader) {
+    startBattle({"magamo"});
+    ASSERT_TRUE(runUntilUnlocked());
+    std::vector<std::string> ids = StampFactory::charaIds();
+    for (int level = 1; level <= 10; ++level) ids.push_back("madani_diff-" + std::to_string(level));
+    Label* title = battle()->getSpHeader()->getTxTitle();
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        const RefPtr<RefChara> chara = StampFactory::getInstance()->createChara(id);
+        ASSERT_TRUE(chara);
+        battle()->updateHeaderVs(chara.get());
+        EXPECT_EQ(title->getString(), "クマ VS " + chara->getName());
+        const Vec2 left = title->convertToWorldSpace({0, 0});
+        const Vec2 right = title->convertToWorldSpace({title->getContentSize().width, 0});
+        EXPECT_GE(left.x, 10);
+        EXPECT_LE(right.x, 630);
+        EXPECT_GE(title->getFittedFontSize(), 28);
+    }
 }
 
 }  // namespace

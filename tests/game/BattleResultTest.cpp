@@ -118,6 +118,23 @@ TEST_F(BattleResultTest, HomeAfterAWinOpensTheStoryPausesTheMusicAndShowsTheInte
     }
 }
 
+TEST_F(BattleResultTest, ItsButtonsSitInsideTheDialogFrame) {
+    win();
+    run(0.6f);  // the dialog has opened
+    Node* root = battle()->getChildByName("resultDialog");
+    ASSERT_TRUE(root);
+    Rect frame;
+    for (const auto& child : root->getChildren())
+        if (child->getContentSize() == Size(600, 640)) frame = child->getBoundingBox();
+    ASSERT_EQ(frame.size, Size(600, 640));
+    for (const char* name : {"resultHome", "resultShare", "resultRetry"}) {
+        const Rect box = root->getChildByName(name)->getBoundingBox();
+        EXPECT_GE(box.getMinX(), frame.getMinX() + 10) << name;
+        EXPECT_LE(box.getMaxX(), frame.getMaxX() - 10) << name;
+        EXPECT_GE(box.getMinY(), frame.getMinY() + 10) << name;
+    }
+}
+
 // Also before the opening is over (a stage played from the command line), where the battle
 // used to stay locked; a loss says where the bear gets stronger, a win does not.
 TEST_F(BattleResultTest, EveryLossOutsideTheOpeningEndsInTheDialogWithAWordOnRaisingTheBear) {

@@ -75,7 +75,11 @@ TEST_F(HeaderScene, PauseOpensTheSettingsDialogOnThePausedGameAndCloseResumes) {
     EXPECT_TRUE(paused());
     EXPECT_EQ(dialog()->getLocalZOrder(), 100000);
     EXPECT_EQ(dialog()->getPanel()->getPosition(), Vec2(320, 568));
-    EXPECT_EQ(dialog()->getPanel()->getOpacity(), 200);
+    // Opaque, so the battle does not show through it, and titled as the pause it is.
+    EXPECT_EQ(dialog()->getPanel()->getOpacity(), 255);
+    const auto* title = dynamic_cast<Label*>(dialog()->getPanel()->getChildByName("txTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "ポーズ中");
 
     tap(onPanel({450, 0}));
     step(0);
@@ -119,8 +123,9 @@ TEST_F(HeaderScene, NothingBehindAnOpenDialogTakesTouchesNotEvenTheHeader) {
         EXPECT_EQ(paused(), wasPaused);
         EXPECT_EQ(layer->getChildrenCount(), before + 1) << "no second dialog";
 
-        // Both close with the button at the bottom: the settings one on its panel, the popup at (320, 100).
-        tap(dialog() ? onPanel({450, 0}) : Vec2(320, 100));
+        // Both close with the button at the bottom: the settings one on its panel, the popup's under
+        // its picture at (320, 150).
+        tap(dialog() ? onPanel({450, 0}) : Vec2(320, 150));
         EXPECT_EQ(layer->getChildrenCount(), before);
         EXPECT_FALSE(paused());
         tap(kBehindButton);

@@ -109,22 +109,31 @@ TEST_F(SceneBearTest, AMaNotBeatenEnoughKeepsItsSkillHidden) {
     EXPECT_EQ(bear()->getSpHeader()->getTxTitle()->getString(), SC_Bear::kTitleEnemy);
 }
 
-TEST_F(SceneBearTest, TheCardsCountersKeepClearOfEveryOtherText) {
-    const std::vector<RefChara*> ma = recruitable(1);
-    RefChara* enemy = ma[0];
-    gm().addEnemyInfo(*enemy, enemy->getLimitKill());
-    gm().addEnemySummonCnt(*enemy, 12);
+// Every Ma's card, beaten (its skill shown) or not: the card lies between the bottom buttons and
+// the header, and no two of its texts overlap (the skill detail keeps left of the counters).
+TEST_F(SceneBearTest, EveryCardKeepsItsTextsApartAndClearOfTheHeader) {
     open();
     tapNakamaSlot(0);
-    tapEnemy(enemy);
-    ASSERT_NE(popup(), nullptr);
-    for (const char* counter : {"txKill", "txSummon", "txSummonNum"}) {
-        const Label* mine = dynamic_cast<Label*>(popup()->getChildByName(counter));
-        ASSERT_NE(mine, nullptr) << counter;
-        for (const Label* other : childrenOf<Label>(popup())) {
-            if (other == mine) continue;
-            EXPECT_FALSE(mine->getBoundingBox().intersectsRect(other->getBoundingBox()))
-                << mine->getString() << " / " << other->getString();
+    for (const auto& enemy : gm().getEnemyList()) {
+        for (const bool beaten : {false, true}) {
+            SCOPED_TRACE(enemy->getCharaId() + (beaten ? " beaten" : ""));
+            if (beaten) gm().addEnemyInfo(*enemy, enemy->getLimitKill());
+            gm().addEnemySummonCnt(*enemy, beaten ? 12 : 0);
+            bear()->showEnemyInfo(enemy.get(), 0);
+            ASSERT_NE(popup(), nullptr);
+            const Sprite* card = childrenOf<Sprite>(popup()).at(0);
+            EXPECT_LE(card->getBoundingBox().getMaxY(), bear()->getSpHeader()->getBoundingBox().getMinY());
+            EXPECT_GE(card->getBoundingBox().getMinY(), popupButton("btnTake")->getBoundingBox().getMaxY());
+            const std::vector<Label*> texts = childrenOf<Label>(popup());
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const Rect c = card->getBoundingBox(), t = texts[i]->getBoundingBox();
+                EXPECT_TRUE(t.getMinX() >= c.getMinX() && t.getMaxX() <= c.getMaxX() && t.getMinY() >= c.getMinY() &&
+                            t.getMaxY() <= c.getMaxY())
+                    << texts[i]->getString();
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(texts[i]->getBoundingBox().intersectsRect(texts[j]->getBoundingBox()))
+                        << texts[i]->getString() << " / " << texts[j]->getString();
+            }
         }
     }
 }

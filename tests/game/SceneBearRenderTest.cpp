@@ -2,6 +2,8 @@
 // owned. The frames are kept as renders/bear-status.png and renders/bear-stamp.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneBearFixture.h"
 #include "support/OffscreenFrame.h"
 
@@ -33,7 +35,7 @@ TEST_F(BearRender, StatusWindowShowsTheBarsOnWhite) {
     EXPECT_GT(brightness(view.at(frame, {210, 220})), 240);
 }
 
-TEST_F(BearRender, AStampNeverOwnedIsASilhouette) {
+TEST_F(BearRender, AStampNeverOwnedShowsTheGreyPadlockCard) {
     const size_t pick = firstUnequipped();
     own(pick, 0);
     open();
@@ -42,7 +44,11 @@ TEST_F(BearRender, AStampNeverOwnedIsASilhouette) {
     const Image frame = view.next();
     ASSERT_FALSE(frame.empty());
     OffscreenFrame::keep(frame, "bear-stamp.png");
-    EXPECT_LT(brightness(view.at(frame, {320, 568 + 180})), 30);
+    // The padlock's grey body, where a black silhouette used to be: light, and without colour.
+    const Color4B c = view.at(frame, {320, 568 + 180});
+    EXPECT_GT(brightness(c), 150);
+    EXPECT_LT(brightness(c), 235);
+    EXPECT_LT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 40);
 }
 
 }  // namespace

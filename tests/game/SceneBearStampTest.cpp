@@ -102,11 +102,11 @@ TEST_F(SceneBearTest, AStampNeverOwnedIsUnknown) {
     EXPECT_EQ(stampText("txStampNum"), "");
     EXPECT_FALSE(shown("btnSelected"));
     EXPECT_FALSE(shown("btnSaled"));
-    EXPECT_EQ(stampPart<Sprite>("spSelectStamp")->getColor(), Color3B::black());
-    // Its cell in the catalogue is a black silhouette too.
+    // The picture and its cell in the catalogue show the not-owned card, not the stamp.
+    EXPECT_EQ(fileName(stampPart<Sprite>("spSelectStamp")), SC_Bear::kUnownedStampImage);
     ListView* list = childrenOf<ListView>(stampWindow()).at(0);
     Button* cell = childrenOf<Button>(list->getItem(pick / 4)).at(pick % 4);
-    EXPECT_EQ(cell->getNormalSprite()->getColor(), Color3B::black());
+    EXPECT_EQ(fileName(cell->getNormalSprite()), SC_Bear::kUnownedStampImage);
 }
 
 TEST_F(SceneBearTest, SellingAsksFirstAndStopsAtTheLastCopy) {

@@ -74,6 +74,13 @@ TEST_F(SceneBearTest, RaisingWithExactlyThePriceSucceedsAndLeavesNothing) {
     ASSERT_NE(kuma, nullptr);
     EXPECT_NE(kuma->getTexture()->getSourcePath().find("stamp_kuma_hp.png"), std::string::npos);
     EXPECT_FLOAT_EQ(kuma->getScale(), 1.5f);
+    // Even at its largest the pop keeps off the row labels.
+    for (const char* label : {"HP ", "ATK", "DEF", "MA"}) {
+        const Node* rowNode = bear()->getWindowKuma()->getChildByName(label);
+        ASSERT_NE(rowNode, nullptr);
+        const float labelLeft = rowNode->getPositionX() + childrenOf<Label>(rowNode).at(0)->getBoundingBox().getMinX();
+        EXPECT_LT(kuma->getBoundingBox().getMaxX(), labelLeft) << label;
+    }
     step(0.35f);
     EXPECT_FLOAT_EQ(kuma->getScale(), 0.8f);
 }

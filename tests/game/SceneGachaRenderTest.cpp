@@ -2,6 +2,7 @@
 // directory to be looked at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "SceneFlowFixture.h"
@@ -55,6 +56,13 @@ TEST_F(GachaRender, ShopShowsTheBalloonAndTheRevealShowsTheStamp) {
         }
     }
     EXPECT_GT(changed, 100);
+    // Around the stamp the draw ends in its rank's rays, not on flat black.
+    int lit = 0;
+    for (float a = 0; a < 6.28f; a += 0.2f) {
+        const Color4B c = frame.at(after, Vec2{320, 618} + Vec2{std::cos(a), std::sin(a)} * 300);
+        lit += c.r + c.g + c.b > 90;
+    }
+    EXPECT_GT(lit, 5);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     static constexpr Vec2 kKumaButton{265, 180};
     static constexpr Vec2 kGachaButton{410, 180};
     static constexpr Vec2 kMailButton{555, 180};
-    static constexpr Vec2 kBanner{320, 50};
+    static constexpr Vec2 kBanner{320, 62};  // its bottom clear of the screen edge
     static constexpr Vec2 kHeaderMoney{40, 1026};
     static constexpr Vec2 kConfirmNo{200, 400};
     static constexpr Vec2 kConfirmOk{440, 400};

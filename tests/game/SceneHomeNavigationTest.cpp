@@ -171,7 +171,7 @@ TEST_F(HomeScene, WithNothingRegisteredTheButtonsLeaveHomeShowingAndListening) {
     EXPECT_EQ(log.count("no scene SC_Story registered"), 1u);
 }
 
-TEST_F(HomeScene, TheBearHopsIntoAnOwnedStampPictureAndPlaysTheDrawnIdle) {
+TEST_F(HomeScene, TheBearHopsHoldsUpAnOwnedStampAndPlaysTheDrawnIdle) {
     struct Case {
         uint32_t idle;
         float probe;  // seconds after the hop began
@@ -202,7 +202,12 @@ TEST_F(HomeScene, TheBearHopsIntoAnOwnedStampPictureAndPlaysTheDrawnIdle) {
         EXPECT_FLOAT_EQ(h->getKumaTimer()->getTime(), 0);
         run(0.15f);
         EXPECT_NEAR(kuma->getPositionY(), base.y + 80, 1.5f);
-        EXPECT_TRUE(showsPicture(kuma, "stamp_kuma_kee.png"));
+        // The bear stays the bear and holds the stamp up beside its head.
+        EXPECT_TRUE(showsPicture(kuma, "chara_kuma.png"));
+        ASSERT_NE(h->getKumaStamp(), nullptr);
+        EXPECT_TRUE(h->getKumaStamp()->isVisible());
+        EXPECT_TRUE(showsPicture(h->getKumaStamp(), "stamp_kuma_kee.png"));
+        EXPECT_LT(h->getKumaStamp()->getBoundingBox().size.width, kuma->getContentSize().width * 0.6f);
         run(0.15f);
         EXPECT_NEAR(kuma->getPositionY(), base.y, 1.5f);
         run(c.probe - 0.3f);

@@ -121,6 +121,45 @@ TEST_F(HomeTopics, WithoutTopicsThereIsNoBadgeAndTheListSaysNothingWasReceived) 
     }
 }
 
+// Short, long and very long topics, with and without a page: each stays inside the panel's frame
+// and its text keeps clear of its go button.
+TEST_F(HomeTopics, EveryTopicStaysInsideThePanelAndClearOfItsGoButton) {
+    SC_Home::setTopicSource([] {
+        return std::vector<HomeTopic>{
+            {"t1", "短い", "https://example.org/1"},
+            {"t2", "とても長いお知らせがここに入りますクマ。新しいステージと新しいマが登場したクマ！", "https://example.org/2"},
+            {"t3", "ページのない長いお知らせもちゃんと枠の中におさまって読めるクマ。[改行]二行目もあるクマ", ""},
+            {"t4", "一[改行]二[改行]三[改行]四[改行]五[改行]六", "https://example.org/4"}};
+    });
+    enterHome();
+    tap(kMailButton);
+    ASSERT_TRUE(topicList());
+    Rect frame;
+    for (const auto& child : topicList()->getParent()->getChildren())
+        if (child->getContentSize() == Size(600, 640)) frame = child->getBoundingBox();
+    ASSERT_EQ(frame.size, Size(600, 640));
+    const auto world = [](const Node* n) {
+        const Size s = n->getContentSize();
+        const Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return Rect(a, Size(b.x - a.x, b.y - a.y));
+    };
+    for (const auto& item : topicList()->getItems()) {
+        SCOPED_TRACE(itemText(item.get()));
+        std::vector<const Node*> parts;
+        for (const auto& child : item->getChildren()) parts.push_back(child.get());
+        for (const Node* part : parts) {
+            const Rect box = world(part);
+            EXPECT_GE(box.getMinX(), frame.getMinX() + 16);
+            EXPECT_LE(box.getMaxX(), frame.getMaxX() - 16);
+        }
+        const auto labels = descendants<Label>(item.get());
+        const auto buttons = descendants<Button>(item.get());
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_LE(labels[0]->getContentSize().height, item->getContentSize().height);
+        for (const Button* go : buttons) EXPECT_FALSE(world(labels[0]).intersectsRect(world(go)));
+    }
+}
+
 TEST_F(HomeTopics, APageThatIsNoWebAddressIsNotOpened) {
     SC_Home::setTopicSource([] { return std::vector<HomeTopic>{{"t1", "x", "javascript:alert(1)"}}; });
     enterHome();

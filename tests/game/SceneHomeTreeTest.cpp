@@ -108,6 +108,25 @@ TEST_F(HomeScene, HarvestPaysEachHangingCoinOnceEvenWhenTheTreeIsTappedAgainWhil
     EXPECT_EQ(h->getSpTree()->getPosition(), Vec2(550, 800)) << "every shake comes back";
 }
 
+// Players tap the tree itself, not only its sign: anywhere on the crown harvests; the sky does not.
+TEST_F(HomeScene, ATapOnTheCrownHarvestsLikeTheSign) {
+    const struct {
+        Vec2 at;
+        bool harvests;
+    } kTaps[] = {{{450, 900}, true}, {{600, 700}, true}, {{330, 960}, true}, {{100, 800}, false}};
+    for (const auto& t : kTaps) {
+        SCOPED_TRACE(testing::Message() << t.at.x << "," << t.at.y);
+        awayFor(95);
+        SC_Home* h = enterHome();
+        ASSERT_EQ(h->getHangingCoinCount(), 9);
+        const int charges = effectsPlayed("se_sonorail_battle02.mp3");
+        tap(t.at);
+        run(1.5f);
+        EXPECT_EQ(effectsPlayed("se_sonorail_battle02.mp3") - charges, t.harvests ? 1 : 0);
+        EXPECT_EQ(h->getHangingCoinCount(), t.harvests ? 0 : 9);
+    }
+}
+
 TEST_F(HomeScene, CoinsFallToTheLawnHopAndFlyToTheMoneyIcon) {
     awayFor(10);
     SC_Home* h = enterHome();

@@ -54,6 +54,28 @@ TEST_F(StoryWindow, StagesUnlockOneAtATimeAsClearsAreSaved) {
     }
 }
 
+// After the jump to the newest chapter, its newest stage (and the coming-soon button, once there)
+// is whole between the bottom bar and the header, on every save of the table.
+TEST_F(StoryWindow, TheNewestStageIsInViewAboveTheBar) {
+    for (const UnlockCase& c : kUnlockCases) {
+        SCOPED_TRACE(c.what);
+        freshStore();
+        for (size_t i = 0; i < c.cleared.size(); ++i) clearStages(i, c.cleared[i]);
+        reopen();
+        // Inside the list's own (clipped) box too.
+        const Rect list = worldBox(missionList());
+        const float barTop = std::max(worldBox(menu()->getBaseMa()).getMaxY(), list.getMinY());
+        const float headerBottom = std::min(worldBox(menu()->getSpHeader()).getMinY(), list.getMaxY());
+        std::vector<const Node*> newest{stageButtons(c.shown.size() - 1).back()};
+        if (c.comingSoon) newest.push_back(buttonsOf(missionList()->getItems().back().get()).at(0));
+        for (const Node* node : newest) {
+            const Rect box = worldBox(node);
+            EXPECT_GE(box.getMinY(), barTop);
+            EXPECT_LE(box.getMaxY(), headerBottom);
+        }
+    }
+}
+
 TEST_F(StoryWindow, ChapterTitlesCountFromOneWithTheMissionNames) {
     clearStages(0, 2);
     clearStages(1, 5);

@@ -25,20 +25,25 @@ TEST_F(MenuWindows, TheBarHoldsStoryBackAndEventUnderTheHeader) {
     EXPECT_EQ(m->getName(), "SC_Menu");
     EXPECT_EQ(m->getSpBase()->getContentSize(), (Size{640, 1136}));
     EXPECT_EQ(m->getBaseMa()->getContentSize(), (Size{640, 100}));
-    EXPECT_EQ(m->getBaseMa()->getPosition(), (Vec2{320, 100}));
+    const Rect bar = worldBox(m->getBaseMa());
+    EXPECT_EQ(bar.origin.y, 0);  // on the bottom edge
     struct Expect {
         Button* button;
         const char* title;
-        Vec2 onBar;
+        Vec2 onScreen;
     };
     for (const Expect& e :
-         {Expect{m->getBtnMission(), "STORY", {105, 0}}, Expect{m->getBtnEnemy(), "", {320, 0}},
-          Expect{m->getBtnEvent(), "EVENT", {535, 0}}}) {
+         {Expect{m->getBtnMission(), "STORY", kStoryButton}, Expect{m->getBtnEnemy(), "", kBackButton},
+          Expect{m->getBtnEvent(), "EVENT", kEventButton}}) {
         ASSERT_TRUE(e.button);
         EXPECT_EQ(e.button->getParent(), m->getBaseMa());
         EXPECT_EQ(e.button->getTitleText(), e.title);
         EXPECT_EQ(e.button->getTitleFontSize(), 40);
-        EXPECT_EQ(e.button->getPosition(), e.onBar);
+        EXPECT_EQ(centreOf(e.button), e.onScreen);
+        // On the bar, not hanging below it.
+        const Rect box = worldBox(e.button);
+        EXPECT_GE(box.origin.y, bar.origin.y) << e.title;
+        EXPECT_LE(box.getMaxY(), bar.getMaxY()) << e.title;
     }
     EXPECT_EQ(pictureOf(m->getBtnMission()), "btn_red.png");
     EXPECT_EQ(pictureOf(m->getBtnEnemy()), "btn_back.png");

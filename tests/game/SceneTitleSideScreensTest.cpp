@@ -8,6 +8,7 @@
 #include "support/Toast.h"
 #include "SceneFlowFixture.h"
 #include "engine/core/Texture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MessageBox.h"
 #include "game/data/StampFactory.h"
@@ -70,6 +71,15 @@ protected:
 
 const MessageBox::Shown kGranted{SC_Present::kGrantedTitle, SC_Present::kGrantedText};
 const MessageBox::Shown kRefused{SC_Present::kRefusedTitle, SC_Present::kRefusedText};
+
+TEST_F(Present, APromptAboveTheBoxSaysWhatToType) {
+    const Label* prompt = nullptr;
+    for (const auto& child : present->getChildren())
+        if (auto* label = dynamic_cast<const Label*>(child.get()); label && label->getString() == SC_Present::kPrompt)
+            prompt = label;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_GT(prompt->getBoundingBox().getMinY(), present->getInput()->getBoundingBox().getMaxY());
+}
 
 TEST_F(Present, TheRightCodeGrantsTheThreeStampsOnceOnThisInstallation) {
     const struct {

@@ -489,7 +489,10 @@ def madagascar(ex="normal", mo="smile", storm=False):
     s.append(shaded(P("M50 262 L320 262 L304 312 L66 312 Z"), "#8b5a2b", "#6b4420", dx=8, dy=6))
     s.append(shaded(R(36, 246, 298, 22, rx=6), "#a56c36", dx=5, dy=4))
     s.append(R(125, 278, 120, 26, rx=4).el(fill="#e9d28a", stroke=OUT, stroke_width=3.5))
-    s.append(text("MADAGASCAR", 185, 298, 16, OUT, weight=800, outline=None))
+    # The battle shows the Ma mirrored, so the plate carries a symmetric ornament, not lettering.
+    s.append(line([(140, 291), (170, 291)], sw=3))
+    s.append(line([(200, 291), (230, 291)], sw=3))
+    s.append(C(185, 291, 6).el(fill="#6cc35a", stroke=OUT, stroke_width=2.5))
     # sea plate, seen at an angle
     s.append(shaded(E(185, 238, 150, 28), "#59b8e8", "#3a8fc0", dx=6, dy=4))
     s.append(E(185, 236, 120, 16).el(fill="none", stroke="#dff4ff", stroke_width=3, opacity=0.7))

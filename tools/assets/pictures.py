@@ -119,6 +119,7 @@ def ui_recipes():
         "hp_bg.png": ui.hp_frame,
         "ui_summon_power_bg.png": ui.summon_trough,
         "frame_stamp.png": ui.frame_stamp,
+        "stamp_button_back.png": ui.stamp_button_back,
         "stamp_disable.png": ui.disable_mark,
         "stamp_result_hit.png": ui.hit_mark,
         "stamp_result_cancel.png": ui.cancel_mark,
@@ -220,8 +221,9 @@ def tree_trunk():
 def tree_leaves(front):
     rnd = Rand(3 if front else 5)
     s = []
-    clumps = ((10, 360, 50), (310, 300, 56), (440, 430, 70), (340, 560, 46), (40, 560, 40)) if front else \
-        ((250, 420, 200), (120, 480, 130), (390, 470, 140), (250, 290, 150))
+    # Every clump keeps inside the canvas: one that ran past the left edge was cut off straight there.
+    clumps = ((62, 360, 48), (310, 300, 56), (440, 430, 70), (340, 560, 46), (58, 560, 40)) if front else \
+        ((250, 420, 200), (142, 480, 124), (390, 470, 140), (250, 290, 150))
     for (x, y, r) in clumps:
         col = "#4cbf5a" if front else "#3f9f4f"
         s.append(shaded(C(x, y, r), col, darken(col, 0.75), dx=r * 0.15, dy=r * 0.12))

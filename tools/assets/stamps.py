@@ -131,13 +131,24 @@ def question_card():
     return svg_doc(W, H, s)
 
 
+def unowned_card():
+    """A stamp not owned yet: a plain grey card with a padlock, no words (it reads in any language)."""
+    grey, dark = "#b7ae9e", "#8f8674"
+    s = [R(8, 8, 354, 304, rx=44).el(fill="#ebe6dc", stroke=grey, stroke_width=6)]
+    s.append(path("M145 150 v-34 a40 40 0 0 1 80 0 v34", sw=16, col=grey))
+    s.append(R(120, 146, 130, 104, rx=18).el(fill="#cfc6b5", stroke=dark, stroke_width=6))
+    s.append(C(185, 186, 14).el(fill=dark))
+    s.append(R(179, 190, 12, 34, rx=5).el(fill=dark))
+    return svg_doc(W, H, s)
+
+
 # ---------------------------------------------------------------------------------------- bear set
 def bear_stamps():
     ps = B.paw_pos
     S = {}
     S["02.png"] = ("#ffd9a0", bear_at(170, 138, 0.8, arm_front=92, arm_back=-50, fist_front=True, eyes="angry",
                                       brows="angry", mouth_kind="shout")
-                   + speed_lines(318, 120, 360, 120, 4, 70) + burst(330, 122, 34, 18, 10, "#fff36b", sw=4),
+                   + burst(330, 122, 34, 18, 10, "#fff36b", sw=4),
                    "こいつめっ！", "#ff5a3c")
     S["stamp_kuma_kee.png"] = ("#c9f0ff", bear_at(185, 128, 0.74, arm_front=128, arm_back=-150, leg_front=-40,
                                                  leg_back=40, eyes="tight", mouth_kind="shout")
@@ -312,4 +323,5 @@ def recipes():
     for name, (bg, art, cap, col) in list(bear_stamps().items()) + list(ma_stamps().items()):
         out[name] = (lambda bg=bg, art=art, cap=cap, col=col: sticker(bg, art, cap, col))
     out["stamp_notfound2.png"] = question_card
+    out["stamp_unowned.png"] = unowned_card
     return out

@@ -165,10 +165,15 @@ def hp_frame():
 
 
 def summon_trough():
+    # No marks in thirds: each summon level fills the whole bar again, in its own colour.
     s = [R(1, 1, 638, 23, rx=11).el(fill="#0e2240", stroke="#8fd3ff", stroke_width=2)]
-    for k in (1, 2):
-        s.append(line([(10 + 620 * k / 3, 4), (10 + 620 * k / 3, 21)], sw=2, col="#8fd3ff", opacity=0.7))
     return svg_doc(640, 25, s)
+
+
+def stamp_button_back():
+    # White, tinted in the game: the button's back and its charge meter, with the frame's rounded
+    # corners (the frame is drawn at 20/7 of its size), so nothing square shows past the frame.
+    return svg_doc(370, 320, [R(6, 6, 358, 308, rx=38).el(fill="#ffffff")])
 
 
 def frame_stamp():

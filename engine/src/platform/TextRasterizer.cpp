@@ -170,6 +170,7 @@ float wrapWidth(const TextStyle& style) {
 
 struct Metrics {
     int blockW = 0, blockH = 0;  // text with outline, without shadow
+    int textW = 0;               // the widest line with outline, before a fixed box widens it
     int shadowX = 0, shadowY = 0;  // image offset of the shadow (y down)
 };
 
@@ -178,6 +179,7 @@ Metrics measure(TTF_Font* font, const TextStyle& style, const std::vector<std::s
     const int pad = 2 * std::max(0, style.outlineWidth);
     for (const std::string& line : lines) m.blockW = std::max(m.blockW, lineWidth(font, line) + pad);
     m.blockH = static_cast<int>(lines.size()) * TTF_FontLineSkip(font) + pad;
+    m.textW = m.blockW;
     if (style.dimensions.width > 0) m.blockW = static_cast<int>(std::ceil(style.dimensions.width));
     if (style.shadow) {
         m.shadowX = static_cast<int>(std::lround(style.shadowOffset.x));
@@ -249,6 +251,8 @@ TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std:
     const Metrics m = measure(font, style, result.lines);
     result.size = Size(float(m.blockW + std::abs(m.shadowX)), float(m.blockH + std::abs(m.shadowY)));
     if (style.dimensions.height > 0) result.size.height = style.dimensions.height;
+    result.textSize = Size(float(m.textW + std::abs(m.shadowX)), result.size.height);
+    if (style.dimensions.height > 0) result.textSize.height = float(m.blockH + std::abs(m.shadowY));
     return result;
 }
 

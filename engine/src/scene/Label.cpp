@@ -1,5 +1,7 @@
 #include "engine/scene/Label.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -60,11 +62,41 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     return true;
 }
 
+namespace {
+
+bool fitsIn(Size text, Size box) {
+    return (box.width <= 0 || text.width <= box.width) && (box.height <= 0 || text.height <= box.height);
+}
+
+}  // namespace
+
 void Label::relayout() {
-    layout_ = TextRasterizer::layout(style_, text_);
+    drawnStyle_ = style_;
+    layout_ = TextRasterizer::layout(drawnStyle_, text_);
+    if (layout_.ok && !fitsIn(layout_.textSize, fitSize_) && style_.fontSize > kMinFitFontSize) fitFontSize();
     textureDirty_ = true;
     texture_.reset();
     setContentSize(layout_.size);
+}
+
+// Glyph widths are not proportional to the size (hinting), so search the whole point sizes for
+// the largest that fits.
+void Label::fitFontSize() {
+    int low = static_cast<int>(kMinFitFontSize), high = static_cast<int>(std::ceil(style_.fontSize)) - 1;
+    TextRasterizer::Layout best;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        drawnStyle_.fontSize = float(mid);
+        TextRasterizer::Layout candidate = TextRasterizer::layout(drawnStyle_, text_);
+        if (fitsIn(candidate.textSize, fitSize_)) {
+            best = std::move(candidate);
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    drawnStyle_.fontSize = best.ok ? float(high) : kMinFitFontSize;
+    layout_ = best.ok ? std::move(best) : TextRasterizer::layout(drawnStyle_, text_);
 }
 
 void Label::setString(const std::string& text) {
@@ -116,10 +148,16 @@ void Label::setVerticalAlignment(TextVAlignment a) { changeStyle(style_.vAlign, 
 void Label::setMaxLineWidth(float width) { changeStyle(style_.maxLineWidth, width); }
 void Label::setDimensions(float width, float height) { changeStyle(style_.dimensions, Size(width, height)); }
 
+void Label::setFitSize(Size box) {
+    if (box == fitSize_) return;
+    fitSize_ = box;
+    relayout();
+}
+
 Texture* Label::getTexture() {
     if (textureDirty_) {
         textureDirty_ = false;
-        texture_ = Texture::createWithImage(TextRasterizer::render(style_, layout_));
+        texture_ = Texture::createWithImage(TextRasterizer::render(drawnStyle_, layout_));
     }
     return texture_.get();
 }

@@ -52,6 +52,11 @@ void Text::setTextAreaSize(Size size) {
     fitToLabel();
 }
 
+void Text::setFitSize(Size box) {
+    label_->setFitSize(box);
+    fitToLabel();
+}
+
 void Text::enableOutline(Color4B color, int width) {
     label_->enableOutline(color, width);
     fitToLabel();

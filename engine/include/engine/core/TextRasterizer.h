@@ -35,6 +35,7 @@ public:
     struct Layout {
         std::vector<std::string> lines;
         Size size;        // the rendered picture
+        Size textSize;    // the text itself (widest line, all lines), whatever the fixed box
         bool ok = false;  // false when the font cannot be opened
     };
 

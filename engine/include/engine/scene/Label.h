@@ -53,6 +53,15 @@ public:
     // A fixed box: text wraps at its width and is aligned (and clipped) inside it.
     void setDimensions(float width, float height);
     Size getDimensions() const { return style_.dimensions; }
+    // Text that must fit a width (and, when height is not 0, a height) is drawn at the font size
+    // or as much smaller as it takes, so a long name or a longer translation stays whole instead of
+    // running past its frame. Short text keeps the font size; 0 × 0 turns fitting off. Below
+    // kMinFitFontSize text stops shrinking (and may then overflow): smaller would be unreadable.
+    static constexpr float kMinFitFontSize = 8;
+    void setFitSize(Size box);
+    Size getFitSize() const { return fitSize_; }
+    // The font size the text is drawn at: the font size unless fitting shrank it.
+    float getFittedFontSize() const { return drawnStyle_.fontSize; }
 
     int getStringNumLines() const { return static_cast<int>(layout_.lines.size()); }
     // The rendered picture (renders now if needed); null for empty text or a missing font.
@@ -62,12 +71,15 @@ public:
 
 private:
     void relayout();
+    void fitFontSize();
     template <class T>
     void changeStyle(T& field, const T& value);
 
     std::string text_;
     std::string fontFile_;
     TextStyle style_;
+    Size fitSize_;
+    TextStyle drawnStyle_;  // style_ with the fitted font size
     TextRasterizer::Layout layout_;
     RefPtr<Texture> texture_;
     bool textureDirty_ = true;

@@ -33,6 +33,8 @@ public:
     void setTextVerticalAlignment(TextVAlignment a);
     // A fixed text area: the text wraps inside it; zero returns to the text's own size.
     void setTextAreaSize(Size size);
+    // The text shrinks to fit the box (see Label::setFitSize).
+    void setFitSize(Size box);
     void enableOutline(Color4B color, int width);
     void enableShadow(Color4B color = {0, 0, 0, 128}, Size offset = Size(2, -2));
 

@@ -31,13 +31,15 @@ int simulate(int argc, char** argv) {
         if (i + 1 >= argc) return usage(arg + " needs a value");
         const std::string value = argv[++i];
         if (arg == "--simulate") {
-            if (!BattleSimulator::parseStage(value, options)) return usage("bad stage " + value + " (want MISSION/STAGE)");
+            if (!BattleSimulator::parseStage(value, options))
+                return usage("bad stage " + value + " (want MISSION/STAGE)");
             haveStage = true;
         } else if (arg == "--seed") {
             if (!parseNumber(value, options.seed)) return usage("bad --seed " + value);
             haveSeed = true;
         } else if (arg == "--bot") {
-            if (!BattleSimulator::isKnownBot(value)) return usage("bad --bot " + value + " (want greedy or idle)");
+            if (!BattleSimulator::isKnownBot(value))
+                return usage("bad --bot " + value + " (want greedy or idle)");
             options.bot = value;
             haveBot = true;
         } else if (arg == "--data-dir") {

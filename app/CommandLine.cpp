@@ -80,8 +80,7 @@ bool whole(const std::string& text, T& out) {
 // Empty when value suits the switch, else what it should have been.
 std::string valueFault(const Flag& f, const std::string& value) {
     switch (f.value) {
-        case Value::None:
-            return {};
+        case Value::None: return {};
         case Value::Count: {
             int n = 0;
             return whole(value, n) && n >= 0 ? "" : "a whole number of 0 or more";
@@ -106,12 +105,10 @@ std::string valueFault(const Flag& f, const std::string& value) {
             BattleSimulator::Options stage;
             return BattleSimulator::parseStage(value, stage) ? "" : "MISSION/STAGE, e.g. mission02/stage01";
         }
-        case Value::Bot:
-            return BattleSimulator::isKnownBot(value) ? "" : "greedy or idle";
+        case Value::Bot: return BattleSimulator::isKnownBot(value) ? "" : "greedy or idle";
         case Value::Renderer:
             return LaunchOptions::isKnownRenderer(value) ? "" : "opengl, opengles2 or software";
-        case Value::Text:
-            return value.empty() ? "a value that is not empty" : "";
+        case Value::Text: return value.empty() ? "a value that is not empty" : "";
     }
     return {};
 }

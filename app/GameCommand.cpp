@@ -23,9 +23,9 @@
 #include "engine/services/Backends.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Random.h"
+#include "engine/services/SeededUniformSource.h"
 #include "engine/services/Services.h"
 #include "engine/services/SimulatedClock.h"
-#include "engine/services/SeededUniformSource.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/SaveReset.h"
 #include "game/scenes/GameScenes.h"
@@ -150,13 +150,10 @@ int runGame(int argc, char** argv) {
     if (flags.resetSave) {
         const bool interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
         switch (SaveReset::confirmAndReset(paths.preferencesFile(), std::cin, std::cerr, interactive)) {
-            case SaveReset::Result::Reset:
-                break;
-            case SaveReset::Result::NoTerminal:
-                return 2;
+            case SaveReset::Result::Reset: break;
+            case SaveReset::Result::NoTerminal: return 2;
             case SaveReset::Result::Declined:
-            case SaveReset::Result::Failed:
-                return 1;
+            case SaveReset::Result::Failed: return 1;
         }
     }
     installServices(paths, options.headless);

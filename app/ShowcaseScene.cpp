@@ -138,9 +138,8 @@ void ShowcaseScene::buildDamageNumber() {
     damage->setPosition(kDamageStart);
     // Floats up and fades, over and over.
     auto rise = Spawn::create(MoveBy::create(1.2f, {0, 90}), FadeOut::create(1.2f));
-    damage->runAction(
-        RepeatForever::create(Sequence::create(rise, DelayTime::create(0.3f), Place::create(kDamageStart),
-                                               FadeTo::create(0, 255))));
+    damage->runAction(RepeatForever::create(Sequence::create(
+        rise, DelayTime::create(0.3f), Place::create(kDamageStart), FadeTo::create(0, 255))));
     addChild(damage, 8);  // the damage numbers' own face
 }
 

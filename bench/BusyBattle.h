@@ -8,12 +8,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/MemoryPreferenceStore.h"
+#include "engine/services/SeededUniformSource.h"
 #include "engine/services/Services.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SC_Main.h"
-#include "engine/services/SeededUniformSource.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -29,7 +29,8 @@ public:
 
 // A back-and-forth motion with the stamp tag, as a skill would run.
 inline void act(Node* node, Vec2 swing) {
-    auto motion = RepeatForever::create(Sequence::create(MoveBy::create(0.5f, swing), MoveBy::create(0.5f, -swing)));
+    auto motion =
+        RepeatForever::create(Sequence::create(MoveBy::create(0.5f, swing), MoveBy::create(0.5f, -swing)));
     motion->setTag(GO_Chara::kStampTag);
     node->runAction(motion);
 }

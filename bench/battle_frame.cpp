@@ -23,7 +23,12 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) director->step(kFrame);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Repetitions(5)
+BENCHMARK(BM_BattleFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Complexity(benchmark::oN)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // Only these frames are counted by callgrind's toggle, not the setup's.

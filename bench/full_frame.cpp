@@ -110,9 +110,10 @@ public:
             if (batches_.empty() || batches_.back().texture != tex || batches_.back().blend != blend)
                 batches_.push_back({tex, blend, {}});
             for (const Vertex& v : d.triangles) {
-                batches_.back().vertices.push_back({{vp.origin.x + v.pos.x * k, vp.origin.y + (kDesign.height - v.pos.y) * k},
-                                                    {v.color.r, v.color.g, v.color.b, v.color.a},
-                                                    {v.uv.x, v.uv.y}});
+                batches_.back().vertices.push_back(
+                    {{vp.origin.x + v.pos.x * k, vp.origin.y + (kDesign.height - v.pos.y) * k},
+                     {v.color.r, v.color.g, v.color.b, v.color.a},
+                     {v.uv.x, v.uv.y}});
             }
         }
     }

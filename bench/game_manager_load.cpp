@@ -14,10 +14,10 @@
 #include "engine/base/Log.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Services.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ void BM_LoadNewGame_Sqlite(benchmark::State& state) {
     TempDir dir;
     int round = 0;
     loadRepeatedly(state, [&] {
-        Services::setPreferences(SqlitePreferenceStore::open(dir.file("new" + std::to_string(round++) + ".db")));
+        Services::setPreferences(
+            SqlitePreferenceStore::open(dir.file("new" + std::to_string(round++) + ".db")));
     });
 }
 

@@ -29,7 +29,9 @@ Image spriteArt() {
     for (int y = 0; y < kSpriteSize; ++y)
         for (int x = 0; x < kSpriteSize; ++x) {
             const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / c;
-            if (d < 1) img.setPixel(x, y, {uint8_t(255 * (1 - d)), 160, uint8_t(255 * d), uint8_t(255 * (1 - d * d))});
+            if (d < 1)
+                img.setPixel(x, y,
+                             {uint8_t(255 * (1 - d)), 160, uint8_t(255 * d), uint8_t(255 * (1 - d * d))});
         }
     return img;
 }
@@ -78,7 +80,8 @@ std::vector<SDL_Vertex> rawQuads(const std::vector<Placement>& ps, const SdlRend
         const Vec2 corners[4] = {{-h, -h}, {h, -h}, {-h, h}, {h, h}};
         const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
         for (int i = 0; i < 4; ++i) {
-            const Vec2 d{p.pos.x + corners[i].x * cs - corners[i].y * sn, p.pos.y + corners[i].x * sn + corners[i].y * cs};
+            const Vec2 d{p.pos.x + corners[i].x * cs - corners[i].y * sn,
+                         p.pos.y + corners[i].x * sn + corners[i].y * cs};
             out.push_back({{vp.origin.x + d.x * k, vp.origin.y + (kDesign.height - d.y) * k},
                            {255, 255, 255, p.opacity},
                            uv[i]});
@@ -136,7 +139,8 @@ void engineVsRaw(benchmark::State& state, const char* driver) {
     const std::vector<Placement> ps = placements(int(state.range(0)), 0, 7);
     b.scene->addChild(spriteLayer(ps, b.texture));
     SDL_Renderer* r = b.view->getRenderer().getSdlRenderer();
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSpriteSize, kSpriteSize);
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSpriteSize, kSpriteSize);
     const Image art = spriteArt();
     SDL_UpdateTexture(tex, nullptr, art.data(), kSpriteSize * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -205,7 +209,8 @@ int main(int argc, char** argv) {
                 ->Iterations(iterations)
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark((std::string("OffScreenCulling/") + driver).c_str(), offScreenCulling, driver)
+        benchmark::RegisterBenchmark((std::string("OffScreenCulling/") + driver).c_str(), offScreenCulling,
+                                     driver)
             ->Iterations(software ? 3 : 20)
             ->Unit(benchmark::kMillisecond);
     }

@@ -79,10 +79,11 @@ void measure(const std::string& stage, bool last) {
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2].first;
     const double worst = sorted.empty() ? 0 : sorted.back().first;
-    std::printf("  \"%s\": {\"frames\": %zu, \"median_us\": %.1f, \"worst_us\": %.1f, \"costliest\": [", stage.c_str(),
-                frames.size(), median * 1e6, worst * 1e6);
+    std::printf("  \"%s\": {\"frames\": %zu, \"median_us\": %.1f, \"worst_us\": %.1f, \"costliest\": [",
+                stage.c_str(), frames.size(), median * 1e6, worst * 1e6);
     for (size_t i = 0; i < std::min(kCostliest, sorted.size()); ++i)
-        std::printf("%s%llu", i ? ", " : "", static_cast<unsigned long long>(sorted[sorted.size() - 1 - i].second));
+        std::printf("%s%llu", i ? ", " : "",
+                    static_cast<unsigned long long>(sorted[sorted.size() - 1 - i].second));
     std::printf("]}%s\n", last ? "" : ",");
 }
 

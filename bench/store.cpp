@@ -6,6 +6,7 @@
 // Files go to $BB_BENCH_DIR or a folder in the working directory, not /tmp, which may be a RAM disk
 // where fsync costs nothing.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "services/sqlite/SqlitePreferenceStore.h"
 

@@ -48,11 +48,12 @@ Catalogue readCatalogue() {
     c.ids.push_back("%s%n%d");
 
     const std::string bear = GameManager::kBearId;
-    c.keys = {GameManager::GAME_STATUS_MONEY, GameManager::BGM_VOLUME_FLAG, GameManager::SE_VOLUME_FLAG,
-              GameManager::APP_SAVE_TIME,     GameManager::APP_REWARD_TIME, GameManager::SHOW_HELP_BEAR,
+    c.keys = {GameManager::GAME_STATUS_MONEY,       GameManager::BGM_VOLUME_FLAG, GameManager::SE_VOLUME_FLAG,
+              GameManager::APP_SAVE_TIME,           GameManager::APP_REWARD_TIME, GameManager::SHOW_HELP_BEAR,
               fill(GameManager::CHARA_IMG_ID, bear)};
-    for (const char* format : {GameManager::CHARA_MAX_HP, GameManager::CHARA_MAX_ATK, GameManager::CHARA_MAX_DEF,
-                               GameManager::CHARA_MAX_SPD, GameManager::CHARA_MAX_MA}) {
+    for (const char* format :
+         {GameManager::CHARA_MAX_HP, GameManager::CHARA_MAX_ATK, GameManager::CHARA_MAX_DEF,
+          GameManager::CHARA_MAX_SPD, GameManager::CHARA_MAX_MA}) {
         c.keys.push_back(fill(format, bear));
     }
     // One slot past the record's own, as a foreign save might hold.
@@ -60,7 +61,8 @@ Catalogue readCatalogue() {
         c.keys.push_back(bb::formatString(GameManager::STAMP_ID, bear.c_str(), slot));
         c.keys.push_back(bb::formatString(GameManager::NAKAMA_ID, bear.c_str(), slot));
     }
-    for (const auto& stamp : gm.getStampList()) c.keys.push_back(fill(GameManager::STAMP_NUM_ID, stamp->getStampId()));
+    for (const auto& stamp : gm.getStampList())
+        c.keys.push_back(fill(GameManager::STAMP_NUM_ID, stamp->getStampId()));
     for (const auto& chara : gm.getEnemyList()) {
         for (const char* format :
              {GameManager::ENEMY_NUM_ID, GameManager::ENEMY_SUMMON_NUM_ID, GameManager::ENEMY_MEET_NUM_ID}) {
@@ -84,7 +86,8 @@ Catalogue readCatalogue() {
 }
 
 int anyInt(FuzzedDataProvider& in) {
-    static const int edges[] = {0, 1, -1, 9, 10, 99999, 100000, 999999, 1000000, INT_MAX, INT_MIN, INT_MAX - 1};
+    static const int edges[] = {0,      1,      -1,      9,       10,      99999,
+                                100000, 999999, 1000000, INT_MAX, INT_MIN, INT_MAX - 1};
     return in.ConsumeBool() ? in.PickValueInArray(edges) : in.ConsumeIntegral<int>();
 }
 
@@ -157,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fillStore(in, catalogue, *store);
     bb::Services::setPreferences(store);
     // A wall clock anywhere from 1970 to well past 2038.
-    bb::Services::setClock(std::make_shared<bb::SimulatedClock>(in.ConsumeIntegralInRange<int64_t>(0, 1LL << 34)));
+    bb::Services::setClock(
+        std::make_shared<bb::SimulatedClock>(in.ConsumeIntegralInRange<int64_t>(0, 1LL << 34)));
 
     GameManager& gm = *GameManager::getInstance();
     gm.load();

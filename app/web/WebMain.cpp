@@ -26,7 +26,7 @@ constexpr const char* kSettingsFile = "/config/settings.json";
 // memory; only the read-back fails, and the store then keeps the progress for this session only.
 EM_JS(void, bb_mount_save, (const char* dir), {
     const path = UTF8ToString(dir);
-    const start = (persistent) => {
+    const start = (persistent) = > {
         Module.bbStorage = {persistent : persistent};
         if (!persistent && Module.onStorageRefused) Module.onStorageRefused();  // the page says so once
         _bb_web_start();
@@ -39,10 +39,11 @@ EM_JS(void, bb_mount_save, (const char* dir), {
         start(false);
         return;
     }
-    FS.syncfs(true, (err) => {
-        if (err) console.warn('save: the browser storage is not available: ' + err);
-        start(!err);
-    });
+    FS.syncfs(
+        true, (err) = > {
+            if (err) console.warn('save: the browser storage is not available: ' + err);
+            start(!err);
+        });
 });
 
 EM_JS(int, bb_page_width, (), { return Math.max(1, Math.round(window.innerWidth)); });

@@ -43,14 +43,16 @@ std::string layerButtons(Node* layer) {
     if (auto* story = dynamic_cast<SC_Story*>(layer)) {
         out += ",\"next\":" + pagePoint(story->getBtnNext());
     } else if (auto* title = dynamic_cast<SC_Title*>(layer)) {
-        out += ",\"title\":" + (title->isWaitingForTouch() ? pagePoint(title->getRoot()) : std::string("null"));
+        out +=
+            ",\"title\":" + (title->isWaitingForTouch() ? pagePoint(title->getRoot()) : std::string("null"));
     } else if (auto* battle = dynamic_cast<SC_Main*>(layer)) {
         // The stamp buttons that are charged now, and the summon button while it is lit.
         std::string charged;
         for (const Node* button : battle->chargedStampButtons())
             charged += (charged.empty() ? "" : ",") + pagePoint(button);
         out += ",\"stamps\":[" + charged + "]";
-        out += ",\"summon\":" + (battle->isNakamaButtonLit() ? pagePoint(battle->getBtnNakama1()) : std::string("null"));
+        out += ",\"summon\":" +
+               (battle->isNakamaButtonLit() ? pagePoint(battle->getBtnNakama1()) : std::string("null"));
     } else if (auto* home = dynamic_cast<SC_Home*>(layer)) {
         out += ",\"tree\":" + pagePoint(home->getBtnTree());
         out += formatString(",\"hanging\":%d", home->getHangingCoinCount());

@@ -44,13 +44,15 @@ bool step(Run& run) {
     uint32_t pixel = 0;
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(run.view->getRenderer().getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (++run.frame > kWarmUp) run.ms.push_back(ms);
     if (int(run.ms.size()) < kMeasured) return true;
     std::vector<double> sorted = run.ms;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / double(sorted.size());
-    std::printf("busy battle: %d frames, median %.3f ms, mean %.3f ms\n", kMeasured, sorted[sorted.size() / 2], mean);
+    std::printf("busy battle: %d frames, median %.3f ms, mean %.3f ms\n", kMeasured,
+                sorted[sorted.size() / 2], mean);
     std::fflush(stdout);
     return false;
 }
@@ -73,9 +75,11 @@ int main() {
     Director::getInstance()->setRenderer(&run.view->getRenderer());
     run.battle = std::make_unique<bench::BusyBattle>(12);
 #ifdef __EMSCRIPTEN__
-    emscripten_set_main_loop([] {
-        if (!step(run)) emscripten_cancel_main_loop();
-    }, 0, 0);
+    emscripten_set_main_loop(
+        [] {
+            if (!step(run)) emscripten_cancel_main_loop();
+        },
+        0, 0);
 #else
     while (step(run)) {
     }

@@ -18,7 +18,8 @@ public:
     static RefPtr<BackGroundSprite> create();
     // Copies of file placed for scrolling along (ratioX, ratioY); selfMove also moves the
     // layer node itself.
-    static RefPtr<BackGroundSprite> create(const std::string& file, double ratioX, double ratioY, bool selfMove);
+    static RefPtr<BackGroundSprite> create(const std::string& file, double ratioX, double ratioY,
+                                           bool selfMove);
 
     bool init() override;
     bool init(const std::string& file, double ratioX, double ratioY, bool selfMove);

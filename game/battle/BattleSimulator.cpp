@@ -204,10 +204,13 @@ std::string BattleSimulator::Result::toJson() const {
     }
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", timeUsed);
-    auto field = [](const char* name, int value) { return ",\"" + std::string(name) + "\":" + std::to_string(value); };
+    auto field = [](const char* name, int value) {
+        return ",\"" + std::string(name) + "\":" + std::to_string(value);
+    };
     return "{\"outcome\":\"" + outcome + "\"" + field("battlesWon", battlesWon) + ",\"timeUsed\":" + time +
-           field("bearHp", bearHp) + ",\"stampsPlayed\":{" + stamps + "}" + field("damageDealt", damageDealt) +
-           field("damageTaken", damageTaken) + field("moneyEarned", moneyEarned) + "}";
+           field("bearHp", bearHp) + ",\"stampsPlayed\":{" + stamps + "}" +
+           field("damageDealt", damageDealt) + field("damageTaken", damageTaken) +
+           field("moneyEarned", moneyEarned) + "}";
 }
 
 }  // namespace bb

@@ -18,9 +18,9 @@ public:
         std::string mission;  // "mission01"
         std::string stage;    // "stage02"
         uint64_t seed = 0;
-        std::string bot = "greedy";  // "greedy": first charged stamp, summon when lit; "idle": nothing
-        std::string dataDir;         // a save to start from (read, never written); empty: a new game
-        double maxSeconds = 1800;    // battle time before giving up ("unfinished")
+        std::string bot = "greedy";   // "greedy": first charged stamp, summon when lit; "idle": nothing
+        std::string dataDir;          // a save to start from (read, never written); empty: a new game
+        double maxSeconds = 1800;     // battle time before giving up ("unfinished")
         bool decodePictures = false;  // the bot needs only their sizes; measurements want the real work
         std::function<void(uint64_t frame)>
             afterFrame;  // called after each frame, from 0 (the scene entered)

@@ -23,9 +23,7 @@ RefStamp* cmdStampAt(RefChara& chara, int32_t index) {
 bool BuffRules::apply(RefChara& chara, const RefPtr<RefBuff>& buff, Rand48& random) {
     if (!buff || !chara.addBuff(buff)) return false;
     switch (buff->getBuffType()) {
-        case BUFF_SLEEP:
-            setAllCmdStates(chara, STAMP_ASLEEP);
-            break;
+        case BUFF_SLEEP: setAllCmdStates(chara, STAMP_ASLEEP); break;
         case BUFF_SEAL: {
             const auto count = static_cast<int64_t>(chara.getCmdStampList().size());
             const int32_t index = count > 0 ? static_cast<int32_t>(random.next() % count) : -1;
@@ -33,8 +31,7 @@ bool BuffRules::apply(RefChara& chara, const RefPtr<RefBuff>& buff, Rand48& rand
             buff->setIndex(index);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return true;
 }

@@ -95,7 +95,8 @@ void GO_Chara::effectDamage(bool knock) {
     if (knock) {
         stopActionByTag(kStampTag);
         runAction(Sequence::create(
-            Spawn::create(Blink::create(kBlinkTime, kBlinkTimes), MoveTo::create(0.1f, firstPosi_)), recover));
+            Spawn::create(Blink::create(kBlinkTime, kBlinkTimes), MoveTo::create(0.1f, firstPosi_)),
+            recover));
     } else {
         runAction(Sequence::create(Blink::create(kBlinkTime, kBlinkTimes), recover));
     }

@@ -40,9 +40,7 @@ constexpr const char* kWarningSe = "se_sonorail_magical26.mp3";
 
 }  // namespace
 
-RefPtr<Scene> SC_Main::createScene(const std::string&) {
-    return Scene::createWith(SC_Main::create());
-}
+RefPtr<Scene> SC_Main::createScene(const std::string&) { return Scene::createWith(SC_Main::create()); }
 
 void SC_Main::registerScene() {
     SceneRegistry::add("SC_Main", [](Ref*) { return createScene(""); });
@@ -207,7 +205,8 @@ void SC_Main::listenForSkipTap() {
 }
 
 bool SC_Main::isNakamaButtonLit() const {
-    return btnNakama1_ && btnNakama1_->isVisible() && btnNakama1_->getTag() == 1 && btnNakama1_->getScale() > 0;
+    return btnNakama1_ && btnNakama1_->isVisible() && btnNakama1_->getTag() == 1 &&
+           btnNakama1_->getScale() > 0;
 }
 
 std::vector<Node*> SC_Main::chargedStampButtons() const {
@@ -310,7 +309,8 @@ void SC_Main::showMarning() {
     layer(kLayerUi)->addChild(banner);
     auto flash = Sequence::create(CallFunc::create([] { SoundUtil::getInstance()->playSE(kWarningSe); }),
                                   FadeIn::create(0.5f), FadeOut::create(0.5f));
-    banner->runAction(Sequence::create(DelayTime::create(0.3f), Repeat::create(flash, 3), RemoveSelf::create()));
+    banner->runAction(
+        Sequence::create(DelayTime::create(0.3f), Repeat::create(flash, 3), RemoveSelf::create()));
 }
 
 RefPtr<FiniteTimeAction> SC_Main::addStampViewMsgAction(const std::string& text, GO_Chara* speaker) {

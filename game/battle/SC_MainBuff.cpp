@@ -35,7 +35,8 @@ struct BuffLook {
 };
 
 const BuffLook kBuffLooks[] = {
-    {BUFF_POISON, Announce::PlayerOnly, "ど、\n毒ゥううう！？", MarkKind::Particle, "particle_texture_poison.plist", 1.0f},
+    {BUFF_POISON, Announce::PlayerOnly, "ど、\n毒ゥううう！？", MarkKind::Particle,
+     "particle_texture_poison.plist", 1.0f},
     {BUFF_SLEEP, Announce::PlayerOnly, "ね、ねむぅいい！", MarkKind::Particle, "particle_sleep.plist", 0.5f},
     {BUFF_SEAL, Announce::PlayerOnly, "封印されたクマ！？", MarkKind::Icon, "stamp_disable.png", 0.0f},
     {BUFF_ATK_UP, Announce::Red, "攻撃力UP！", MarkKind::Icon, "icon_atk_up.png", 0.0f},
@@ -67,7 +68,8 @@ RefPtr<Node> growingIcon(const std::string& file) {
     icon->setAnchorPoint({0.5f, 0.5f});
     icon->setPosition(kIconMarkAt);
     icon->setScale(kIconStartScale);
-    icon->runAction(Spawn::create(ScaleTo::create(kIconGrowTime, kIconRestScale), FadeIn::create(kIconGrowTime)));
+    icon->runAction(
+        Spawn::create(ScaleTo::create(kIconGrowTime, kIconRestScale), FadeIn::create(kIconGrowTime)));
     return icon;
 }
 
@@ -99,14 +101,9 @@ void SC_Main::addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff) {
             case Announce::PlayerOnly:
                 if (side) view->addMsgPlayer(text);
                 break;
-            case Announce::Red:
-                view->addMsg(text, side, kRed);
-                break;
-            case Announce::Blue:
-                view->addMsg(text, side, kBlue);
-                break;
-            case Announce::None:
-                break;
+            case Announce::Red: view->addMsg(text, side, kRed); break;
+            case Announce::Blue: view->addMsg(text, side, kBlue); break;
+            case Announce::None: break;
         }
     }
     if (Sprite* back = target->getSpBack()) {

@@ -113,7 +113,8 @@ bool SC_Main::isHitGameObject(GameObject* a, GameObject* b) const {
     if (!a || !b) return false;
     const Vec2 pa = a->getPosition();
     const Vec2 pb = b->getPosition();
-    return std::fabs(pa.x - pb.x) < float(b->getHitWidth()) && std::fabs(pa.y - pb.y) < float(b->getHitHeight());
+    return std::fabs(pa.x - pb.x) < float(b->getHitWidth()) &&
+           std::fabs(pa.y - pb.y) < float(b->getHitHeight());
 }
 
 bool SC_Main::isPlayer(GO_Chara* go) const {

@@ -279,9 +279,7 @@ void settleCue(SC_Main& m, GO_Chara& ma, RefChara& enemy, const EntranceCue& c, 
         case Cue::Music:
         case Cue::FireOut:
         case Cue::Header:
-        case Cue::Unlock:
-            instantCue(c, RefPtr<GO_Chara>(&ma), RefPtr<RefChara>(&enemy))(m);
-            return;
+        case Cue::Unlock: instantCue(c, RefPtr<GO_Chara>(&ma), RefPtr<RefChara>(&enemy))(m); return;
         default: return;
     }
 }
@@ -330,9 +328,11 @@ void SC_Main::gameStart(const std::string& charaId) {
 void SC_Main::enterPlain() {
     WeakPtr<SC_Main> self(this);
     RefPtr<RefChara> enemy = refEnemyChara_;
-    enemyGo_->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(kWalkInTime, {-kOffStage, 0}),
+    enemyGo_->runAction(Sequence::create(DelayTime::create(0.5f),
+                                         MoveBy::create(kWalkInTime, {-kOffStage, 0}),
                                          CallFunc::create([self, enemy] {
-                                             if (SC_Main* main = self.get()) main->updateHeaderVs(enemy.get());
+                                             if (SC_Main* main = self.get())
+                                                 main->updateHeaderVs(enemy.get());
                                          })));
     unLockBattle();
 }

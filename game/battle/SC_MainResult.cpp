@@ -231,9 +231,9 @@ void SC_Main::showResult(const std::string& text) {
     dialog->setPosition(centre);
     root->addChild(dialog);
 
-    const char* title = cleared                                   ? "CLEAR!!"
+    const char* title = cleared                                  ? "CLEAR!!"
                         : timeLimitFlag_ && gameTimer_->isFull() ? "TIME OUT!!"
-                                                                  : "GAME OVER!!";
+                                                                 : "GAME OVER!!";
     auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", battletexts::kResultTitleSize);
     titleText->setPosition(320, 800);
     titleText->setAnchorPoint({0.5f, 0.5f});

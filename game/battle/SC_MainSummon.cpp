@@ -112,7 +112,8 @@ void SC_Main::updateSummonPower() {
         seg > 0 ? clamp01((time - 2 * seg) / seg) : 1.0f,
     };
     for (int k = 0; k < 3; ++k) {
-        if (auto* bar = gauge->getChildByTag<Sprite>(k + 1)) bar->setTextureRect(Rect(0, 0, fill[k] * kBarWidth, kBarHeight));
+        if (auto* bar = gauge->getChildByTag<Sprite>(k + 1))
+            bar->setTextureRect(Rect(0, 0, fill[k] * kBarWidth, kBarHeight));
     }
     int level = 3;
     for (int k = 0; k < 3; ++k) {

@@ -1,9 +1,9 @@
 #include "game/battle/StampButton.h"
 
 #include "engine/action/Actions.h"
-#include "game/scenes/Utils.h"
 #include "game/battle/StampCharge.h"
 #include "game/core/SoundUtil.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {

@@ -259,27 +259,15 @@ void StampLineView::changeBg(const std::string& name) {
         return;
     }
     switch (change->leave) {
-        case Leave::Sink:
-            sinkOldScenery();
-            break;
-        case Leave::Retreat:
-            retreatOldScenery();
-            break;
-        case Leave::FadeGallery:
-            fadeOutGallery();
-            break;
+        case Leave::Sink: sinkOldScenery(); break;
+        case Leave::Retreat: retreatOldScenery(); break;
+        case Leave::FadeGallery: fadeOutGallery(); break;
     }
     for (const SceneryLayer& l : change->layers) addSceneryLayer(l.file, l.ratio, l.tag, l.at);
     switch (change->arrive) {
-        case Arrive::Rise:
-            riseNewScenery(change->firstTag, change->count);
-            break;
-        case Arrive::MoveIn:
-            arriveNewScenery(change->firstTag, change->count);
-            break;
-        case Arrive::Unveil:
-            fadeInPainting(change->firstTag);
-            break;
+        case Arrive::Rise: riseNewScenery(change->firstTag, change->count); break;
+        case Arrive::MoveIn: arriveNewScenery(change->firstTag, change->count); break;
+        case Arrive::Unveil: fadeInPainting(change->firstTag); break;
     }
 }
 
@@ -432,9 +420,7 @@ void StampLineView::setStampResult(int row, STAMP_RESULT result) {
         target->addChild(mark);
     };
     switch (result) {
-        case STAMP_RESULT_HIT:
-            addMark("stamp_result_hit.png", 0.3f);
-            break;
+        case STAMP_RESULT_HIT: addMark("stamp_result_hit.png", 0.3f); break;
         case STAMP_RESULT_CANCEL: {
             addMark("stamp_result_cancel.png", 0.5f);
             const auto shake =
@@ -442,8 +428,7 @@ void StampLineView::setStampResult(int row, STAMP_RESULT result) {
             target->runAction(Repeat::create(shake, 5));
             break;
         }
-        default:
-            break;  // no other outcome is marked
+        default: break;  // no other outcome is marked
     }
 }
 

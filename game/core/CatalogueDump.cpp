@@ -1,9 +1,8 @@
 #include "game/core/CatalogueDump.h"
 
+#include <cxxabi.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>

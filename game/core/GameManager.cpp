@@ -36,11 +36,13 @@ constexpr const char* kGachaOpeningStage = "01";
 constexpr const char* kHomeLayerName = "SC_Home";
 // The screens that show money, statuses or stamps a trade changed; after an undone trade they
 // are left for a freshly built home. Battles and stories go on.
-const std::string_view kTradeScenes[] = {"SC_Home", "SC_Menu", "SC_Bear", "SC_GachaGirl", "SC_Gacha", "SC_Present"};
+const std::string_view kTradeScenes[] = {"SC_Home",      "SC_Menu",  "SC_Bear",
+                                         "SC_GachaGirl", "SC_Gacha", "SC_Present"};
 
 const char* const kMissionIds[] = {"mission01", "mission02", "mission03", "mission04", "mission05"};
 const char* const kEventIds[] = {"event01"};
 // The Lv10 Madani stands second; it is built from the levelled-Madani prefix below.
+// clang-format off
 const char* const kEnemyIds[] = {
     "madani", "", "malion", "magamo", "mash", "magicmash", "mandrake", "marimo", "madahoshigame",
     "madazaru", "madalizard", "madamenfukurou", "madagascar", "mamushigusa", "mamushi", "matatabi",
@@ -55,6 +57,7 @@ const char* const kBearStampIds[] = {
     "stamp_kuma_salmon_missile", "stamp_kuma_shikuzan", "stamp_kuma_tetsuzanko", "stamp_kuma_shockwave",
     "stamp_kuma_coffee", "stamp_kuma_fire",
 };
+// clang-format on
 
 struct DefaultBear {
     const char* name = "ブルノ";
@@ -149,8 +152,9 @@ void GameManager::buildCatalogue() {
     StampFactory& factory = *StampFactory::getInstance();
     CharaList enemies;
     for (size_t i = 0; i < std::size(kEnemyIds); ++i) {
-        const std::string id = i == kLevelledMadaniSlot ? std::string(kMadaniDiffPrefix) + kLevelledMadaniLevel
-                                                         : std::string(kEnemyIds[i]);
+        const std::string id = i == kLevelledMadaniSlot
+                                   ? std::string(kMadaniDiffPrefix) + kLevelledMadaniLevel
+                                   : std::string(kEnemyIds[i]);
         if (auto chara = factory.createChara(id)) {
             enemies.push_back(std::move(chara));
         } else {
@@ -252,7 +256,8 @@ RefPtr<RefChara> GameManager::loadChara(const std::string& id) {
         const std::string key = charaKey(slot.key, id);
         const int saved = s.getInt(key, 0);
         const int value = std::clamp(saved, 0, RefStatus::kLimit);
-        if (value != saved) logWarn("loadChara %s: %s %d out of range, using %d", id.c_str(), key.c_str(), saved, value);
+        if (value != saved)
+            logWarn("loadChara %s: %s %d out of range, using %d", id.c_str(), key.c_str(), saved, value);
         ((*chara).*slot.set)(RefStatus::create(value));
     }
     StampFactory& factory = *StampFactory::getInstance();
@@ -288,10 +293,13 @@ int GameManager::isGetStamp(const RefStamp& stamp) const {
 }
 
 void GameManager::addStampNum(const RefStamp& stamp, int delta) {
-    saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), clampedAdd(isGetStamp(stamp), delta, 0, kStampNumMax));
+    saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()),
+            clampedAdd(isGetStamp(stamp), delta, 0, kStampNumMax));
 }
 
-void GameManager::clearStampNum(const RefStamp& stamp) { saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), 0); }
+void GameManager::clearStampNum(const RefStamp& stamp) {
+    saveInt(charaKey(STAMP_NUM_ID, stamp.getStampId()), 0);
+}
 
 int GameManager::loadCounter(const char* format, const std::string& id) const {
     return store().getInt(charaKey(format, id), 0);
@@ -302,7 +310,9 @@ void GameManager::addCounter(const char* format, const std::string& id, int delt
     saveInt(charaKey(format, id), clampedAdd(loadCounter(format, id), delta, INT_MIN, INT_MAX));
 }
 
-int GameManager::getEnemyInfo(const RefChara& chara) const { return loadCounter(ENEMY_NUM_ID, chara.getCharaId()); }
+int GameManager::getEnemyInfo(const RefChara& chara) const {
+    return loadCounter(ENEMY_NUM_ID, chara.getCharaId());
+}
 void GameManager::addEnemyInfo(const RefChara& chara, int delta) {
     addCounter(ENEMY_NUM_ID, chara.getCharaId(), delta);
 }
@@ -342,12 +352,14 @@ void GameManager::saveTogether(const std::function<void()>& fn) { store().batch(
 void GameManager::undoLostWrites(bool tell) {
     loadGameStatus();
     // A new game whose first save was lost keeps its bear in memory: there is none to go back to.
-    if (!store().getString(charaKey(CHARA_IMG_ID, kBearId), "").empty()) setRefPlayerChara(loadChara(kBearId));
+    if (!store().getString(charaKey(CHARA_IMG_ID, kBearId), "").empty())
+        setRefPlayerChara(loadChara(kBearId));
     if (tell) MessageBox::show(tr(kSaveLostText), tr(kSaveLostTitle));
     const Scene* scene = Director::getInstance()->getRunningScene();
     const auto& children = scene ? scene->getChildren() : std::vector<RefPtr<Node>>{};
     const std::string layer = children.size() >= 2 ? children[1]->getName() : "";
-    const bool showsTrades = std::find(std::begin(kTradeScenes), std::end(kTradeScenes), layer) != std::end(kTradeScenes);
+    const bool showsTrades =
+        std::find(std::begin(kTradeScenes), std::end(kTradeScenes), layer) != std::end(kTradeScenes);
     if (showsTrades) SceneRegistry::replaceRunning(kHomeLayerName);
 }
 

@@ -65,7 +65,8 @@ public:
     // Told once when changes could not be saved and were undone.
     static constexpr const char* kSaveLostTitle = "セーブできません";
     static constexpr const char* kSaveLostText =
-        "セーブできなかったクマ…\nいまのは なかったことに したクマ。\nディスクの空きを たしかめてほしいクマ！";
+        "セーブできなかったクマ…\nいまのは なかったことに したクマ。\nディスクの空きを "
+        "たしかめてほしいクマ！";
 
     static GameManager* getInstance();
     // Drops the instance so the next getInstance starts fresh (tests).

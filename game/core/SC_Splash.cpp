@@ -7,9 +7,7 @@
 
 namespace bb {
 
-RefPtr<Scene> SC_Splash::createScene() {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Splash::createScene() { return Scene::createWith(create()); }
 
 void SC_Splash::registerScene() {
     SceneRegistry::add("SC_Splash", [](Ref*) { return createScene(); });

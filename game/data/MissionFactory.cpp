@@ -130,8 +130,8 @@ RefPtr<RefMission> MissionFactory::createMission(const std::string& id) const {
 }
 
 RefPtr<RefStage> MissionFactory::createStage(const std::string& id, const std::string& storyOp,
-                                             const std::string& storyEnd, const std::string& iconId, int level,
-                                             int timeLimit, int bonus) const {
+                                             const std::string& storyEnd, const std::string& iconId,
+                                             int level, int timeLimit, int bonus) const {
     auto stage = RefStage::create();
     stage->setId(id);
     stage->setStoryOp(storyOp);

@@ -16,8 +16,9 @@ public:
 
     // An id outside the catalogue gives a mission with only that id and no stages.
     RefPtr<RefMission> createMission(const std::string& id) const;
-    RefPtr<RefStage> createStage(const std::string& id, const std::string& storyOp, const std::string& storyEnd,
-                                 const std::string& iconId, int level, int timeLimit, int bonus) const;
+    RefPtr<RefStage> createStage(const std::string& id, const std::string& storyOp,
+                                 const std::string& storyEnd, const std::string& iconId, int level,
+                                 int timeLimit, int bonus) const;
     RefPtr<RefBattle> createBattle(const std::string& charaId) const;
 };
 

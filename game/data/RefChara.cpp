@@ -13,12 +13,9 @@ namespace {
 // Summon cost per summon level; other levels keep whatever cost the character has.
 float summonCostFor(SummonType type) {
     switch (type) {
-        case SUMMON_LV1:
-            return 30.0f;
-        case SUMMON_LV2:
-            return 60.0f;
-        case SUMMON_LV3:
-            return 90.0f;
+        case SUMMON_LV1: return 30.0f;
+        case SUMMON_LV2: return 60.0f;
+        case SUMMON_LV3: return 90.0f;
     }
     return -1.0f;
 }

@@ -340,18 +340,12 @@ const MaStampRow& madaniStampRow(MadaniSkill skill) {
     static const MaStampRow kBloodMissile{
         "", kCmd, makeStamp<RefStampMadaniBloodMissile>, "ブラッドミサイル", "stamp_madani_blood.png", 0.0f};
     switch (skill) {
-        case MadaniSkill::Drain:
-            return kDrain;
-        case MadaniSkill::Jump:
-            return kJump;
-        case MadaniSkill::Blood:
-            return kBlood;
-        case MadaniSkill::Poison:
-            return kPoison;
-        case MadaniSkill::PoisonLv10:
-            return kPoisonLv10;
-        case MadaniSkill::BloodMissile:
-            return kBloodMissile;
+        case MadaniSkill::Drain: return kDrain;
+        case MadaniSkill::Jump: return kJump;
+        case MadaniSkill::Blood: return kBlood;
+        case MadaniSkill::Poison: return kPoison;
+        case MadaniSkill::PoisonLv10: return kPoisonLv10;
+        case MadaniSkill::BloodMissile: return kBloodMissile;
     }
     return kDrain;
 }

@@ -157,8 +157,9 @@ StoryFactory* StoryFactory::getInstance() {
     return &instance;
 }
 
-RefPtr<RefScene> StoryFactory::createScene(const std::string& text, const std::string& img, const std::string& bgm,
-                                           const std::string& se, const std::string& effect) const {
+RefPtr<RefScene> StoryFactory::createScene(const std::string& text, const std::string& img,
+                                           const std::string& bgm, const std::string& se,
+                                           const std::string& effect) const {
     auto scene = RefScene::create();
     scene->setText(text);
     scene->setImg(img);
@@ -168,8 +169,8 @@ RefPtr<RefScene> StoryFactory::createScene(const std::string& text, const std::s
     return scene;
 }
 
-RefPtr<RefScene> StoryFactory::createScene(const std::string& text, const std::string& img, const std::string& bgm,
-                                           const std::string& se) const {
+RefPtr<RefScene> StoryFactory::createScene(const std::string& text, const std::string& img,
+                                           const std::string& bgm, const std::string& se) const {
     return createScene(text, img, bgm, se, "");
 }
 

@@ -20,16 +20,16 @@ using Registration = void (*)();
 
 // In the order the player first meets them; one a line.
 const Registration kScenes[] = {
-    SC_Splash::registerScene,   // half a second of nothing at launch
-    SC_Ma::registerScene,       // the logo
-    SC_Story::registerScene,    // the stories around the stages
-    SC_Main::registerScene,     // the battle
-    SC_Title::registerScene,    // the title
-    SC_Home::registerScene,     // home and the money tree
-    SC_Menu::registerScene,     // missions and events
-    SC_Bear::registerScene,     // the bear's statuses, stamps and allies
-    SC_Present::registerScene,  // the present code
-    SC_Store::registerScene,    // the publisher's links
+    SC_Splash::registerScene,     // half a second of nothing at launch
+    SC_Ma::registerScene,         // the logo
+    SC_Story::registerScene,      // the stories around the stages
+    SC_Main::registerScene,       // the battle
+    SC_Title::registerScene,      // the title
+    SC_Home::registerScene,       // home and the money tree
+    SC_Menu::registerScene,       // missions and events
+    SC_Bear::registerScene,       // the bear's statuses, stamps and allies
+    SC_Present::registerScene,    // the present code
+    SC_Store::registerScene,      // the publisher's links
     SC_GachaGirl::registerScene,  // the gacha shop
     SC_Gacha::registerScene,      // one draw
 };

@@ -72,9 +72,7 @@ int32_t SC_Bear::statusPrice(int32_t level, const BearStatusRow& row) {
     return price;
 }
 
-RefPtr<Scene> SC_Bear::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Bear::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Bear::registerScene() {
     SceneRegistry::add(kName, [](Ref*) { return createScene(""); });

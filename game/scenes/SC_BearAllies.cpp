@@ -129,7 +129,8 @@ void SC_Bear::addNakamaSlot(Node* bar, RefChara* chara, int slot) {
     const Vec2 position{float(slot) * kSlotStride + kSlotFirstX, 0};
     RefPtr<Button> button;
     if (ally) {
-        button = Utils::createButton(slotImage(ally->getSummonType()), "", "", Button::kDefaultTitleSize, position);
+        button = Utils::createButton(slotImage(ally->getSummonType()), "", "", Button::kDefaultTitleSize,
+                                     position);
         auto clip = ClippingNode::create(Sprite::create(kClipImage));
         clip->setInverted(false);
         clip->setAlphaThreshold(0);
@@ -266,8 +267,8 @@ void SC_Bear::showEnemyInfo(RefChara* enemy, int slot) {
     const std::string skillName = known && skill ? skill->getName() : kUnknown;
     const std::string skillDetail = known && skill ? skill->getDetail() : kUnknown;
     // Just under the top of its box, clear of the detail below.
-    cardText(card, trf("スキル：%s（Lv%s）", skillName.c_str(), look.level), 34, {320, 362},
-             "txStampName", {0.5f, 1.0f})
+    cardText(card, trf("スキル：%s（Lv%s）", skillName.c_str(), look.level), 34, {320, 362}, "txStampName",
+             {0.5f, 1.0f})
         ->setFitSize(kCardLineFit);
     auto detail = cardText(card, skillDetail, 30, {50, 305}, "txStampDetail", {0, 1.0f});
     detail->setHorizontalAlignment(TextHAlignment::Left);

@@ -33,8 +33,9 @@ struct StampText {
     Vec2 position;
 };
 const StampText kStampTexts[] = {
-    {"txRare", 30, {0, 320}},          {"txStampName", 46, {0, 360}},     {"txStampDetail", 30, {0, 0}},
-    {"txStampDetailNum", 20, {0, kNoteY}}, {"txStampNum", 34, {-220, 220}},
+    {"txRare", 30, {0, 320}},        {"txStampName", 46, {0, 360}},
+    {"txStampDetail", 30, {0, 0}},   {"txStampDetailNum", 20, {0, kNoteY}},
+    {"txStampNum", 34, {-220, 220}},
 };
 constexpr const char* kStampButtonImage = "home_btn_normal.png";
 constexpr float kStampButtonTitleSize = 50;

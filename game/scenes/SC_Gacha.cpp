@@ -53,10 +53,8 @@ struct Celebration {
     float turnSeconds;  // one whole turn
 };
 const Celebration kCelebrations[] = {
-    {STAMP_RANK_NORMAL, {150, 200, 255}, 110, 24},
-    {STAMP_RANK_MAMA_RARE, {255, 230, 120}, 160, 14},
-    {STAMP_RANK_MAJI_RARE, {255, 150, 200}, 200, 9},
-    {STAMP_RANK_MAJI_HANAPANEE_RARE, {255, 130, 80}, 230, 6},
+    {STAMP_RANK_NORMAL, {150, 200, 255}, 110, 24},   {STAMP_RANK_MAMA_RARE, {255, 230, 120}, 160, 14},
+    {STAMP_RANK_MAJI_RARE, {255, 150, 200}, 200, 9}, {STAMP_RANK_MAJI_HANAPANEE_RARE, {255, 130, 80}, 230, 6},
     {STAMP_RANK_MARVELOUS, {255, 255, 255}, 255, 4},
 };
 const Celebration& celebrationFor(int32_t rank) {
@@ -119,9 +117,7 @@ RefPtr<FiniteTimeAction> growInAfter(float delay) {
 
 // --- creation ---------------------------------------------------------------------------
 
-RefPtr<Scene> SC_Gacha::createScene(RefGacha* gacha) {
-    return Scene::createWith(create(gacha));
-}
+RefPtr<Scene> SC_Gacha::createScene(RefGacha* gacha) { return Scene::createWith(create(gacha)); }
 
 void SC_Gacha::registerScene() {
     SceneRegistry::add(kName, [](Ref* arg) { return createScene(dynamic_cast<RefGacha*>(arg)); });
@@ -274,7 +270,8 @@ void SC_Gacha::revealGirl() {
 }
 
 void SC_Gacha::revealKuma() {
-    const Motion shake = Motion().move({0, kFaceShake}, kFaceShakeTime).move({0, -kFaceShake}, kFaceShakeTime);
+    const Motion shake =
+        Motion().move({0, kFaceShake}, kFaceShakeTime).move({0, -kFaceShake}, kFaceShakeTime);
     Motion()
         .repeat(kFaceShakes, shake)
         .call([this] { showStamp(); })

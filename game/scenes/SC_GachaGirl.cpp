@@ -94,9 +94,7 @@ RefPtr<Sprite> centredSprite(const char* file, Vec2 position) {
 
 // --- creation ---------------------------------------------------------------------------
 
-RefPtr<Scene> SC_GachaGirl::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_GachaGirl::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_GachaGirl::registerScene() {
     SceneRegistry::add(kName, [](Ref*) { return createScene(""); });
@@ -222,7 +220,8 @@ void SC_GachaGirl::updateMsg(const std::string& text) {
     const Size textSize = label->getContentSize();
     label->setPosition(kBalloonPadX, textSize.height + kBalloonPadBottom);
     balloon->addChild(label);
-    balloon->setContentSize({textSize.width + 2 * kBalloonPadX, textSize.height + kBalloonPadTop + kBalloonPadBottom});
+    balloon->setContentSize(
+        {textSize.width + 2 * kBalloonPadX, textSize.height + kBalloonPadTop + kBalloonPadBottom});
     balloon->setAnchorPoint({0, 1});
     balloon->setPosition(kBalloonTopLeft);
     layer->addChild(balloon);

@@ -107,9 +107,7 @@ RefPtr<Action> blinkForever(float half) {
 
 // --- creation ---------------------------------------------------------------------------
 
-RefPtr<Scene> SC_Home::createScene(const std::string&) {
-    return Scene::createWith(SC_Home::create());
-}
+RefPtr<Scene> SC_Home::createScene(const std::string&) { return Scene::createWith(SC_Home::create()); }
 
 void SC_Home::registerScene() {
     SceneRegistry::add(kName, [](Ref*) { return createScene(""); });

@@ -28,7 +28,8 @@ constexpr float kBobTime = 0.5f;
 
 bool touchesSprite(const Sprite* sprite, const Touch* touch) {
     const Size size = sprite->getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(sprite->convertToNodeSpace(touch->getLocation()));
+    return Rect(0, 0, size.width, size.height)
+        .containsPoint(sprite->convertToNodeSpace(touch->getLocation()));
 }
 
 }  // namespace
@@ -103,7 +104,9 @@ void SC_Home::onAssistantTapped(Sprite* assistant) {
 
 // --- listener events -----------------------------------------------------------------------
 
-void SC_Home::adViewDidReceiveAd(const std::string& name) { logInfo("admob adViewDidReceiveAd %s", name.c_str()); }
+void SC_Home::adViewDidReceiveAd(const std::string& name) {
+    logInfo("admob adViewDidReceiveAd %s", name.c_str());
+}
 
 void SC_Home::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& message) {
     logInfo("admob adViewDidFailToReceiveAdWithError %s %s", name.c_str(), message.c_str());

@@ -3,9 +3,9 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
-#include "engine/scene/Label.h"
 #include "game/core/GameManager.h"
 #include "game/core/Motion.h"
 #include "game/core/SoundUtil.h"
@@ -76,8 +76,9 @@ int SC_Home::getTreeCapacity() const {
 
 int SC_Home::getHangingCoinCount() const {
     const auto& coins = spTreeCoin_->getChildren();
-    return static_cast<int>(std::count_if(coins.begin(), coins.end(),
-                                          [](const RefPtr<Node>& coin) { return coin->getTag() != kTagFallingCoin; }));
+    return static_cast<int>(std::count_if(coins.begin(), coins.end(), [](const RefPtr<Node>& coin) {
+        return coin->getTag() != kTagFallingCoin;
+    }));
 }
 
 void SC_Home::updateMoneyTree(int money) {

@@ -18,9 +18,7 @@ Vec2 windowCentre() {
 
 }  // namespace
 
-RefPtr<Scene> SC_Ma::createScene() {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Ma::createScene() { return Scene::createWith(create()); }
 
 void SC_Ma::registerScene() {
     SceneRegistry::add("SC_Ma", [](Ref*) { return createScene(); });

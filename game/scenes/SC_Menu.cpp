@@ -114,9 +114,7 @@ RefPtr<Action> blinkForever() {
 
 }  // namespace
 
-RefPtr<Scene> SC_Menu::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Menu::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Menu::registerScene() {
     SceneRegistry::add(kName, [](Ref*) { return createScene(""); });

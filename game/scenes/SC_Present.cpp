@@ -49,9 +49,7 @@ constexpr float kPopSettle = 0.2f;
 
 }  // namespace
 
-RefPtr<Scene> SC_Present::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Present::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Present::registerScene() {
     SceneRegistry::add("SC_Present", [](Ref*) { return createScene(""); });

@@ -47,9 +47,7 @@ RefPtr<Node> createCard(const char* image) {
 
 }  // namespace
 
-RefPtr<Scene> SC_Store::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Store::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Store::registerScene() {
     SceneRegistry::add("SC_Store", [](Ref*) { return createScene(""); });

@@ -38,9 +38,7 @@ bool isCurrent(const char* missionId, const char* stageId) {
 
 }  // namespace
 
-RefPtr<Scene> SC_Story::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Story::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Story::registerScene() {
     SceneRegistry::add("SC_Story", [](Ref*) { return createScene(""); });
@@ -102,14 +100,9 @@ void SC_Story::chooseStory() {
     std::string id;
     switch (gm.getMissionState()) {
         case MissionStatus::Opening:
-        case MissionStatus::StoryOnly:
-            id = stage ? stage->getStoryOp() : "";
-            break;
-        case MissionStatus::Cleared:
-            id = stage ? stage->getStoryEnd() : "";
-            break;
-        case MissionStatus::Lost:
-            break;
+        case MissionStatus::StoryOnly: id = stage ? stage->getStoryOp() : ""; break;
+        case MissionStatus::Cleared: id = stage ? stage->getStoryEnd() : ""; break;
+        case MissionStatus::Lost: break;
     }
     setRefStory(StoryFactory::getInstance()->createStory(id));
 }
@@ -157,12 +150,8 @@ void SC_Story::showSceneAt(int index) {
 void SC_Story::finish() {
     if (Button* next = btnNext_.get()) next->setVisible(false);
     switch (GameManager::getInstance()->getMissionState()) {
-        case MissionStatus::Opening:
-            zoomIntoBattle();
-            break;
-        case MissionStatus::StoryOnly:
-            goOther();
-            break;
+        case MissionStatus::Opening: zoomIntoBattle(); break;
+        case MissionStatus::StoryOnly: goOther(); break;
         default:
             if (isCurrent(kPrologueMission, kPrologueStage)) {
                 goTitle();

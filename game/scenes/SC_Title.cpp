@@ -49,9 +49,7 @@ Sprite* addPicture(Node* parent, const char* file, Vec2 position, float scale = 
 
 }  // namespace
 
-RefPtr<Scene> SC_Title::createScene(const std::string&) {
-    return Scene::createWith(create());
-}
+RefPtr<Scene> SC_Title::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Title::registerScene() {
     SceneRegistry::add("SC_Title", [](Ref*) { return createScene(""); });

@@ -165,7 +165,8 @@ void HttpUtils::parseTopic(const std::string& body) {
     rapidjson::Document doc;
     // Text that is not UTF-8 is no JSON answer; it would reach the labels otherwise. Iterative, so no
     // nesting the depth check lets through can run the parser off the end of the stack.
-    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(body.c_str(),
+                                                                                      body.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         logWarn("news: answer is not JSON (%zu bytes), list kept", body.size());
         return;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/action/StepBuilder.h"
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/WeakPtr.h"
-#include "game/stamps/SkillPatterns.h"
-#include "engine/action/StepBuilder.h"
 #include "game/core/Motion.h"
+#include "game/stamps/SkillPatterns.h"
 
 namespace bb {
 

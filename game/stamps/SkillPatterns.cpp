@@ -6,9 +6,9 @@
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/SoundUtil.h"
+#include "game/scenes/Utils.h"
 #include "game/stamps/Projectile.h"
 #include "game/stamps/RefStamp.h"
-#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -23,12 +23,9 @@ constexpr int kFanPellets = 10;
 Node* partOf(GO_Chara* actor, SkillPart part) {
     if (!actor) return nullptr;
     switch (part) {
-        case SkillPart::Actor:
-            return actor;
-        case SkillPart::Sprite:
-            return actor->getSpChara();
-        case SkillPart::Back:
-            return actor->getSpBack();
+        case SkillPart::Actor: return actor;
+        case SkillPart::Sprite: return actor->getSpChara();
+        case SkillPart::Back: return actor->getSpBack();
     }
     return nullptr;
 }

@@ -76,14 +76,9 @@ constexpr const char* kBattleArgs = "--battle mission02/stage01 --frames 420 --s
 void damage(const std::string& path, const std::string& original, Damage how) {
     fs::remove(path);
     switch (how) {
-        case Damage::Missing:
-            return;
-        case Damage::Garbage:
-            test::writeFile(path, "this is not what the name says\n");
-            return;
-        case Damage::Empty:
-            test::writeFile(path, "");
-            return;
+        case Damage::Missing: return;
+        case Damage::Garbage: test::writeFile(path, "this is not what the name says\n"); return;
+        case Damage::Empty: test::writeFile(path, ""); return;
         case Damage::CutInHalf: {
             const std::string bytes = test::readFile(original);
             test::writeFile(path, bytes.substr(0, bytes.size() / 2));

@@ -169,8 +169,9 @@ TEST_F(CommandLineRun, ASecondCopyOnASaveInUseSaysSoAndStops) {
     {
         const auto held = SaveLock::acquire(data);  // the first copy, still running
         ASSERT_TRUE(held);
-        for (const char* args : {"--headless --frames 30", "--battle mission01/stage01 --headless --frames 30",
-                                 "--reset-save --headless"}) {
+        for (const char* args :
+             {"--headless --frames 30", "--battle mission01/stage01 --headless --frames 30",
+              "--reset-save --headless"}) {
             SCOPED_TRACE(args);
             const Outcome r = run(args);
             EXPECT_EQ(r.status, 1);

@@ -24,11 +24,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/Services.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/core/GameManager.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Bear.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/Files.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"

@@ -2,11 +2,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "ui/AdOverlay.h"
-#include "services/simulated/DesktopAdPlugin.h"
 #include "engine/services/Services.h"
+#include "services/simulated/DesktopAdPlugin.h"
 #include "support/RecordingAdListener.h"
 #include "support/TouchDriver.h"
+#include "ui/AdOverlay.h"
 
 using namespace bb;
 using test::RecordingAdListener;
@@ -72,8 +72,8 @@ TEST_F(DesktopAdPluginTest, TheOverlayTakesEveryTouchAndItsCloseButtonOrEscapeEn
     };
     const std::vector<std::string> interstitial{"willPresent next_level", "willLeave next_level",
                                                 "willDismiss next_level", "didDismiss next_level"};
-    const std::vector<std::string> rewarded{"willPresent rewarded", "willLeave rewarded", "willDismiss rewarded",
-                                            "didDismiss rewarded"};
+    const std::vector<std::string> rewarded{"willPresent rewarded", "willLeave rewarded",
+                                            "willDismiss rewarded", "didDismiss rewarded"};
     const Case cases[] = {
         {"next_level", false, interstitial},
         {"rewarded", false, rewarded},

@@ -167,7 +167,8 @@ TEST_F(SdlAudioEngineTest, ByDefaultSoundsAreFoundThroughTheAssetRoots) {
         SdlAudioEngine audio;
         audio.playBackgroundMusic("tone.wav", true);
         EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << log.joined();
-        EXPECT_EQ(audio.playEffect("game_sonorail_1_battle08.mp3"), 0u) << "the bundled assets are not a root now";
+        EXPECT_EQ(audio.playEffect("game_sonorail_1_battle08.mp3"), 0u)
+            << "the bundled assets are not a root now";
     }
     FileUtils::getInstance()->resetSearchPaths();
     EXPECT_EQ(log.count("game_sonorail_1_battle08.mp3"), 1u) << log.joined();

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "engine/services/Clock.h"
-#include "services/desktop/DesktopHostBridge.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
+#include "services/desktop/DesktopHostBridge.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/RecordingHostBridge.h"

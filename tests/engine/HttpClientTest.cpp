@@ -3,8 +3,8 @@
 #include <optional>
 #include <thread>
 
-#include "services/curl/CurlHttpClient.h"
 #include "engine/services/Services.h"
+#include "services/curl/CurlHttpClient.h"
 #include "support/LocalHttpServer.h"
 #include "support/StepUntil.h"
 

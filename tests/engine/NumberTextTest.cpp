@@ -16,9 +16,9 @@ TEST(NumberText, ReadsTheWholeTextAsDecimalOrRefusesIt) {
         double value;
     };
     const Case cases[] = {
-        {"0", true, 0},         {"-1.5", true, -1.5},    {"2.5e3", true, 2500}, {".25", true, 0.25},
-        {"", false, 0},         {"+1", false, 0},        {" 1", false, 0},      {"1 ", false, 0},
-        {"1x", false, 0},       {"0x10", false, 0},      {"1,5", false, 0},     {"-", false, 0},
+        {"0", true, 0},   {"-1.5", true, -1.5}, {"2.5e3", true, 2500}, {".25", true, 0.25},
+        {"", false, 0},   {"+1", false, 0},     {" 1", false, 0},      {"1 ", false, 0},
+        {"1x", false, 0}, {"0x10", false, 0},   {"1,5", false, 0},     {"-", false, 0},
     };
     for (const Case& c : cases) {
         double out = 42;

@@ -43,12 +43,9 @@ std::vector<uint8_t> deflated(const std::vector<uint8_t>& bytes, int windowBits)
 
 std::string packBase64(const std::vector<uint8_t>& bytes, Packing packing) {
     switch (packing) {
-        case Packing::Gzip:
-            return base64(deflated(bytes, 15 + 16));
-        case Packing::Zlib:
-            return base64(deflated(bytes, 15));
-        case Packing::Plain:
-            break;
+        case Packing::Gzip: return base64(deflated(bytes, 15 + 16));
+        case Packing::Zlib: return base64(deflated(bytes, 15));
+        case Packing::Plain: break;
     }
     return base64(bytes);
 }

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "support/LogCapture.h"
-#include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Image.h"
@@ -14,6 +12,8 @@
 #include "engine/platform/SdlView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 using namespace bb;
 
@@ -34,7 +34,8 @@ public:
     }
     bool init() override {
         Layer::init();
-        for (auto [size, color] : {std::pair{Size(640, 1136), Color3B{0, 255, 0}}, {Size(100, 100), Color3B{255, 0, 0}}}) {
+        for (auto [size, color] :
+             {std::pair{Size(640, 1136), Color3B{0, 255, 0}}, {Size(100, 100), Color3B{255, 0, 0}}}) {
             auto s = Sprite::create();
             s->setTextureRect(Rect(Vec2(), size));
             s->setColor(color);
@@ -77,8 +78,9 @@ int runWith(ProbeApp& app, std::vector<const char*> args) {
 }  // namespace
 
 TEST(LaunchOptions, ParsesTheSwitchesAndRejectsMalformedValues) {
-    const char* good[] = {"app", "--headless", "--frames", "12", "--screenshot", "a.png", "--window", "800x600",
-                          "--renderer", "software", "--data-dir", "/tmp/d", "--config", "/tmp/c.json"};
+    const char* good[] = {"app",        "--headless", "--frames", "12",         "--screenshot",
+                          "a.png",      "--window",   "800x600",  "--renderer", "software",
+                          "--data-dir", "/tmp/d",     "--config", "/tmp/c.json"};
     const LaunchOptions o = LaunchOptions::parse(int(std::size(good)), good);
     EXPECT_TRUE(o.valid);
     EXPECT_TRUE(o.headless);
@@ -94,8 +96,8 @@ TEST(LaunchOptions, ParsesTheSwitchesAndRejectsMalformedValues) {
 
     test::LogCapture log;
     const std::vector<std::vector<const char*>> bad = {
-        {"app", "--frames", "ten"}, {"app", "--frames", "-3"}, {"app", "--window", "800"},
-        {"app", "--window", "0x600"}, {"app", "--screenshot"}, {"app", "--fulscreen"}};
+        {"app", "--frames", "ten"},   {"app", "--frames", "-3"}, {"app", "--window", "800"},
+        {"app", "--window", "0x600"}, {"app", "--screenshot"},   {"app", "--fulscreen"}};
     for (const auto& args : bad) {
         const LaunchOptions b = LaunchOptions::parse(int(args.size()), args.data());
         EXPECT_FALSE(b.valid) << args[1];
@@ -106,8 +108,8 @@ TEST(LaunchOptions, ParsesTheSwitchesAndRejectsMalformedValues) {
 TEST(Application, HeadlessRunStepsExactFramesAndWritesTheLastOne) {
     test::ScratchDir dir;
     ProbeApp app;
-    EXPECT_EQ(runWith(app, {"--headless", "--frames", "5", "--screenshot", dir.file("last.png").c_str(), "--window",
-                            "320x568"}),
+    EXPECT_EQ(runWith(app, {"--headless", "--frames", "5", "--screenshot", dir.file("last.png").c_str(),
+                            "--window", "320x568"}),
               0);
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(app.counts.frames, 5);
@@ -138,7 +140,8 @@ TEST(Application, FailedLaunchOrBadArgumentsGiveAnErrorCode) {
     EXPECT_EQ(confused.launches, 0);
 
     ProbeApp unwritable;
-    EXPECT_NE(runWith(unwritable, {"--headless", "--frames", "2", "--screenshot", "/nonexistent/dir/x.png"}), 0);
+    EXPECT_NE(runWith(unwritable, {"--headless", "--frames", "2", "--screenshot", "/nonexistent/dir/x.png"}),
+              0);
 }
 
 namespace {

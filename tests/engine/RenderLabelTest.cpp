@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "engine/scene/Label.h"
+#include "support/LogCapture.h"
 
 using namespace bb;
 
@@ -51,7 +51,9 @@ TEST(Label, LinesBreakAtNewlinesAndWrapAtTheMaximumWidth) {
 }
 
 TEST(Label, FullWidthFormsTheFontLacksAreDrawnAsTheirAsciiTwins) {
-    const auto width = [](const char* text) { return Label::createWithTTF(text, kFont, 35)->getContentSize().width; };
+    const auto width = [](const char* text) {
+        return Label::createWithTTF(text, kFont, 35)->getContentSize().width;
+    };
     // The game font has no full-width dollar sign: the shop's prices must not show a missing-glyph box.
     EXPECT_EQ(width("＄＄＄300"), width("$$$300"));
     // Full-width forms the font does have are kept.
@@ -104,11 +106,11 @@ struct FitCase {
 // Fitting is the size a label would have at the fitted font size, never larger than the box and
 // never smaller than it has to be.
 const FitCase kFitCases[] = {
-    {"クマ VS マ", 40, 0, 0, Size(600, 0)},                          // short: untouched
-    {"クマ VS マダガスカルメンフクロウ", 40, 0, 0, Size(400, 0)},    // a long name
-    {"クマ VS マダガスカルメンフクロウ", 40, 4, 0, Size(300, 0)},    // the outline counts too
-    {"Madagascar barn owl joins you!", 36, 0, 0, Size(250, 0)},      // spaced text
-    {"一行目\nずっとながいにぎょうめ", 30, 0, 0, Size(200, 0)},       // the widest line decides
+    {"クマ VS マ", 40, 0, 0, Size(600, 0)},                        // short: untouched
+    {"クマ VS マダガスカルメンフクロウ", 40, 0, 0, Size(400, 0)},  // a long name
+    {"クマ VS マダガスカルメンフクロウ", 40, 4, 0, Size(300, 0)},  // the outline counts too
+    {"Madagascar barn owl joins you!", 36, 0, 0, Size(250, 0)},    // spaced text
+    {"一行目\nずっとながいにぎょうめ", 30, 0, 0, Size(200, 0)},    // the widest line decides
     {"ブルノのたたかいがはじまるよ。みんなでがんばろう", 30, 0, 200, Size(200, 70)},  // wrapped, too tall
 };
 

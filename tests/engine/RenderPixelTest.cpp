@@ -6,8 +6,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "support/FramePixels.h"
-#include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/SdlScreenshot.h"
@@ -19,12 +17,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Services.h"
+#include "support/FramePixels.h"
+#include "support/ScratchDir.h"
 
 using namespace bb;
 
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
+    kWhite{255, 255, 255, 255};
 
 std::string show(Color4B c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -70,7 +71,9 @@ protected:
     }
     Image nextFrame() { return test::captureFrame(view_->getRenderer(), 1.0f / 60.0f); }
     // The output pixel under a design point.
-    Color4B at(const Image& frame, Vec2 design) const { return test::pixelAtDesign(view_->getRenderer(), frame, design); }
+    Color4B at(const Image& frame, Vec2 design) const {
+        return test::pixelAtDesign(view_->getRenderer(), frame, design);
+    }
 
     std::unique_ptr<SdlView> view_;
 };
@@ -109,8 +112,10 @@ TEST_P(RenderPixels, FlipsMirrorThePicture) {
         bool flipX, flipY;
         Color4B topLeft, topRight;
     };
-    const Case cases[] = {
-        {false, false, kRed, kBlue}, {true, false, kBlue, kRed}, {false, true, kRed, kWhite}, {true, true, kWhite, kRed}};
+    const Case cases[] = {{false, false, kRed, kBlue},
+                          {true, false, kBlue, kRed},
+                          {false, true, kRed, kWhite},
+                          {true, true, kWhite, kRed}};
     for (const Case& c : cases) {
         auto sprite = Sprite::createWithTexture(textureOf(halves));
         sprite->setScale(4);  // 256 design units wide
@@ -283,7 +288,8 @@ TEST_P(RenderPixels, ScreenshotWritesTheDesignAreaAndReportsItsPath) {
     }
     // A place that cannot be written reports failure.
     bool failed = false;
-    Services::screenshot().capture("no/such/dir/shot.png", [&failed](bool ok, const std::string&) { failed = !ok; });
+    Services::screenshot().capture("no/such/dir/shot.png",
+                                   [&failed](bool ok, const std::string&) { failed = !ok; });
     nextFrame();
     nextFrame();
     EXPECT_TRUE(failed);
@@ -292,6 +298,8 @@ TEST_P(RenderPixels, ScreenshotWritesTheDesignAreaAndReportsItsPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderPixels, ::testing::Values("opengl", "software"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace

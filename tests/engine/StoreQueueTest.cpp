@@ -34,9 +34,9 @@ TEST(StoreQueue, CommitsReachTheDiskInOrderWholeAndAfterABusySpell) {
     EXPECT_TRUE(store.waitUntilWritten(kLimit));
     EXPECT_EQ(store.queuedCommits(), 0u);
     EXPECT_EQ(store.attempts(), 4u) << "three busy tries, then one write for the whole queue";
-    EXPECT_EQ(store.written(), (std::vector<std::string>{"game_status_money=100",
-                                                          "game_status_money=40 chara_kuma_max_hp=31",
-                                                          "show_help_bear=1"}));
+    EXPECT_EQ(store.written(),
+              (std::vector<std::string>{"game_status_money=100", "game_status_money=40 chara_kuma_max_hp=31",
+                                        "show_help_bear=1"}));
 }
 
 TEST(StoreQueue, ALostCommitTakesBackItselfAndWhatFollowedAndIsToldOncePerSpell) {

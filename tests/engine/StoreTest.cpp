@@ -454,8 +454,8 @@ TEST_F(SqliteStore, ALockedFileKeepsTheCommitsAndWritesThemInOrderOnceFree) {
     std::string why;
     const auto onDisk = SqlitePreferenceStore::readEntries(path, why);
     ASSERT_TRUE(onDisk) << why;
-    EXPECT_EQ(entryTexts(*onDisk),
-              (std::vector<std::string>{"chara_kuma_stamp_00=stamp_kuma_fire", "counter=50", "game_status_money=70"}));
+    EXPECT_EQ(entryTexts(*onDisk), (std::vector<std::string>{"chara_kuma_stamp_00=stamp_kuma_fire",
+                                                             "counter=50", "game_status_money=70"}));
 }
 
 // A full disk, made by a file size limit: the commit that does not fit is undone in memory as on

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TouchDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "support/TouchDriver.h"
 
 namespace bb {
 namespace {
@@ -484,13 +484,25 @@ TEST(TouchDispatch, InterceptingContainerGatesAndCanTakeTheTouch) {
         std::string expected;
     };
     const Step steps[] = {
-        {"outside the container its children are not offered the touch", [] { tap({100, 500}); },
+        {"outside the container its children are not offered the touch",
+         [] {
+             tap({100, 500});
+         },
          "scroll:began behind:began behind:ended"},
-        {"a tap on a child reaches both", [] { tap({100, 200}); },
+        {"a tap on a child reaches both",
+         [] {
+             tap({100, 200});
+         },
          "scroll:began child:began scroll:ended child:ended"},
-        {"the container swallows what its children refuse", [] { tap({100, 50}); },
+        {"the container swallows what its children refuse",
+         [] {
+             tap({100, 50});
+         },
          "scroll:began child:began scroll:ended"},
-        {"a drag is taken from the child", [] { drag({100, 200}, {100, 300}, 2); },
+        {"a drag is taken from the child",
+         [] {
+             drag({100, 200}, {100, 300}, 2);
+         },
          "scroll:began child:began scroll:moved child:cancelled scroll:moved scroll:ended"},
     };
     for (const auto& step : steps) {
@@ -520,8 +532,8 @@ TEST(TouchDispatch, KeyTextAndWheelReachEveryLiveListenerInOrder) {
         w->onScroll = [&log, name](Vec2 p, float dy) {
             log.push_back(name + ":wheel:" + std::to_string(int(p.x)) + "," + std::to_string(int(dy)));
         };
-        for (const RefPtr<EventListener>& l : {RefPtr<EventListener>(k), RefPtr<EventListener>(t),
-                                               RefPtr<EventListener>(w)})
+        for (const RefPtr<EventListener>& l :
+             {RefPtr<EventListener>(k), RefPtr<EventListener>(t), RefPtr<EventListener>(w)})
             dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
     };
     attach(back.get(), "back");
@@ -531,7 +543,7 @@ TEST(TouchDispatch, KeyTextAndWheelReachEveryLiveListenerInOrder) {
     dispatcher()->dispatchText("7");
     dispatcher()->dispatchText("");
     dispatcher()->dispatchWheel({30, 40}, -2);
-    const std::vector<std::string> expected = {"front:key:Return", "back:key:Return", "front:text:7",
+    const std::vector<std::string> expected = {"front:key:Return", "back:key:Return",   "front:text:7",
                                                "back:text:7",      "front:wheel:30,-2", "back:wheel:30,-2"};
     EXPECT_EQ(log, expected);
 }

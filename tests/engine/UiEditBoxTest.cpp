@@ -116,10 +116,8 @@ TEST_F(EditBoxTest, ReturnEscapeOrATouchElsewhereEndsEditing) {
         int returns, clicks;
     };
     const Case cases[] = {
-        {"Return", [&] { key("Return"); }, 1, 0},
-        {"Keypad Enter", [&] { key("Keypad Enter"); }, 1, 0},
-        {"Escape", [&] { key("Escape"); }, 0, 0},
-        {"tap on a button", [] { tap({320, 500}); }, 0, 1},
+        {"Return", [&] { key("Return"); }, 1, 0},        {"Keypad Enter", [&] { key("Keypad Enter"); }, 1, 0},
+        {"Escape", [&] { key("Escape"); }, 0, 0},        {"tap on a button", [] { tap({320, 500}); }, 0, 1},
         {"tap on nothing", [] { tap({50, 50}); }, 0, 0},
     };
     for (const auto& c : cases) {

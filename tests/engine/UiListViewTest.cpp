@@ -53,9 +53,7 @@ protected:
         });
     }
     // World point over the item at `index` from the top, at the current offset.
-    Vec2 onItem(size_t index) const {
-        return list->getItem(index)->convertToWorldSpace({300, 50});
-    }
+    Vec2 onItem(size_t index) const { return list->getItem(index)->convertToWorldSpace({300, 50}); }
 
     Scene* scene = nullptr;
     RefPtr<ListView> list;
@@ -67,8 +65,8 @@ TEST_F(ListViewTest, ItemsStackTopToBottomWithMarginAndGravity) {
         ListView::Gravity gravity;
         float x;  // left edge of the 300-wide item
     };
-    const Case cases[] = {{ListView::Gravity::Left, 0}, {ListView::Gravity::Center, 150},
-                          {ListView::Gravity::Right, 300}};
+    const Case cases[] = {
+        {ListView::Gravity::Left, 0}, {ListView::Gravity::Center, 150}, {ListView::Gravity::Right, 300}};
     list->removeAllItems();
     auto wide = item({600, 200});
     auto narrow = item({300, 50});
@@ -120,13 +118,22 @@ TEST_F(ListViewTest, TapSelectsTheItemButADragDoesNot) {
     };
     using E = ListView::EventType;
     const Case cases[] = {
-        {"tap on item 1", [this] { tap(onItem(1)); },
-         {{E::SelectedItemStart, 1}, {E::SelectedItemEnd, 1}}},
-        {"small wobble is still a tap", [this] { drag(onItem(2), onItem(2) + Vec2{4, 6}, 2); },
+        {"tap on item 1", [this] { tap(onItem(1)); }, {{E::SelectedItemStart, 1}, {E::SelectedItemEnd, 1}}},
+        {"small wobble is still a tap",
+         [this] {
+             drag(onItem(2), onItem(2) + Vec2{4, 6}, 2);
+         },
          {{E::SelectedItemStart, 2}, {E::SelectedItemEnd, 2}}},
-        {"drag", [this] { fingerDrag(onItem(1), onItem(1) + Vec2{0, 150}, 5); },
+        {"drag",
+         [this] {
+             fingerDrag(onItem(1), onItem(1) + Vec2{0, 150}, 5);
+         },
          {{E::SelectedItemStart, 1}}},
-        {"tap outside the view", [] { tap({300, 50}); }, {}},
+        {"tap outside the view",
+         [] {
+             tap({300, 50});
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,7 +272,7 @@ TEST_F(ListViewTest, ItemsCanBeRemovedAndTheRestMoveUp) {
     EXPECT_EQ(list->getItems().size(), 9u);
     EXPECT_EQ(list->getIndex(third), 1);
     EXPECT_EQ(third->getBoundingBox().getMaxY(), 800);  // content is now 900 tall
-    list->getItem(0)->removeFromParent();  // removed behind the list's back
+    list->getItem(0)->removeFromParent();               // removed behind the list's back
     list->refreshView();
     EXPECT_EQ(list->getIndex(third), 0);
     EXPECT_EQ(list->getMaxScrollOffset(), 400);

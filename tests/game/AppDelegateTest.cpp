@@ -40,7 +40,8 @@ protected:
 
     static constexpr float kFrameInterval = 1.0f / 60.0f;
     std::shared_ptr<bb::test::FakeAdPlugin> ads = std::make_shared<bb::test::FakeAdPlugin>();
-    std::shared_ptr<bb::test::RecordingAudioEngine> audio = std::make_shared<bb::test::RecordingAudioEngine>();
+    std::shared_ptr<bb::test::RecordingAudioEngine> audio =
+        std::make_shared<bb::test::RecordingAudioEngine>();
 };
 
 }  // namespace
@@ -56,7 +57,8 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndTheSplashHandsOverToTh
     } seen;
     SceneRegistry::add("SC_Ma", [&](Ref*) {
         ++seen.built;
-        seen.splashFirst = Director::getInstance()->getRunningScene()->getChildren().at(1)->getName() == "SC_Splash";
+        seen.splashFirst =
+            Director::getInstance()->getRunningScene()->getChildren().at(1)->getName() == "SC_Splash";
         seen.design = Director::getInstance()->getWinSize();
         seen.interval = Director::getInstance()->getAnimationInterval();
         seen.loaded = GameManager::getInstance()->getRefPlayerChara() != nullptr;
@@ -101,7 +103,8 @@ TEST_F(AppDelegateTest, ReturningRestartsTheLoopAsksForTopicsCatchesUpHomeAndRes
         Node* tree = nullptr;
         int money = -1;
         app.setTopicRequest([&] {
-            order.push_back(Director::getInstance()->isAnimating() ? "topics while running" : "topics stopped");
+            order.push_back(Director::getInstance()->isAnimating() ? "topics while running"
+                                                                   : "topics stopped");
         });
         app.setMoneyTreeUpdate([&](Node* home, int m) {
             order.push_back(audio->calls().size() == 1 ? "tree before sound" : "tree after sound");

@@ -38,7 +38,8 @@ TEST(AssetNames, EveryAssetTheGameNamesShips) {
     const std::set<std::string> names = assetLiteralsInGameSources();
     ASSERT_GT(names.size(), 100u) << "the game's sources name far more assets than this";
     for (const std::string& name : names)
-        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(name)) << name << " is named in game/ but not in assets/";
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(name))
+            << name << " is named in game/ but not in assets/";
 }
 
 }  // namespace

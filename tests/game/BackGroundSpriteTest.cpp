@@ -67,7 +67,8 @@ TEST(BackGroundSprite, ScrollingAcrossMoreThanOnePictureNeverShowsAGap) {
     const struct {
         double rx;
         float dx;
-    } kCases[] = {{0.5, -20}, {0.1, -20}, {0.01, -20}, {0.37, -20}, {0.5, 20}, {-0.5, -20}, {-0.3, 17}, {1.0, -700}};
+    } kCases[] = {{0.5, -20}, {0.1, -20},  {0.01, -20}, {0.37, -20},
+                  {0.5, 20},  {-0.5, -20}, {-0.3, 17},  {1.0, -700}};
     for (const auto& c : kCases) {
         SCOPED_TRACE("rx " + std::to_string(c.rx) + " dx " + std::to_string(c.dx));
         const auto layer = BackGroundSprite::create(kPicture, c.rx, 0, false);
@@ -75,8 +76,8 @@ TEST(BackGroundSprite, ScrollingAcrossMoreThanOnePictureNeverShowsAGap) {
         const int steps = static_cast<int>(std::ceil(2.5f * kWidth / step));
         for (int i = 0; i < steps; ++i) {
             layer->move(c.dx, 20);
-            ASSERT_TRUE(coversHorizontally(*layer))
-                << "step " << i << ": " << layer->getBg1()->getPositionX() << " / " << layer->getBg2()->getPositionX();
+            ASSERT_TRUE(coversHorizontally(*layer)) << "step " << i << ": " << layer->getBg1()->getPositionX()
+                                                    << " / " << layer->getBg2()->getPositionX();
             ASSERT_EQ(layer->getBg1()->getPositionY(), 0.0f) << "no vertical ratio, no vertical move";
         }
     }
@@ -133,7 +134,8 @@ TEST(LayerManager, AddsLayersInOrderAndMovesEachByItsOwnRatio) {
         double rx;
         int tag;
     } kLayers[] = {{0, 1}, {0.01, 2}, {0.2, 4}, {0.5, 5}};
-    for (const auto& l : kLayers) manager->addLayer(BackGroundSprite::create(kPicture, l.rx, 0, false), l.tag, {0, 7});
+    for (const auto& l : kLayers)
+        manager->addLayer(BackGroundSprite::create(kPicture, l.rx, 0, false), l.tag, {0, 7});
     manager->addLayer(BackGroundSprite::create(), 100, {3, 4});
     // Something that is not a layer must not stop the others.
     manager->addChild(Sprite::create());

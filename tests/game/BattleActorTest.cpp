@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/TouchDriver.h"
 #include "engine/action/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefBuff.h"
+#include "support/TouchDriver.h"
 
 namespace bb::test {
 namespace {

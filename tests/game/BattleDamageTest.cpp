@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/BattleFixture.h"
 #include "engine/action/DelayTime.h"
 #include "engine/scene/Label.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/StampLineView.h"
 #include "game/stamps/RefBuff.h"
+#include "support/BattleFixture.h"
 
 namespace bb::test {
 namespace {
@@ -21,7 +21,9 @@ void setStats(GO_Chara* go, int maxHp, int def) {
     go->getRefChara()->setDef(RefStatus::create(def));
 }
 
-int lossOf(GO_Chara* go) { return go->getRefChara()->getHp()->getMax() - go->getRefChara()->getHp()->getValue(); }
+int lossOf(GO_Chara* go) {
+    return go->getRefChara()->getHp()->getMax() - go->getRefChara()->getHp()->getValue();
+}
 
 class BattleDamageTest : public BattleFixture {
 protected:

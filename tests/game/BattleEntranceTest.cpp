@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/BattleFixture.h"
-#include "game/scenes/GameHeader.h"
+#include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
-#include "game/battle/StampLineView.h"
 #include "game/battle/LayerManager.h"
+#include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/data/StampFactory.h"
-#include "engine/scene/Sprite.h"
+#include "game/scenes/GameHeader.h"
+#include "support/BattleFixture.h"
 #include "support/TouchDriver.h"
 
 namespace bb::test {
@@ -145,7 +145,8 @@ TEST_F(BattleEntranceTest, MatagiKeepsTheSilenceAndTheUnknownName) {
 // The opening's hunter cannot be beaten; a player who only dodges hears, every 20 s, that the
 // battle is there to be lost. Other Ma keep quiet however long it lasts.
 TEST_F(BattleEntranceTest, AMaThatCanOnlyBeOutlastedSpeaksUpAsTheStalemateDrags) {
-    const char* const kLines[] = {"・・・・・・\n（逃がしはしない）", "だ、だめクマ・・・\n国家権力には\nとても勝てないクマ！",
+    const char* const kLines[] = {"・・・・・・\n（逃がしはしない）",
+                                  "だ、だめクマ・・・\n国家権力には\nとても勝てないクマ！",
                                   "ここはいさぎよく\nやられて出直すクマ・・・"};
     startBattle({"matagi"});
     ASSERT_TRUE(runUntilUnlocked());

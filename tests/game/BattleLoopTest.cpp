@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "support/BattleFixture.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/GO_Chara.h"
-#include "game/battle/StampLineView.h"
 #include "game/battle/LayerManager.h"
+#include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneRegistry.h"
 #include "game/data/RefDrop.h"
 #include "game/data/StampFactory.h"
+#include "support/BattleFixture.h"
 #include "support/TouchDriver.h"
 
 namespace bb::test {

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "support/Files.h"
-#include "support/ScratchDir.h"
 #include "engine/services/Services.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
+#include "support/Files.h"
+#include "support/ScratchDir.h"
 
 namespace bb::test {
 namespace {
@@ -66,8 +66,8 @@ TEST(BattleSimulator, RefusesUnknownStagesAndBots) {
     struct Case {
         std::string mission, stage, bot;
     };
-    const Case cases[] = {{"mission02", "stage99", "idle"}, {"nowhere", "stage01", "idle"},
-                          {"mission02", "stage01", "clever"}};
+    const Case cases[] = {
+        {"mission02", "stage99", "idle"}, {"nowhere", "stage01", "idle"}, {"mission02", "stage01", "clever"}};
     for (const Case& c : cases) {
         auto o = options(1, c.bot);
         o.mission = c.mission;

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/BattleFixture.h"
-#include "support/LineViewLog.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
@@ -13,6 +11,8 @@
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
 #include "game/data/StampFactory.h"
+#include "support/BattleFixture.h"
+#include "support/LineViewLog.h"
 
 using namespace bb;
 using namespace bb::test;
@@ -172,7 +172,8 @@ TEST_F(BuffMarks, TheLastBuffToTickSaysTheLineEvenWhenItHasNone) {
         main->addBuff(bear(), nullptr, makeBuff(1.0f, 5, c.first).get());
         main->addBuff(bear(), nullptr, makeBuff(1.0f, 5, c.second).get());
         main->buff(bear(), 1.0f);
-        EXPECT_EQ(countLines(main, "Zzz...") - before, c.zzz) << "sleep listed " << (c.zzz ? "last" : "first");
+        EXPECT_EQ(countLines(main, "Zzz...") - before, c.zzz)
+            << "sleep listed " << (c.zzz ? "last" : "first");
     }
 }
 
@@ -202,7 +203,8 @@ TEST_F(BuffMarks, ASleepingEnemyLaunchesNothingUntilItWakes) {
     ASSERT_TRUE(runUntilUnlocked());
     quietEnemy();
     RefChara* enemy = ma()->getRefChara();
-    for (auto& stamp : enemy->getCmdStampList()) stamp->getTimer()->setTime(stamp->getTimer()->getLimitTimer());
+    for (auto& stamp : enemy->getCmdStampList())
+        stamp->getTimer()->setTime(stamp->getTimer()->getLimitTimer());
     main->addBuff(ma(), nullptr, makeBuff(1.0f, 2, BUFF_SLEEP).get());
     for (const auto& stamp : enemy->getCmdStampList()) EXPECT_EQ(stamp->getState(), STAMP_ASLEEP);
 

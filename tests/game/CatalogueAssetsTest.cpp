@@ -29,7 +29,8 @@ TEST(CatalogueAssets, EveryCharacterAndStampPictureExists) {
         collect(*chara, names);
     }
     for (int level = 1; level <= 10; ++level) {
-        RefPtr<RefChara> madani = factory->createMadaniDiff(std::string(kMadaniDiffPrefix) + std::to_string(level));
+        RefPtr<RefChara> madani =
+            factory->createMadaniDiff(std::string(kMadaniDiffPrefix) + std::to_string(level));
         ASSERT_TRUE(madani) << level;
         collect(*madani, names);
     }

@@ -1,5 +1,4 @@
 #include <rapidjson/document.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -10,10 +9,10 @@
 #include <vector>
 
 #include "GameManagerFixture.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/core/CatalogueDump.h"
 #include "game/data/StampFactory.h"
 #include "game/data/StoryFactory.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/Files.h"
 #include "support/ScratchDir.h"
 
@@ -36,8 +35,9 @@ rapidjson::Document parse(const std::string& json) {
 }
 
 const std::set<std::string> kCharaKeys = {
-    "id", "class", "name", "detail", "detailSummons", "img", "hp", "atk", "def", "spd", "ma", "dropMoney",
-    "summonType", "summonCost", "limitKill", "baseScale", "allies", "cmdStamps", "autoStamps"};
+    "id",        "class",     "name",   "detail",    "detailSummons", "img",        "hp",
+    "atk",       "def",       "spd",    "ma",        "dropMoney",     "summonType", "summonCost",
+    "limitKill", "baseScale", "allies", "cmdStamps", "autoStamps"};
 const std::set<std::string> kStampKeys = {"id", "class", "name", "detail", "img", "rank", "money", "charge"};
 
 void expectCharaShape(const rapidjson::Value& c) {
@@ -61,7 +61,7 @@ TEST_F(GameManagerTest, CatalogueDumpHasEverySectionInItsShape) {
     const auto doc = parse(CatalogueDump::catalogueJson());
     ASSERT_TRUE(doc.IsObject());
     EXPECT_EQ(keysOf(doc), (std::set<std::string>{"missions", "events", "enemies", "characters", "bearStamps",
-                                                   "gachas", "stories", "defaultBear"}));
+                                                  "gachas", "stories", "defaultBear"}));
 
     ASSERT_EQ(doc["missions"].Size(), 5u);
     ASSERT_EQ(doc["events"].Size(), 1u);
@@ -85,7 +85,8 @@ TEST_F(GameManagerTest, CatalogueDumpHasEverySectionInItsShape) {
     ASSERT_EQ(charas.Size(), tableIds.size() + 10);
     for (size_t i = 0; i < tableIds.size(); ++i) EXPECT_EQ(charas[i]["id"].GetString(), tableIds[i]);
     for (int level = 1; level <= 10; ++level) {
-        EXPECT_EQ(charas[tableIds.size() + level - 1]["id"].GetString(), "madani_diff-" + std::to_string(level));
+        EXPECT_EQ(charas[tableIds.size() + level - 1]["id"].GetString(),
+                  "madani_diff-" + std::to_string(level));
     }
     for (const auto& c : charas.GetArray()) expectCharaShape(c);
     const auto* mappo = findById(charas, "mappo");
@@ -116,7 +117,8 @@ TEST_F(GameManagerTest, CatalogueDumpHasEverySectionInItsShape) {
         EXPECT_EQ(stories[i]["id"].GetString(), storyIds[i]);
         EXPECT_EQ(stories[i]["scenes"].Size(),
                   StoryFactory::getInstance()->createStory(storyIds[i])->getSceneList().size());
-        EXPECT_EQ(keysOf(stories[i]["scenes"][0]), (std::set<std::string>{"text", "img", "bgm", "se", "effect"}));
+        EXPECT_EQ(keysOf(stories[i]["scenes"][0]),
+                  (std::set<std::string>{"text", "img", "bgm", "se", "effect"}));
     }
 
     const auto& bear = doc["defaultBear"];
@@ -182,7 +184,8 @@ TEST(SupportTools, DumpsReadTheSaveInTheDataDirAndLeaveItUntouched) {
     int code = -1;
     const auto saveDoc = parse(runGame("--dump-save --data-dir " + dir.path(), &code));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(keysOf(saveDoc), (std::set<std::string>{"game_status_money", "mission_mission01_stage_stage02_clear"}));
+    EXPECT_EQ(keysOf(saveDoc),
+              (std::set<std::string>{"game_status_money", "mission_mission01_stage_stage02_clear"}));
     EXPECT_EQ(saveDoc["game_status_money"].GetInt(), 4321);
 
     const auto catalogue = parse(runGame("--dump-catalogue --data-dir " + dir.path(), &code));
@@ -223,7 +226,8 @@ TEST(SupportTools, ADamagedSaveIsReportedByItsNameAndStaysWhereItIs) {
     }
     EXPECT_EQ(bb::test::readFile(file), junk);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"preferences.db"}) << "nothing moved aside or created";
 }
 

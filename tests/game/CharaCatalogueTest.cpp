@@ -642,16 +642,11 @@ const ExpectedMadani kExpectedMadani[] = {
 
 const std::type_info& madaniStampType(MadaniSkill skill) {
     switch (skill) {
-        case Drain:
-            return typeid(RefStampMadaniDrain);
-        case Jump:
-            return typeid(RefStampMadaniJump);
-        case Blood:
-            return typeid(RefStampMadaniBlood);
-        case Poison:
-            return typeid(RefStampMadaniPoison);
-        case BloodMissile:
-            return typeid(RefStampMadaniBloodMissile);
+        case Drain: return typeid(RefStampMadaniDrain);
+        case Jump: return typeid(RefStampMadaniJump);
+        case Blood: return typeid(RefStampMadaniBlood);
+        case Poison: return typeid(RefStampMadaniPoison);
+        case BloodMissile: return typeid(RefStampMadaniBloodMissile);
     }
     return typeid(void);
 }
@@ -663,16 +658,11 @@ struct MadaniStampLook {
 
 MadaniStampLook madaniStampLook(MadaniSkill skill, int level) {
     switch (skill) {
-        case Drain:
-            return {"ブラッドドレイン", "chara_madani.png"};
-        case Jump:
-            return {"ピョィ！", "stamp_madani_jump.png"};
-        case Blood:
-            return {"ブラッド", "stamp_madani_blood.png"};
-        case Poison:
-            return {level == 10 ? "ポイズンドレイン" : " ポイズンドレイン", "chara_madani.png"};
-        case BloodMissile:
-            return {"ブラッドミサイル", "stamp_madani_blood.png"};
+        case Drain: return {"ブラッドドレイン", "chara_madani.png"};
+        case Jump: return {"ピョィ！", "stamp_madani_jump.png"};
+        case Blood: return {"ブラッド", "stamp_madani_blood.png"};
+        case Poison: return {level == 10 ? "ポイズンドレイン" : " ポイズンドレイン", "chara_madani.png"};
+        case BloodMissile: return {"ブラッドミサイル", "stamp_madani_blood.png"};
     }
     return {};
 }

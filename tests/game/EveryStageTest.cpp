@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/services/Services.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Bear.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/ScratchDir.h"
 
 namespace bb::test {

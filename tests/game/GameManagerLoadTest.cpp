@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "GameManagerFixture.h"
-#include "support/LogCapture.h"
-#include "support/ScratchDir.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Random.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/RefCharaKind.h"
 #include "game/data/StampFactory.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 using namespace bb;
 using bb::test::GameManagerTest;
@@ -21,6 +21,7 @@ using bb::test::LogCapture;
 
 namespace {
 
+// clang-format off
 const std::vector<std::string> kBearStampIds = {
     "stamp_kuma_kee", "stamp_kuma_sha", "stamp_kuma_punch", "stamp_kuma_guard", "stamp_kuma_hiranihirani",
     "stamp_kuma_magokoro", "stamp_kuma_manta", "stamp_kuma_stamp", "stamp_kuma_rolling", "stamp_kuma_shower",
@@ -34,6 +35,7 @@ const std::vector<std::string> kEnemyIds = {
     "matatabi", "mantikan", "mayoerutamashi", "manjusaka", "maskingtape", "mannenhitsu", "mars",
     "malachitegreen", "marigold", "magenta", "marcchagall",
 };
+// clang-format on
 
 std::vector<std::string> stampIds(const StampList& stamps) {
     std::vector<std::string> ids;
@@ -118,7 +120,8 @@ TEST_F(GameManagerTest, LoadBuildsTheCatalogueListsInOrder) {
     gm().load();
     std::vector<std::string> missions;
     for (const auto& m : gm().getMissionList()) missions.push_back(m->getId());
-    EXPECT_EQ(missions, (std::vector<std::string>{"mission01", "mission02", "mission03", "mission04", "mission05"}));
+    EXPECT_EQ(missions,
+              (std::vector<std::string>{"mission01", "mission02", "mission03", "mission04", "mission05"}));
     ASSERT_EQ(gm().getEventList().size(), 1u);
     EXPECT_EQ(gm().getEventList()[0]->getId(), "event01");
     EXPECT_EQ(charaIds(gm().getEnemyList()), kEnemyIds);
@@ -137,15 +140,18 @@ TEST_F(GameManagerTest, NewGameSavesTheDefaultBearWithOneCopyOfEachStarterStamp)
     EXPECT_EQ(bear->getDetail(), "");
     EXPECT_EQ(bear->getImgId(), "chara_kuma.png");
     expectStats(*bear, {30, 1, 1, 1, 1});
-    EXPECT_EQ(stampIds(bear->getCmdStampList()), (std::vector<std::string>{"stamp_kuma_kee", "stamp_kuma_punch"}));
+    EXPECT_EQ(stampIds(bear->getCmdStampList()),
+              (std::vector<std::string>{"stamp_kuma_kee", "stamp_kuma_punch"}));
     EXPECT_TRUE(bear->getNakamaCharaList().empty());
 
     const struct {
         const char* key;
         std::string value;
     } kStrings[] = {
-        {"chara_kuma_img_id", "chara_kuma.png"}, {"chara_kuma_stamp_00", "stamp_kuma_kee"},
-        {"chara_kuma_stamp_01", "stamp_kuma_punch"}, {"chara_kuma_nakama_00", ""},
+        {"chara_kuma_img_id", "chara_kuma.png"},
+        {"chara_kuma_stamp_00", "stamp_kuma_kee"},
+        {"chara_kuma_stamp_01", "stamp_kuma_punch"},
+        {"chara_kuma_nakama_00", ""},
         {"chara_kuma_nakama_03", ""},
     };
     for (const auto& e : kStrings) {
@@ -156,7 +162,8 @@ TEST_F(GameManagerTest, NewGameSavesTheDefaultBearWithOneCopyOfEachStarterStamp)
     EXPECT_EQ(store->getInt("chara_kuma_max_hp", 0), 30);
     EXPECT_EQ(store->getInt("chara_kuma_max_ma", 0), 1);
     for (const auto& stamp : gm().getStampList()) {
-        const bool starter = stamp->getStampId() == "stamp_kuma_kee" || stamp->getStampId() == "stamp_kuma_punch";
+        const bool starter =
+            stamp->getStampId() == "stamp_kuma_kee" || stamp->getStampId() == "stamp_kuma_punch";
         EXPECT_EQ(gm().isGetStamp(*stamp), starter ? 1 : 0) << stamp->getStampId();
         EXPECT_TRUE(store->hasKey("stamp_" + stamp->getStampId() + "_num"));
     }
@@ -169,13 +176,15 @@ TEST_F(GameManagerTest, SavedGameLoadsAsSavedAndSkipsWhatTheCatalogueNoLongerKno
     RefChara* bear = gm().getRefPlayerChara();
     ASSERT_NE(bear, nullptr);
     expectStats(*bear, {120, 14, 9, 3, 2});
-    EXPECT_EQ(stampIds(bear->getCmdStampList()), (std::vector<std::string>{"stamp_kuma_fire", "stamp_kuma_guard"}));
+    EXPECT_EQ(stampIds(bear->getCmdStampList()),
+              (std::vector<std::string>{"stamp_kuma_fire", "stamp_kuma_guard"}));
     EXPECT_EQ(charaIds(bear->getNakamaCharaList()), (std::vector<std::string>{"mamushi", "magamo"}));
     EXPECT_EQ(gm().getMoney(), 5120);
     const auto& stamps = gm().getStampList();
     EXPECT_EQ(gm().isGetStamp(*stamps[15]), 4) << "owned copies are kept";
     EXPECT_EQ(gm().isGetStamp(*stamps[1]), 7);
-    EXPECT_EQ(store->getString("chara_kuma_stamp_01", ""), "stamp_from_a_newer_version") << "load writes no slot";
+    EXPECT_EQ(store->getString("chara_kuma_stamp_01", ""), "stamp_from_a_newer_version")
+        << "load writes no slot";
 }
 
 TEST_F(GameManagerTest, AnEmptyBearImageStartsANewGameAndResetsEveryStampCount) {
@@ -185,7 +194,8 @@ TEST_F(GameManagerTest, AnEmptyBearImageStartsANewGameAndResetsEveryStampCount) 
     RefChara* bear = gm().getRefPlayerChara();
     EXPECT_EQ(bear->getImgId(), "chara_kuma.png");
     expectStats(*bear, {30, 1, 1, 1, 1});
-    EXPECT_EQ(stampIds(bear->getCmdStampList()), (std::vector<std::string>{"stamp_kuma_kee", "stamp_kuma_punch"}));
+    EXPECT_EQ(stampIds(bear->getCmdStampList()),
+              (std::vector<std::string>{"stamp_kuma_kee", "stamp_kuma_punch"}));
     EXPECT_TRUE(bear->getNakamaCharaList().empty());
     EXPECT_EQ(store->getInt("stamp_stamp_kuma_fire_num", -1), 0);
     EXPECT_EQ(store->getInt("stamp_stamp_kuma_sha_num", -1), 0);
@@ -350,7 +360,8 @@ TEST_F(GameManagerTest, OutOfRangeMoneyAndStatusesLoadClamped) {
         int saved, money, status;
     };
     const Case cases[] = {
-        {-1, 0, 0}, {INT_MIN, 0, 0}, {1'000'000, 999'999, 99'999}, {INT_MAX, 999'999, 99'999}, {500, 500, 500},
+        {-1, 0, 0},      {INT_MIN, 0, 0}, {1'000'000, 999'999, 99'999}, {INT_MAX, 999'999, 99'999},
+        {500, 500, 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);

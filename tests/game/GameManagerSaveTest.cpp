@@ -5,9 +5,9 @@
 #include "GameManagerFixture.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "services/sqlite/SqlitePreferenceStore.h"
 #include "game/data/MissionFactory.h"
 #include "game/data/StampFactory.h"
+#include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/ScratchDir.h"
 
 using namespace bb;
@@ -43,7 +43,7 @@ TEST_F(GameManagerTest, MoneySaturatesAtZeroAndTheMaximumAndIsSaved) {
     const struct {
         int start, delta, expected;
     } kCases[] = {
-        {300, -500, 0}, {999994, 10, 999999}, {0, 0, 0}, {100, 250, 350},
+        {300, -500, 0},  {999994, 10, 999999},      {0, 0, 0},           {100, 250, 350},
         {5, INT_MIN, 0}, {999999, INT_MAX, 999999}, {0, 999999, 999999},
     };
     for (const auto& c : kCases) {
@@ -133,8 +133,8 @@ TEST_F(GameManagerTest, IdleIncomeIsOneUnitPerFullTenSeconds) {
         int divisor;
         int expected;
     } kCases[] = {
-        {9, 1, 0}, {10, 1, 1}, {25, 1, 2}, {95, 1, 9}, {0, 1, 0}, {-5, 1, 0},
-        {100, 2, 5}, {35, 2, 1}, {100, 0, 0}, {100, -1, 0},
+        {9, 1, 0},  {10, 1, 1},  {25, 1, 2}, {95, 1, 9},  {0, 1, 0},
+        {-5, 1, 0}, {100, 2, 5}, {35, 2, 1}, {100, 0, 0}, {100, -1, 0},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(gm().calcMoneyOfSave(kNow - c.ago, c.divisor), c.expected) << c.ago << " / " << c.divisor;
@@ -167,8 +167,12 @@ TEST_F(GameManagerTest, SavedTimesPast2038ComeBackExactly) {
 TEST_F(GameManagerTest, APresentCodeWorksOnceAndOnlyExactly) {
     EXPECT_TRUE(gm().isAuthPasscode("BEAR77", "BEAR77"));
     EXPECT_TRUE(gm().isAuthPasscode("BEAR77", "BEAR77")) << "asking does not redeem";
-    for (const auto& [entered, expected] : {std::pair{"bear77", "BEAR77"}, {"BEAR77 ", "BEAR77"},
-                                            {"BEAR7", "BEAR77"}, {"", ""}, {"", "BEAR77"}, {"BEAR77", ""}}) {
+    for (const auto& [entered, expected] : {std::pair{"bear77", "BEAR77"},
+                                            {"BEAR77 ", "BEAR77"},
+                                            {"BEAR7", "BEAR77"},
+                                            {"", ""},
+                                            {"", "BEAR77"},
+                                            {"BEAR77", ""}}) {
         EXPECT_FALSE(gm().isAuthPasscode(entered, expected)) << "'" << entered << "' vs '" << expected << "'";
     }
     gm().usedAuthPasscode("BEAR77");
@@ -182,7 +186,10 @@ TEST_F(GameManagerTest, HomeIsRunningOnlyWhenTheSceneLayerIsNamedSC_Home) {
         std::vector<std::string> layers;
         bool expected;
     } kCases[] = {
-        {{}, false}, {{"SC_Home"}, true}, {{"SC_Menu"}, false}, {{"SC_Menu", "SC_Home"}, false},
+        {{}, false},
+        {{"SC_Home"}, true},
+        {{"SC_Menu"}, false},
+        {{"SC_Menu", "SC_Home"}, false},
         {{"SC_Home", "dialog"}, true},
     };
     for (const auto& c : kCases) {
@@ -215,7 +222,8 @@ struct SceneSpy {
 
 MissionList catalogueMissions() {
     MissionList list;
-    for (const char* id : {"mission01", "mission02"}) list.push_back(MissionFactory::getInstance()->createMission(id));
+    for (const char* id : {"mission01", "mission02"})
+        list.push_back(MissionFactory::getInstance()->createMission(id));
     return list;
 }
 

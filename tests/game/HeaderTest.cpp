@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/Toast.h"
 #include "HeaderFixture.h"
 #include "engine/scene/Label.h"
 #include "services/sqlite/SqlitePreferenceStore.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "support/Toast.h"
 
 namespace bb {
 namespace {

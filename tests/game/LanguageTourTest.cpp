@@ -35,7 +35,8 @@ bool hasJapanese(const std::string& text) {
         const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         uint32_t cp = length == 1 ? c : c & (0x7F >> length);
         for (int k = 1; k < length && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
-        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF))
+        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) ||
+            (cp >= 0xFF00 && cp <= 0xFFEF))
             return true;
         i += length;
     }
@@ -189,7 +190,8 @@ TEST_F(EnglishTour, EveryScreenShowsOnlyEnglishInsideItsFrames) {
         run(0.5f);
         look("gacha shop: offer");
     }
-    visit("gacha draw", SC_Gacha::createScene(StampFactory::getInstance()->createGacha(GACHA_NORMAL).get()), 6.0f);
+    visit("gacha draw", SC_Gacha::createScene(StampFactory::getInstance()->createGacha(GACHA_NORMAL).get()),
+          6.0f);
 
     // Every stage's opening story, page by page, and its battle's first seconds (entrance talk).
     for (const auto& mission : gm().getMissionList()) {

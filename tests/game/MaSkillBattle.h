@@ -127,7 +127,6 @@ constexpr Vec2 kBearHome{106, 300};
 // actor (dir +1), or by a Ma summoned as the bear's ally.
 class MaSkill : public BearSkill {
 protected:
-
     GO_Chara* actorOf(bool byMa) const { return byMa ? ma() : bear(); }
     GO_Chara* opponentOf(bool byMa) const { return byMa ? bear() : ma(); }
     // +1 when the actor's x offsets run left to right.

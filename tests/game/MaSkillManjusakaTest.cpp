@@ -21,7 +21,6 @@ constexpr Maker kTimer = makeStamp<RefStampManjusakaTimer>;
 
 // --- what it throws ----------------------------------------------------------------------------
 
-
 // Lasers: AP(13, 1.0, 1.3) = 26 with attack 10; halfway along its curve a laser is at
 // 0.5 * (320, 800) + 0.375 * (x, -300) + 0.125 * (x, 1000), under the funnels and deep.
 constexpr Vec2 kFunnel{320, 800};

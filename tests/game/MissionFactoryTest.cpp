@@ -121,7 +121,9 @@ TEST(MissionFactory, BattlesAreFoughtInTableOrder) {
         {"mission01", 0, {"mappo", "mappo", "matagi"}, "chara_mappo.png"},
         {"mission01", 1, {"madani", "madani", "madani", "malion"}, "chara_malion.png"},
         {"mission02", 3, {"magicmash", "mandrake", "mash", "magicmash", "mandrake"}, "chara_mandrake.png"},
-        {"mission03", 3, {"madalizard", "madahoshigame", "madamenfukurou", "madazaru", "madalizard"},
+        {"mission03",
+         3,
+         {"madalizard", "madahoshigame", "madamenfukurou", "madazaru", "madalizard"},
          "chara_madamitume.png"},
         {"mission04", 5, {"manjusaka"}, "chara_manjusage_before.png"},
         {"mission05", 5, {"magenta", "marigold", "malachitegreen", "mars", "magenta"}, "chara_magenta.png"},
@@ -140,7 +142,8 @@ TEST(MissionFactory, TheTowerClimbsTheTenLevelledMadani) {
     EXPECT_EQ(stages[0]->getIconId(), "event_madani_f.png");
     const auto ids = battleIds(*stages[0]);
     ASSERT_EQ(ids.size(), 10u);
-    for (int level = 1; level <= 10; ++level) EXPECT_EQ(ids[level - 1], "madani_diff-" + std::to_string(level));
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(ids[level - 1], "madani_diff-" + std::to_string(level));
 }
 
 TEST(MissionFactory, UnknownIdGivesAnEmptyMissionWithThatId) {

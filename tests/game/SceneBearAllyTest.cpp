@@ -127,8 +127,8 @@ TEST_F(SceneBearTest, EveryCardKeepsItsTextsApartAndClearOfTheHeader) {
             const std::vector<Label*> texts = childrenOf<Label>(popup());
             for (size_t i = 0; i < texts.size(); ++i) {
                 const Rect c = card->getBoundingBox(), t = texts[i]->getBoundingBox();
-                EXPECT_TRUE(t.getMinX() >= c.getMinX() && t.getMaxX() <= c.getMaxX() && t.getMinY() >= c.getMinY() &&
-                            t.getMaxY() <= c.getMaxY())
+                EXPECT_TRUE(t.getMinX() >= c.getMinX() && t.getMaxX() <= c.getMaxX() &&
+                            t.getMinY() >= c.getMinY() && t.getMaxY() <= c.getMaxY())
                     << texts[i]->getString();
                 for (size_t j = i + 1; j < texts.size(); ++j)
                     EXPECT_FALSE(texts[i]->getBoundingBox().intersectsRect(texts[j]->getBoundingBox()))

@@ -67,9 +67,7 @@ protected:
         ADD_FAILURE() << "no status row " << label;
         return rows[0];
     }
-    static Node* rowNode(const std::string& label) {
-        return bear()->getWindowKuma()->getChildByName(label);
-    }
+    static Node* rowNode(const std::string& label) { return bear()->getWindowKuma()->getChildByName(label); }
     // Label, level and price of a status row, in the order they are shown.
     static std::vector<std::string> rowTexts(const std::string& label) {
         std::vector<std::string> out;
@@ -89,9 +87,7 @@ protected:
         return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     static void tapNode(const Node* node) { tap(centreOf(node)); }
-    static void tapLevelUp(const std::string& label) {
-        tapNode(childrenOf<Button>(rowNode(label)).at(0));
-    }
+    static void tapLevelUp(const std::string& label) { tapNode(childrenOf<Button>(rowNode(label)).at(0)); }
 
     // --- command stamps ---------------------------------------------------------------------
     static constexpr Vec2 kConfirmOk{440, 400};
@@ -190,7 +186,9 @@ protected:
     static std::string popupText(const char* name) {
         return dynamic_cast<Label*>(popup()->getChildByName(name))->getString();
     }
-    static Button* popupButton(const char* name) { return dynamic_cast<Button*>(popup()->getChildByName(name)); }
+    static Button* popupButton(const char* name) {
+        return dynamic_cast<Button*>(popup()->getChildByName(name));
+    }
 
     int homesOpened = 0;
 };

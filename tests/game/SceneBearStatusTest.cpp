@@ -40,8 +40,10 @@ TEST(SceneBearPrice, LevelsOutsideTheRowCostWhatItsEndsCost) {
         SCOPED_TRACE(rows[i].label);
         const int32_t atBase = SC_Bear::statusPrice(rows[i].base, rows[i]);
         const int32_t atCap = SC_Bear::statusPrice(rows[i].cap, rows[i]);
-        for (int32_t level : {INT32_MIN, -1, 0}) EXPECT_EQ(SC_Bear::statusPrice(level, rows[i]), atBase) << level;
-        for (int32_t level : {rows[i].cap + 1, 99999, INT32_MAX}) EXPECT_EQ(SC_Bear::statusPrice(level, rows[i]), atCap) << level;
+        for (int32_t level : {INT32_MIN, -1, 0})
+            EXPECT_EQ(SC_Bear::statusPrice(level, rows[i]), atBase) << level;
+        for (int32_t level : {rows[i].cap + 1, 99999, INT32_MAX})
+            EXPECT_EQ(SC_Bear::statusPrice(level, rows[i]), atCap) << level;
     }
 }
 
@@ -49,10 +51,9 @@ TEST_F(SceneBearTest, ShowsEveryStatusWithItsLevelAndPrice) {
     player().getHp()->setMax(40);
     open();
     EXPECT_EQ(rowTexts("HP "), (std::vector<std::string>{"HP ", "40", "121"}));
-    EXPECT_EQ(rowTexts("ATK"),
-              (std::vector<std::string>{"ATK", std::to_string(player().getAtk()->getMax()),
-                                        std::to_string(SC_Bear::statusPrice(player().getAtk()->getMax(),
-                                                                            row("ATK")))}));
+    EXPECT_EQ(rowTexts("ATK"), (std::vector<std::string>{"ATK", std::to_string(player().getAtk()->getMax()),
+                                                         std::to_string(SC_Bear::statusPrice(
+                                                             player().getAtk()->getMax(), row("ATK")))}));
     EXPECT_EQ(bear()->getSpHeader()->getTxTitle()->getString(), SC_Bear::kTitleKuma);
 }
 
@@ -78,7 +79,8 @@ TEST_F(SceneBearTest, RaisingWithExactlyThePriceSucceedsAndLeavesNothing) {
     for (const char* label : {"HP ", "ATK", "DEF", "MA"}) {
         const Node* rowNode = bear()->getWindowKuma()->getChildByName(label);
         ASSERT_NE(rowNode, nullptr);
-        const float labelLeft = rowNode->getPositionX() + childrenOf<Label>(rowNode).at(0)->getBoundingBox().getMinX();
+        const float labelLeft =
+            rowNode->getPositionX() + childrenOf<Label>(rowNode).at(0)->getBoundingBox().getMinX();
         EXPECT_LT(kuma->getBoundingBox().getMaxX(), labelLeft) << label;
     }
     step(0.35f);
@@ -91,7 +93,8 @@ TEST_F(SceneBearTest, TooLittleMoneyChangesNothing) {
     open();
     tapLevelUp("ATK");
 
-    EXPECT_EQ(MessageBox::getRecorded(), (std::vector<MessageBox::Shown>{{"マネー不足", "104マネー必要クマ！"}}));
+    EXPECT_EQ(MessageBox::getRecorded(),
+              (std::vector<MessageBox::Shown>{{"マネー不足", "104マネー必要クマ！"}}));
     EXPECT_EQ(player().getAtk()->getMax(), 2);
     EXPECT_EQ(gm().getMoney(), 103);
     EXPECT_EQ(rowTexts("ATK"), (std::vector<std::string>{"ATK", "2", "104"}));
@@ -118,7 +121,8 @@ TEST_F(SceneBearTest, StatusesStopBelowTheirCap) {
         tapLevelUp(c.label);
         EXPECT_EQ((player().*row(c.label).status)()->getMax(), c.last);
         EXPECT_EQ(gm().getMoney(), money);
-        EXPECT_EQ(MessageBox::getRecorded(), (std::vector<MessageBox::Shown>{{"マックス", "今はこれ以上上がらないクマ！"}}));
+        EXPECT_EQ(MessageBox::getRecorded(),
+                  (std::vector<MessageBox::Shown>{{"マックス", "今はこれ以上上がらないクマ！"}}));
     }
 }
 

@@ -58,8 +58,8 @@ protected:
         Services::setSettings(settings);
         Services::setUniform(uniform);
         gm().load();
-        for (const char* name : {"SC_Menu", "SC_Bear", "SC_GachaGirl", "SC_Gacha", "SC_Story", "SC_Present",
-                                 "SC_Store"}) {
+        for (const char* name :
+             {"SC_Menu", "SC_Bear", "SC_GachaGirl", "SC_Gacha", "SC_Story", "SC_Present", "SC_Store"}) {
             standIn(name);
         }
     }
@@ -86,13 +86,16 @@ protected:
         Services::setPreferences(store);
     }
     // The last money collection (or first start) was this many seconds ago.
-    void awayFor(int64_t seconds) { store->setInt(GameManager::APP_SAVE_TIME, static_cast<int>(kNow - seconds)); }
+    void awayFor(int64_t seconds) {
+        store->setInt(GameManager::APP_SAVE_TIME, static_cast<int>(kNow - seconds));
+    }
 
     // Marks every stage of the missions at these indices cleared.
     void clearMissions(std::initializer_list<int> indices) {
         const MissionList missions = gm().getMissionList();
         for (int i : indices) {
-            for (const auto& stage : missions.at(i)->getStageList()) gm().setStageClear(*missions[i], *stage, true);
+            for (const auto& stage : missions.at(i)->getStageList())
+                gm().setStageClear(*missions[i], *stage, true);
         }
     }
     void clearGachaOpening() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "support/Toast.h"
 #include "SceneHomeFixture.h"
 #include "support/LogCapture.h"
+#include "support/Toast.h"
 
 namespace bb {
 namespace {
@@ -181,7 +181,8 @@ TEST_F(HomeScene, TheBearHopsHoldsUpAnOwnedStampAndPlaysTheDrawnIdle) {
         {0, 1.15f, [](const Sprite* k, Vec2 base) { EXPECT_GT(k->getPositionY(), base.y + 90); }},
         {1, 0.7f, [](const Sprite* k, Vec2 base) { EXPECT_NEAR(k->getPositionX(), base.x + 20, 1.5f); }},
         {2, 0.8f, [](const Sprite* k, Vec2) { EXPECT_NEAR(k->getRotation(), 20, 2.0f); }},
-        {3, 0.7f, [](const Sprite* k, Vec2 base) {
+        {3, 0.7f,
+         [](const Sprite* k, Vec2 base) {
              EXPECT_FLOAT_EQ(k->getRotation(), 0);
              EXPECT_NEAR(k->getPositionY(), base.y, 0.01f);
          }},

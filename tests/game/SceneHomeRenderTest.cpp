@@ -45,8 +45,9 @@ protected:
 
 TEST_F(HomeRender, CoinsShowInTheCrownAndGoWithTheHarvest) {
     SC_Home::setTopicSource([] {
-        return std::vector<HomeTopic>{{"a", "ブルノの[改行]新しいスタンプが出たクマ！", "https://example.org/a"},
-                                      {"b", "メンテナンスのお知らせ", ""}};
+        return std::vector<HomeTopic>{
+            {"a", "ブルノの[改行]新しいスタンプが出たクマ！", "https://example.org/a"},
+            {"b", "メンテナンスのお知らせ", ""}};
     });
     clearGachaOpening();
     store->setInt(GameManager::APP_REWARD_TIME, static_cast<int>(kNow - 3600));

@@ -7,9 +7,9 @@
 
 #include "SceneHomeFixture.h"
 #include "engine/scene/Label.h"
-#include "services/curl/CurlHttpClient.h"
 #include "engine/ui/ListView.h"
 #include "game/services/HttpUtils.h"
+#include "services/curl/CurlHttpClient.h"
 #include "support/FakeBackend.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
@@ -127,8 +127,10 @@ TEST_F(HomeTopics, EveryTopicStaysInsideThePanelAndClearOfItsGoButton) {
     SC_Home::setTopicSource([] {
         return std::vector<HomeTopic>{
             {"t1", "短い", "https://example.org/1"},
-            {"t2", "とても長いお知らせがここに入りますクマ。新しいステージと新しいマが登場したクマ！", "https://example.org/2"},
-            {"t3", "ページのない長いお知らせもちゃんと枠の中におさまって読めるクマ。[改行]二行目もあるクマ", ""},
+            {"t2", "とても長いお知らせがここに入りますクマ。新しいステージと新しいマが登場したクマ！",
+             "https://example.org/2"},
+            {"t3", "ページのない長いお知らせもちゃんと枠の中におさまって読めるクマ。[改行]二行目もあるクマ",
+             ""},
             {"t4", "一[改行]二[改行]三[改行]四[改行]五[改行]六", "https://example.org/4"}};
     });
     enterHome();

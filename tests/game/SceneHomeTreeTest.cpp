@@ -71,7 +71,8 @@ TEST_F(HomeScene, CoinsHangOverTheCrownWhereTheUniformDrawsSay) {
     // The coins sit between the back and the front leaves.
     const auto& layers = h->getSpBase()->getChildren();
     auto indexOf = [&layers](const Node* n) {
-        return std::find_if(layers.begin(), layers.end(), [n](const RefPtr<Node>& c) { return c.get() == n; }) -
+        return std::find_if(layers.begin(), layers.end(),
+                            [n](const RefPtr<Node>& c) { return c.get() == n; }) -
                layers.begin();
     };
     EXPECT_LT(indexOf(h->getSpTree()), indexOf(h->getSpTreeLeaf01()));

@@ -134,7 +134,8 @@ protected:
     static Rect worldBox(const Node* node) {
         const Size s = node->getContentSize();
         const Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({s.width, s.height});
-        return Rect(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Size(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+        return Rect(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                    Size(std::abs(b.x - a.x), std::abs(b.y - a.y)));
     }
     // Scrolls the chapter into view, as a drag would, and taps the stage button.
     static void tapStage(size_t chapter, size_t stage) {

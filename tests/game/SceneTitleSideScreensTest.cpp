@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/Toast.h"
 #include "SceneFlowFixture.h"
 #include "engine/core/Texture.h"
 #include "engine/scene/Label.h"
@@ -14,6 +13,7 @@
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Present.h"
 #include "game/scenes/SC_Store.h"
+#include "support/Toast.h"
 
 namespace bb {
 namespace {
@@ -75,7 +75,8 @@ const MessageBox::Shown kRefused{SC_Present::kRefusedTitle, SC_Present::kRefused
 TEST_F(Present, APromptAboveTheBoxSaysWhatToType) {
     const Label* prompt = nullptr;
     for (const auto& child : present->getChildren())
-        if (auto* label = dynamic_cast<const Label*>(child.get()); label && label->getString() == SC_Present::kPrompt)
+        if (auto* label = dynamic_cast<const Label*>(child.get());
+            label && label->getString() == SC_Present::kPrompt)
             prompt = label;
     ASSERT_NE(prompt, nullptr);
     EXPECT_GT(prompt->getBoundingBox().getMinY(), present->getInput()->getBoundingBox().getMaxY());

@@ -1,9 +1,8 @@
 // Projectiles and the shared patterns built on them, thrown on a real battle.
 #include <gtest/gtest.h>
 
-#include "engine/scene/ParticleSystem.h"
-
 #include "SkillBattle.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/battle/LayerManager.h"

@@ -16,7 +16,8 @@ protected:
         Services::setAudio(audio);
     }
     SoundUtil& sound() { return *SoundUtil::getInstance(); }
-    std::shared_ptr<bb::test::RecordingAudioEngine> audio = std::make_shared<bb::test::RecordingAudioEngine>();
+    std::shared_ptr<bb::test::RecordingAudioEngine> audio =
+        std::make_shared<bb::test::RecordingAudioEngine>();
 };
 
 }  // namespace

@@ -56,5 +56,6 @@ TEST(StampPanelCharge, FractionIsTimeOverLimit) {
     stamp->getTimer()->setTime(2.0f);
     EXPECT_FLOAT_EQ(StampCharge::fraction(*stamp), 0.25f);
     stamp->getTimer()->setLimitTimer(0.0f);
-    EXPECT_FLOAT_EQ(StampCharge::fraction(*stamp), 1.0f) << "a zero limit counts as full, not a division by 0";
+    EXPECT_FLOAT_EQ(StampCharge::fraction(*stamp), 1.0f)
+        << "a zero limit counts as full, not a division by 0";
 }

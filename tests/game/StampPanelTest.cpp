@@ -4,9 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "support/BattleFixture.h"
-#include "support/RecordingAudioEngine.h"
-#include "support/TouchDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
@@ -18,6 +15,9 @@
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/data/StampFactory.h"
+#include "support/BattleFixture.h"
+#include "support/RecordingAudioEngine.h"
+#include "support/TouchDriver.h"
 
 using namespace bb;
 using namespace bb::test;

@@ -36,6 +36,7 @@ struct StoryShape {
 };
 
 const std::vector<StoryShape>& shapes() {
+    // clang-format off
     static const std::vector<StoryShape> kShapes = {
         {"op_op2_story", "クマ　ミーツー　マ",
          expand({{"st_op2_01.jpg", 2}, {"st_op2_02.jpg"}, {"st_op2_03.jpg", 3}})},
@@ -66,6 +67,7 @@ const std::vector<StoryShape>& shapes() {
                  {"st_cm_05.jpg", 1, false}, {"st_black.jpg"}, {"st_cm_06.jpg", 1, false}, {"st_black.jpg"},
                  {"st_cm_07.jpg", 1, false}, {"st_black.jpg"}, {"st_cm_08.jpg"}})},
     };
+    // clang-format on
     return kShapes;
 }
 
@@ -95,12 +97,9 @@ struct Cue {
     const char* effect;
 };
 const Cue kCues[] = {
-    {"ms01_st02_op", 6, "", "", "overin"},
-    {"ms02_op", 6, "", "", "overin"},
-    {"ms03_op", 6, "stop", "", ""},
-    {"ms03_op", 9, "", "se_sonorail_explosion06.mp3", ""},
-    {"ms04_op", 11, "stop", "", ""},
-    {"commingsoon", 0, "game_sonorail_1_battle21.mp3", "", ""},
+    {"ms01_st02_op", 6, "", "", "overin"}, {"ms02_op", 6, "", "", "overin"},
+    {"ms03_op", 6, "stop", "", ""},        {"ms03_op", 9, "", "se_sonorail_explosion06.mp3", ""},
+    {"ms04_op", 11, "stop", "", ""},       {"commingsoon", 0, "game_sonorail_1_battle21.mp3", "", ""},
     {"commingsoon", 4, "", "", "overin"},
 };
 

@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "support/BattleFixture.h"
-#include "support/LineViewLog.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GO_Chara.h"
-#include "game/battle/LayerManager.h"
 #include "game/battle/GameObject.h"
+#include "game/battle/LayerManager.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
 #include "game/data/StampFactory.h"
+#include "support/BattleFixture.h"
+#include "support/LineViewLog.h"
 
 using namespace bb;
 using namespace bb::test;
@@ -118,9 +118,8 @@ TEST_F(Summon, TheGaugeBarsAndLevelFollowTheTime) {
         float w1, w2, w3;
         const char* level;
     };
-    const Case kCases[] = {{0, 0, 0, 0, "LV0"},          {15, 310, 0, 0, "LV0"},
-                           {30, 620, 0, 0, "LV1"},       {45, 620, 310, 0, "LV1"},
-                           {75, 620, 620, 310, "LV2"},   {90, 620, 620, 620, "LV3"}};
+    const Case kCases[] = {{0, 0, 0, 0, "LV0"},      {15, 310, 0, 0, "LV0"},     {30, 620, 0, 0, "LV1"},
+                           {45, 620, 310, 0, "LV1"}, {75, 620, 620, 310, "LV2"}, {90, 620, 620, 620, "LV3"}};
     for (const Case& c : kCases) {
         gauge().setTime(c.time);
         main->updateSummonPower();

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "services/curl/CurlHttpClient.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "engine/services/SimulatedClock.h"
 #include "game/scenes/SC_Home.h"
 #include "game/services/HttpUtils.h"
 #include "game/services/MBaaSUtils.h"
+#include "services/curl/CurlHttpClient.h"
 #include "support/FakeHttpClient.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/ParticleSystem.h"
-
 #include <functional>
 #include <string>
 
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/Utils.h"

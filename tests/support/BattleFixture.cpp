@@ -23,8 +23,8 @@ void BattleFixture::SetUp() {
 
 void BattleFixture::TearDown() { Director::destroyInstance(); }
 
-SC_Main* BattleFixture::startBattle(const std::vector<std::string>& ma, int timeLimit, const std::string& missionId,
-                                    const std::string& stageId) {
+SC_Main* BattleFixture::startBattle(const std::vector<std::string>& ma, int timeLimit,
+                                    const std::string& missionId, const std::string& stageId) {
     GameManager* gm = GameManager::getInstance();
     RefPtr<RefMission> mission;
     for (const auto& m : gm->getMissionList()) {

@@ -11,8 +11,8 @@
 #include "engine/services/Clock.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Random.h"
-#include "support/RecordingAudioEngine.h"
 #include "game/battle/SC_Main.h"
+#include "support/RecordingAudioEngine.h"
 
 namespace bb::test {
 

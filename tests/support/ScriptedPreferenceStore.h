@@ -18,7 +18,9 @@ public:
     ~ScriptedPreferenceStore() override { stopWriter(); }
 
     // The outcomes of the next writes, in order.
-    void script(std::vector<Outcome> outcomes) { script_.insert(script_.end(), outcomes.begin(), outcomes.end()); }
+    void script(std::vector<Outcome> outcomes) {
+        script_.insert(script_.end(), outcomes.begin(), outcomes.end());
+    }
     // While on, every write is lost (a full disk), whatever the script says.
     void refuseAll(bool on) { refuseAll_ = on; }
     // Each written commit as "key=value key=value", in the order written.

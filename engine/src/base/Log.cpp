@@ -91,12 +91,12 @@ void logf(LogLevel level, const char* fmt, ...) {
     va_end(args);
 }
 
-#define BB_DEFINE_LOG(name, level)          \
-    void name(const char* fmt, ...) {       \
-        va_list args;                       \
-        va_start(args, fmt);                \
-        emit(level, fmt, args);             \
-        va_end(args);                       \
+#define BB_DEFINE_LOG(name, level)    \
+    void name(const char* fmt, ...) { \
+        va_list args;                 \
+        va_start(args, fmt);          \
+        emit(level, fmt, args);       \
+        va_end(args);                 \
     }
 BB_DEFINE_LOG(logInfo, LogLevel::Info)
 BB_DEFINE_LOG(logWarn, LogLevel::Warn)

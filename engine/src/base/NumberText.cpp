@@ -17,7 +17,8 @@ bool parseDecimal(std::string_view text, double& out) {
 #else
     // strtod also takes what from_chars refuses: leading space, '+', hex. Refuse those first. The
     // browser build runs in the "C" locale, so the decimal point is always '.'.
-    if (text.empty() || text.front() == '+' || text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))
+    if (text.empty() || text.front() == '+' || text.front() == ' ' ||
+        (text.front() >= '\t' && text.front() <= '\r'))
         return false;
     if (text.find_first_of("xX") != std::string_view::npos) return false;
     const std::string copy(text);

@@ -106,7 +106,8 @@ struct EventDispatcher::Impl {
 
         std::vector<RefPtr<T>> out = std::move(before);
         if (!byNode.empty()) {
-            if (Scene* scene = Director::getInstance()->getRunningScene()) collectFrontToBack(scene, byNode, out);
+            if (Scene* scene = Director::getInstance()->getRunningScene())
+                collectFrontToBack(scene, byNode, out);
         }
         out.insert(out.end(), after.begin(), after.end());
         return out;
@@ -115,7 +116,8 @@ struct EventDispatcher::Impl {
     // Reverse of Node::visit: children with z >= 0 from the top down, then the node
     // itself, then its negative-z children. Invisible subtrees are skipped whole.
     template <class T>
-    static void collectFrontToBack(const Node* node, const std::unordered_map<const Node*, std::vector<T*>>& byNode,
+    static void collectFrontToBack(const Node* node,
+                                   const std::unordered_map<const Node*, std::vector<T*>>& byNode,
                                    std::vector<RefPtr<T>>& out) {
         if (!node->isVisible()) return;
         const auto found = byNode.find(node);
@@ -127,8 +129,10 @@ struct EventDispatcher::Impl {
         emit(true);
         const auto& kids = node->getChildren();
         size_t firstNonNegative = 0;
-        while (firstNonNegative < kids.size() && kids[firstNonNegative]->getLocalZOrder() < 0) ++firstNonNegative;
-        for (size_t i = kids.size(); i > firstNonNegative; --i) collectFrontToBack(kids[i - 1].get(), byNode, out);
+        while (firstNonNegative < kids.size() && kids[firstNonNegative]->getLocalZOrder() < 0)
+            ++firstNonNegative;
+        for (size_t i = kids.size(); i > firstNonNegative; --i)
+            collectFrontToBack(kids[i - 1].get(), byNode, out);
         emit(false);
         for (size_t i = firstNonNegative; i > 0; --i) collectFrontToBack(kids[i - 1].get(), byNode, out);
     }
@@ -152,7 +156,8 @@ struct EventDispatcher::Impl {
 EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(const RefPtr<EventListener>& listener, Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(const RefPtr<EventListener>& listener,
+                                                             Node* node) {
     if (!node) {
         logWarn("EventDispatcher: scene-graph listener without a node ignored");
         return;
@@ -203,7 +208,9 @@ size_t EventDispatcher::getListenerCount() const { return impl_->listeners.size(
 void EventDispatcher::postTouch(TouchPhase phase, Vec2 designLocation, int touchId) {
     impl_->queue.push_back(TouchEvent{phase, designLocation, touchId});
 }
-void EventDispatcher::postKey(const std::string& key, bool pressed) { impl_->queue.push_back(KeyEvent{key, pressed}); }
+void EventDispatcher::postKey(const std::string& key, bool pressed) {
+    impl_->queue.push_back(KeyEvent{key, pressed});
+}
 void EventDispatcher::postText(const std::string& utf8) { impl_->queue.push_back(TextEvent{utf8}); }
 void EventDispatcher::postWheel(Vec2 designLocation, float dy) {
     impl_->queue.push_back(WheelEvent{designLocation, dy});
@@ -246,14 +253,15 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 designLocation, int t
         d.touch = touch;
         d.claimers.clear();
 
-        std::vector<const Node*> refused;  // subtrees closed by intercepting listeners
+        std::vector<const Node*> refused;    // subtrees closed by intercepting listeners
         const Node* swallowScope = nullptr;  // an intercepting claim swallows past its subtree
         for (const auto& l : d.ordered<EventListenerTouchOneByOne>()) {
             const Node* target = l->getTarget();
             if (swallowScope && !(target && isDescendantOrSelf(target, swallowScope))) break;
             if (!d.isLive(l.get())) continue;
-            if (target && std::any_of(refused.begin(), refused.end(),
-                                      [&](const Node* r) { return r != target && isDescendantOrSelf(target, r); }))
+            if (target && std::any_of(refused.begin(), refused.end(), [&](const Node* r) {
+                    return r != target && isDescendantOrSelf(target, r);
+                }))
                 continue;
             const bool claimed = l->onTouchBegan && invoke(l->onTouchBegan, touch.get());
             if (d.touch != touch) return;  // a handler cancelled or restarted the touch

@@ -67,15 +67,9 @@ void FrameRecording::replay(Renderer& target) const {
             case Kind::Triangles:
                 target.drawTriangles(c.texture, &vertices_[c.first], int(c.count), c.blend);
                 break;
-            case Kind::BeginClip:
-                target.beginClipping(c.threshold, c.inverted);
-                break;
-            case Kind::ClippedContent:
-                target.beginClippedContent();
-                break;
-            case Kind::EndClip:
-                target.endClipping();
-                break;
+            case Kind::BeginClip: target.beginClipping(c.threshold, c.inverted); break;
+            case Kind::ClippedContent: target.beginClippedContent(); break;
+            case Kind::EndClip: target.endClipping(); break;
         }
     }
 }

@@ -5,7 +5,8 @@
 namespace bb {
 
 Image::Image(int width, int height, Color4B fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = fill.r;

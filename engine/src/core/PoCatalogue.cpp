@@ -22,47 +22,28 @@ struct PoCatalogue::PluralRule {
     unsigned long eval(int i, unsigned long n) const {
         const Node& d = nodes[static_cast<size_t>(i)];
         switch (d.op) {
-            case 'n':
-                return n;
-            case '#':
-                return d.value;
-            case '!':
-                return !eval(d.a, n);
-            case '?':
-                return eval(d.a, n) ? eval(d.b, n) : eval(d.c, n);
-            case '|':
-                return eval(d.a, n) || eval(d.b, n);
-            case '&':
-                return eval(d.a, n) && eval(d.b, n);
-            default:
-                break;
+            case 'n': return n;
+            case '#': return d.value;
+            case '!': return !eval(d.a, n);
+            case '?': return eval(d.a, n) ? eval(d.b, n) : eval(d.c, n);
+            case '|': return eval(d.a, n) || eval(d.b, n);
+            case '&': return eval(d.a, n) && eval(d.b, n);
+            default: break;
         }
         const unsigned long x = eval(d.a, n), y = eval(d.b, n);
         switch (d.op) {
-            case '=':
-                return x == y;
-            case 'x':
-                return x != y;
-            case '<':
-                return x < y;
-            case '>':
-                return x > y;
-            case 'l':
-                return x <= y;
-            case 'g':
-                return x >= y;
-            case '+':
-                return x + y;
-            case '-':
-                return x - y;
-            case '*':
-                return x * y;
-            case '/':
-                return y ? x / y : 0;
-            case '%':
-                return y ? x % y : 0;
-            default:
-                return 0;
+            case '=': return x == y;
+            case 'x': return x != y;
+            case '<': return x < y;
+            case '>': return x > y;
+            case 'l': return x <= y;
+            case 'g': return x >= y;
+            case '+': return x + y;
+            case '-': return x - y;
+            case '*': return x * y;
+            case '/': return y ? x / y : 0;
+            case '%': return y ? x % y : 0;
+            default: return 0;
         }
     }
 };
@@ -195,23 +176,12 @@ bool readQuoted(std::string_view text, std::string& out) {
         if (c == '\\') {
             if (++i == text.size()) return false;
             switch (text[i]) {
-                case 'n':
-                    c = '\n';
-                    break;
-                case 't':
-                    c = '\t';
-                    break;
-                case 'r':
-                    c = '\r';
-                    break;
-                case '"':
-                    c = '"';
-                    break;
-                case '\\':
-                    c = '\\';
-                    break;
-                default:
-                    return false;
+                case 'n': c = '\n'; break;
+                case 't': c = '\t'; break;
+                case 'r': c = '\r'; break;
+                case '"': c = '"'; break;
+                case '\\': c = '\\'; break;
+                default: return false;
             }
         }
         out += c;

@@ -324,7 +324,8 @@ bool Application::windowedFrame() {
         loopLast_ = now;
         return true;
     }
-    const float dt = std::min(kLongestStep, float(double(now - loopLast_) / double(SDL_GetPerformanceFrequency())));
+    const float dt =
+        std::min(kLongestStep, float(double(now - loopLast_) / double(SDL_GetPerformanceFrequency())));
     loopLast_ = now;
     if (options_.frames > 0 && loopFrames_ + 1 == options_.frames) requestFinalScreenshot();
     if (frameHook_) frameHook_(dt);
@@ -349,7 +350,8 @@ void Application::handleEvent(const SDL_Event& e) {
             postTouchAt(TouchPhase::Moved, {float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
             mouseDown_ = false;
             postTouchAt(TouchPhase::Ended, {float(e.button.x), float(e.button.y)});
             break;
@@ -380,7 +382,8 @@ void Application::handleEvent(const SDL_Event& e) {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             // Notches, positive when the wheel turns away from the user.
-            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            const float notches =
+                e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
             if (view_) dispatcher().postWheel(view_->windowToDesign({float(x), float(y)}), notches);
             break;
         }
@@ -391,17 +394,13 @@ void Application::handleEvent(const SDL_Event& e) {
 void Application::handleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
-        case SDL_WINDOWEVENT_MOVED:
-            notePlainGeometry();
-            break;
+        case SDL_WINDOWEVENT_MOVED: notePlainGeometry(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             notePlainGeometry();
             Director::getInstance()->invalidateFrame();
             break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-            Director::getInstance()->invalidateFrame();
-            break;
+        case SDL_WINDOWEVENT_EXPOSED: Director::getInstance()->invalidateFrame(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             Director::getInstance()->invalidateFrame();

@@ -187,11 +187,8 @@ void InputScriptPlayer::run(const InputCommand& command) {
             dispatcher->postKey(command.text, true);
             dispatcher->postKey(command.text, false);
             break;
-        case InputCommand::Kind::Shot:
-            shoot(command);
-            break;
-        case InputCommand::Kind::Wait:
-            break;
+        case InputCommand::Kind::Shot: shoot(command); break;
+        case InputCommand::Kind::Wait: break;
     }
 }
 

@@ -46,8 +46,10 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
                 continue;
             }
             const std::string value = argv[++i];
-            if (arg == "--frames" && (!parseInt(value.c_str(), o.frames) || o.frames < 0)) fail("bad --frames " + value);
-            if (arg == "--window" && !parseWindowSize(value, o.window)) fail("bad --window " + value + " (want WxH)");
+            if (arg == "--frames" && (!parseInt(value.c_str(), o.frames) || o.frames < 0))
+                fail("bad --frames " + value);
+            if (arg == "--window" && !parseWindowSize(value, o.window))
+                fail("bad --window " + value + " (want WxH)");
             if (arg == "--screenshot") o.screenshot = value;
             if (arg == "--renderer" && !isKnownRenderer(value))
                 fail("bad --renderer " + value + " (want opengl, opengles2 or software)");

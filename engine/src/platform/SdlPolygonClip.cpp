@@ -9,8 +9,8 @@ SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     auto mix = [t](float x, float y) { return x + (y - x) * t; };
     auto mixByte = [t](Uint8 x, Uint8 y) { return Uint8(std::lround(float(x) + (float(y) - float(x)) * t)); };
     return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-                      {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
-                       mixByte(a.color.a, b.color.a)},
+                      {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+                       mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)},
                       {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
 }
 

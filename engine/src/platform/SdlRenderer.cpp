@@ -36,8 +36,8 @@ SDL_BlendMode premultipliedBlend() {
 // Multiplies the destination by the source's alpha (or by its complement).
 SDL_BlendMode maskBlend(bool inverted) {
     const SDL_BlendFactor f = inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA;
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, f, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, f,
-                                      SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, f, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                      f, SDL_BLENDOPERATION_ADD);
 }
 
 SDL_BlendMode toSdl(BlendMode mode) {
@@ -259,7 +259,8 @@ struct SdlRenderer::Impl {
     SDL_FPoint toOutput(Vec2 p) const { return {offX + p.x * scale, offY + (design.height - p.y) * scale}; }
 
     SDL_Vertex convert(const Vertex& v) const {
-        return SDL_Vertex{toOutput(v.pos), SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+        return SDL_Vertex{
+            toOutput(v.pos), SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
 
     // The software renderer copies unrotated quads texel for texel only at one output pixel
@@ -299,8 +300,8 @@ struct SdlRenderer::Impl {
     SdlTextureHandle* upload(Texture* t) {
         const Image* pixels = t->getPixels();
         if (!pixels) return nullptr;
-        SDL_Texture* st = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width(),
-                                            pixels->height());
+        SDL_Texture* st = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            pixels->width(), pixels->height());
         if (!st) {
             logWarn("cannot create a %dx%d texture: %s", pixels->width(), pixels->height(), SDL_GetError());
             return nullptr;
@@ -323,7 +324,8 @@ struct SdlRenderer::Impl {
 
     void setTextureState(SdlTextureHandle* h, SDL_BlendMode blend, Color4B mod) {
         if (h->blend != int(blend)) {
-            if (SDL_SetTextureBlendMode(h->texture, blend) != 0) SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
+            if (SDL_SetTextureBlendMode(h->texture, blend) != 0)
+                SDL_SetTextureBlendMode(h->texture, SDL_BLENDMODE_BLEND);
             h->blend = int(blend);
         }
         if (!(h->mod == mod)) {
@@ -334,7 +336,8 @@ struct SdlRenderer::Impl {
     }
 
     void setDrawBlend(BlendMode mode) {
-        if (SDL_SetRenderDrawBlendMode(r, toSdl(mode)) != 0) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (SDL_SetRenderDrawBlendMode(r, toSdl(mode)) != 0)
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     }
 
     // --- batching ---------------------------------------------------------------
@@ -345,8 +348,8 @@ struct SdlRenderer::Impl {
             setTextureState(batchHandle, toSdl(batchBlend), {255, 255, 255, 255});
         else
             setDrawBlend(batchBlend);
-        SDL_RenderGeometry(r, batchHandle ? batchHandle->texture : nullptr, vertices.data(), int(vertices.size()),
-                           indices.data(), int(indices.size()));
+        SDL_RenderGeometry(r, batchHandle ? batchHandle->texture : nullptr, vertices.data(),
+                           int(vertices.size()), indices.data(), int(indices.size()));
         ++stats.drawCalls;
         vertices.clear();
         indices.clear();
@@ -405,7 +408,8 @@ struct SdlRenderer::Impl {
 
     void copyQuad(SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
         flush();
-        SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y), 0, 0};
+        SDL_FRect dst{std::min(v[0].position.x, v[1].position.x), std::min(v[0].position.y, v[2].position.y),
+                      0, 0};
         dst.w = std::fabs(v[1].position.x - v[0].position.x);
         dst.h = std::fabs(v[2].position.y - v[0].position.y);
         const SDL_Color c = v[0].color;
@@ -419,15 +423,18 @@ struct SdlRenderer::Impl {
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(h->texture, nullptr, nullptr, &tw, &th);
-        const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[1].tex_coord.x);
-        const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
+        const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x),
+                    u1 = std::max(v[0].tex_coord.x, v[1].tex_coord.x);
+        const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y),
+                    t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
         const bool flipH = (v[1].position.x - v[0].position.x) * (v[1].tex_coord.x - v[0].tex_coord.x) < 0;
         const bool flipV = (v[2].position.y - v[0].position.y) * (v[2].tex_coord.y - v[0].tex_coord.y) < 0;
         float su0 = u0 * tw, su1 = u1 * tw, sv0 = t0 * th, sv1 = t1 * th;
         clipCopy(dst, su0, su1, sv0, sv1, flipH, flipV);
         if (dst.w <= 0 || dst.h <= 0) return;
         stats.pixels += double(dst.w) * double(dst.h);
-        const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)), std::max(1, int(std::lround(su1 - su0))),
+        const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)),
+                           std::max(1, int(std::lround(su1 - su0))),
                            std::max(1, int(std::lround(sv1 - sv0)))};
         setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
@@ -436,7 +443,8 @@ struct SdlRenderer::Impl {
     }
 
     // Trims a copy to the output, moving the source edges in step (mirrored when flipped).
-    void clipCopy(SDL_FRect& dst, float& su0, float& su1, float& sv0, float& sv1, bool flipH, bool flipV) const {
+    void clipCopy(SDL_FRect& dst, float& su0, float& su1, float& sv0, float& sv1, bool flipH,
+                  bool flipV) const {
         clipAxis(dst.x, dst.w, float(outW), su0, su1, flipH);
         clipAxis(dst.y, dst.h, float(outH), sv0, sv1, flipV);
     }
@@ -556,7 +564,8 @@ struct SdlRenderer::Impl {
         if (composeTexture) SDL_QueryTexture(composeTexture, nullptr, nullptr, &w, &h);
         if (composeTexture && w == outW && h == outH) return true;
         if (composeTexture) SDL_DestroyTexture(composeTexture);
-        composeTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        composeTexture =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, outW, outH);
         if (composeTexture) SDL_SetTextureBlendMode(composeTexture, SDL_BLENDMODE_BLEND);
         return composeTexture != nullptr;
     }
@@ -692,7 +701,8 @@ void SdlRenderer::beginClippedContent() {
     layer.inMask = false;
     // Content shows at most where an enclosing clip's content may (a clip inside a mask: anywhere).
     SDL_Rect within = m.viewport;
-    if (m.clips.size() > 1 && !m.clips[m.clips.size() - 2].inMask) within = m.clips[m.clips.size() - 2].contentClip;
+    if (m.clips.size() > 1 && !m.clips[m.clips.size() - 2].inMask)
+        within = m.clips[m.clips.size() - 2].contentClip;
     layer.contentClip = layer.inverted ? within : intersect(layer.maskBounds.toRect(), within);
     layer.discard = layer.contentClip.w <= 0 || layer.contentClip.h <= 0;
     m.targetCleared(layer.content);

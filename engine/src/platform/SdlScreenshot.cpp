@@ -10,8 +10,9 @@
 namespace bb {
 
 bool SdlScreenshot::saveDesignArea(const Image& output, const Rect& viewport, const std::string& path) {
-    const Image picture = output.cropped(int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
-                                         int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height)));
+    const Image picture =
+        output.cropped(int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+                       int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height)));
     const bool ok = picture.saveToFile(path);
     if (!ok) logWarn("screenshot not saved: %s", path.c_str());
     return ok;

@@ -58,7 +58,8 @@ std::unique_ptr<SdlView> SdlView::createWindow(const std::string& title, Size po
                                                std::optional<std::pair<int, int>> topLeft) {
     if (!retainVideo(nullptr)) return nullptr;
     std::unique_ptr<SdlView> view(new SdlView());
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (driver == "software" ? 0 : SDL_WINDOW_OPENGL);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (driver == "software" ? 0 : SDL_WINDOW_OPENGL);
     const int x = topLeft ? topLeft->first : int(SDL_WINDOWPOS_CENTERED);
     const int y = topLeft ? topLeft->second : int(SDL_WINDOWPOS_CENTERED);
     view->window_ = SDL_CreateWindow(title.c_str(), x, y, int(points.width), int(points.height), flags);

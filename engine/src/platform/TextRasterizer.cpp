@@ -34,7 +34,8 @@ public:
         if (!start()) return nullptr;
         TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
         if (!font) {
-            if (reported_.insert(path).second) logWarn("cannot open font %s: %s", path.c_str(), TTF_GetError());
+            if (reported_.insert(path).second)
+                logWarn("cannot open font %s: %s", path.c_str(), TTF_GetError());
             return nullptr;
         }
         fonts_[key] = font;
@@ -45,7 +46,8 @@ private:
     bool start() {
         if (started_) return true;
         started_ = TTF_Init() == 0;
-        if (!started_ && reported_.insert("").second) logError("cannot start the font library: %s", TTF_GetError());
+        if (!started_ && reported_.insert("").second)
+            logError("cannot start the font library: %s", TTF_GetError());
         return started_;
     }
 
@@ -90,8 +92,9 @@ bool isWordChar(char c) { return static_cast<unsigned char>(c) < 0x80 && !isSpac
 
 // Characters that may not start a line in Japanese text.
 bool isNoStartChar(const std::string& s, size_t pos) {
-    static const char* const kNoStart[] = {"、", "。", "，", "．", "」", "』", "）", "！", "？", "ー", "っ",
-                                           "ゃ", "ゅ", "ょ", "ッ", "ャ", "ュ", "ョ", "…", ",", ".", "!", "?", ")"};
+    static const char* const kNoStart[] = {"、", "。", "，", "．", "」", "』", "）", "！",
+                                           "？", "ー", "っ", "ゃ", "ゅ", "ょ", "ッ", "ャ",
+                                           "ュ", "ョ", "…",  ",",  ".",  "!",  "?",  ")"};
     for (const char* p : kNoStart) {
         const size_t n = std::strlen(p);
         if (s.compare(pos, n, p) == 0) return true;
@@ -169,8 +172,8 @@ float wrapWidth(const TextStyle& style) {
 }
 
 struct Metrics {
-    int blockW = 0, blockH = 0;  // text with outline, without shadow
-    int textW = 0;               // the widest line with outline, before a fixed box widens it
+    int blockW = 0, blockH = 0;    // text with outline, without shadow
+    int textW = 0;                 // the widest line with outline, before a fixed box widens it
     int shadowX = 0, shadowY = 0;  // image offset of the shadow (y down)
 };
 

@@ -11,8 +11,8 @@
 namespace bb {
 namespace {
 
-constexpr int kFarthest = 1 << 16;  // no desktop reaches further from its origin
-constexpr int kGrip = 48;           // how much of the title bar must be on a screen to reach it
+constexpr int kFarthest = 1 << 16;      // no desktop reaches further from its origin
+constexpr int kGrip = 48;               // how much of the title bar must be on a screen to reach it
 constexpr size_t kMaxFileBytes = 4096;  // the file the game writes is under 100 bytes
 
 bool readInt(const rapidjson::Value& doc, const char* key, int low, int high, int& out) {

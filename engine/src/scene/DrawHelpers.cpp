@@ -14,7 +14,9 @@ UvRect uvForPixels(const Texture& texture, const Rect& pixels, bool flipX, bool 
     return uv;
 }
 
-Color4B displayedColor4B(const Node& node) { return Color4B(node.getDisplayedColor(), node.getDisplayedOpacity()); }
+Color4B displayedColor4B(const Node& node) {
+    return Color4B(node.getDisplayedColor(), node.getDisplayedOpacity());
+}
 
 bool buildQuad(const Affine& t, const Rect& local, const UvRect& uv, Color4B color, const Rect& visible,
                Vertex (&out)[4]) {

@@ -19,7 +19,7 @@ Color4B displayedColor4B(const Node& node);
 
 // Builds the corners of a local rectangle under nodeToWorld; false (nothing to draw)
 // when the quad lies wholly outside the visible rectangle.
-bool buildQuad(const Affine& nodeToWorld, const Rect& local, const UvRect& uv, Color4B color, const Rect& visible,
-               Vertex (&out)[4]);
+bool buildQuad(const Affine& nodeToWorld, const Rect& local, const UvRect& uv, Color4B color,
+               const Rect& visible, Vertex (&out)[4]);
 
 }  // namespace bb

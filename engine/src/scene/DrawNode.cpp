@@ -75,10 +75,11 @@ void DrawNode::draw(Renderer& renderer, const Affine& nodeToWorld) {
     scratch_.resize(triangles_.size());
     for (size_t i = 0; i < triangles_.size(); ++i) {
         const Vertex& v = triangles_[i];
-        scratch_[i] = {nodeToWorld.apply(v.pos),
-                       {static_cast<uint8_t>(v.color.r * tint.r / 255), static_cast<uint8_t>(v.color.g * tint.g / 255),
-                        static_cast<uint8_t>(v.color.b * tint.b / 255), static_cast<uint8_t>(v.color.a * opacity / 255)},
-                       {}};
+        scratch_[i] = {
+            nodeToWorld.apply(v.pos),
+            {static_cast<uint8_t>(v.color.r * tint.r / 255), static_cast<uint8_t>(v.color.g * tint.g / 255),
+             static_cast<uint8_t>(v.color.b * tint.b / 255), static_cast<uint8_t>(v.color.a * opacity / 255)},
+            {}};
     }
     renderer.drawTriangles(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), blend_);
 }

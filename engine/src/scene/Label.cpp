@@ -44,8 +44,9 @@ RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& f
     return createWithInit<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);
 }
 
-RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                          Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
+                                          float fontSize, Size dimensions, TextHAlignment hAlign,
+                                          TextVAlignment vAlign) {
     return createWithInit<Label>(text, fontFileForSystemFont(fontName), fontSize, dimensions, hAlign, vAlign);
 }
 
@@ -109,7 +110,8 @@ void Label::setFontFile(const std::string& fontFile) {
     fontFile_ = fontFile;
     style_.fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
     static std::set<std::string> reported;
-    if (style_.fontPath.empty() && reported.insert(fontFile).second) logWarn("font not found: %s", fontFile.c_str());
+    if (style_.fontPath.empty() && reported.insert(fontFile).second)
+        logWarn("font not found: %s", fontFile.c_str());
     relayout();
 }
 

@@ -84,7 +84,8 @@ void Node::setCascadeOpacityEnabled(bool e) {
 
 void Node::setColor(Color3B c) {
     color_ = c;
-    const Color3B parentColor = (parent_ && parent_->cascadeColor_) ? parent_->displayedColor_ : Color3B::white();
+    const Color3B parentColor =
+        (parent_ && parent_->cascadeColor_) ? parent_->displayedColor_ : Color3B::white();
     updateDisplayedColor(parentColor);
 }
 
@@ -243,7 +244,9 @@ Action* Node::runAction(const RefPtr<Action>& action) {
 
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
@@ -265,8 +268,8 @@ void Node::scheduleUpdate() {
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(std::move(fn), this, interval, Scheduler::kRepeatForever,
-                                                      0.0f, !running_ || paused_, key);
+    Director::getInstance()->getScheduler()->schedule(
+        std::move(fn), this, interval, Scheduler::kRepeatForever, 0.0f, !running_ || paused_, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
@@ -274,7 +277,9 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
                                                       !running_ || paused_, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 

@@ -165,26 +165,18 @@ void ParticleSystem::onEnter() {
 
 Vec2 ParticleSystem::emitterOrigin() const {
     switch (description_.positionType) {
-        case PositionType::Free:
-            return getNodeToWorldTransform().apply({0, 0});
-        case PositionType::Relative:
-            return getNodeToParentTransform().apply({0, 0});
-        case PositionType::Grouped:
-            break;
+        case PositionType::Free: return getNodeToWorldTransform().apply({0, 0});
+        case PositionType::Relative: return getNodeToParentTransform().apply({0, 0});
+        case PositionType::Grouped: break;
     }
     return {0, 0};
 }
 
 bool ParticleSystem::originToWorld(const Affine& nodeToWorld, Affine& out) const {
     switch (description_.positionType) {
-        case PositionType::Free:
-            out = Affine::identity();
-            return true;
-        case PositionType::Grouped:
-            out = nodeToWorld;
-            return true;
-        case PositionType::Relative:
-            break;
+        case PositionType::Free: out = Affine::identity(); return true;
+        case PositionType::Grouped: out = nodeToWorld; return true;
+        case PositionType::Relative: break;
     }
     // The parent's space: undo this node's own placement.
     const Affine toParent = getNodeToParentTransform();

@@ -84,11 +84,13 @@ void Scale9Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     for (int row = 0; row < 3; ++row) {
         float texX = 0, outX = 0;
         for (int col = 0; col < 3; ++col) {
-            const Rect pixels = insetStretched(Rect(texX, texY, xs.tex[col], ys.tex[row]), col == 1, row == 1);
+            const Rect pixels =
+                insetStretched(Rect(texX, texY, xs.tex[col], ys.tex[row]), col == 1, row == 1);
             const Rect local(outX, outTop - ys.out[row], xs.out[col], ys.out[row]);
             Vertex quad[4];
             if (local.size.width > 0 && local.size.height > 0 &&
-                buildQuad(nodeToWorld, local, uvForPixels(*texture_, pixels, false, false), color, visible, quad))
+                buildQuad(nodeToWorld, local, uvForPixels(*texture_, pixels, false, false), color, visible,
+                          quad))
                 renderer.drawQuad(texture_.get(), quad, BlendMode::Alpha);
             texX += xs.tex[col];
             outX += xs.out[col];

@@ -41,7 +41,9 @@ bool Sprite::init(const RefPtr<Texture>& texture, const Rect& rect) {
     return true;
 }
 
-void Sprite::setTexture(const std::string& file) { useTexture(TextureCache::getInstance()->addImage(file), nullptr); }
+void Sprite::setTexture(const std::string& file) {
+    useTexture(TextureCache::getInstance()->addImage(file), nullptr);
+}
 
 void Sprite::setTexture(const RefPtr<Texture>& texture) { useTexture(texture, nullptr); }
 
@@ -64,8 +66,8 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (missing_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     const UvRect uv = texture_ ? uvForPixels(*texture_, rect_, flipX_, flipY_) : UvRect{};
     Vertex quad[4];
-    if (!buildQuad(nodeToWorld, Rect(Vec2(), contentSize_), uv, displayedColor4B(*this), renderer.getVisibleRect(),
-                   quad))
+    if (!buildQuad(nodeToWorld, Rect(Vec2(), contentSize_), uv, displayedColor4B(*this),
+                   renderer.getVisibleRect(), quad))
         return;
     renderer.drawQuad(texture_.get(), quad, blend_);
 }

@@ -10,10 +10,10 @@
 #include "services/simulated/DesktopAdPlugin.h"
 #include "services/sqlite/SqlitePreferenceStore.h"
 #ifdef __EMSCRIPTEN__
+#include "services/web/BrowserStorage.h"
 #include "services/web/FetchHttpClient.h"
 #include "services/web/LazyMusicAudioEngine.h"
 #include "services/web/WebHostBridge.h"
-#include "services/web/BrowserStorage.h"
 #else
 #include "services/curl/CurlHttpClient.h"
 #include "services/desktop/DesktopHostBridge.h"
@@ -63,7 +63,8 @@ std::shared_ptr<HostBridge> makeHostBridge(const HostConfig& config) {
 }
 #endif
 
-std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file, std::string& why) {
+std::optional<std::vector<PreferenceStore::Entry>> readPreferences(const std::string& file,
+                                                                   std::string& why) {
     return SqlitePreferenceStore::readEntries(file, why);
 }
 

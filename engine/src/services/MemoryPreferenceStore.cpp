@@ -43,9 +43,12 @@ bool MemoryPreferenceStore::hasKey(std::string_view key) const { return values_.
 std::vector<PreferenceStore::Entry> MemoryPreferenceStore::entries() const {
     std::vector<Entry> out;
     for (const auto& [key, value] : values_) {
-        if (auto* b = std::get_if<bool>(&value)) out.push_back({key, Entry::Type::Bool, *b ? "true" : "false"});
-        else if (auto* i = std::get_if<int64_t>(&value)) out.push_back({key, Entry::Type::Int, std::to_string(*i)});
-        else out.push_back({key, Entry::Type::String, std::get<std::string>(value)});
+        if (auto* b = std::get_if<bool>(&value))
+            out.push_back({key, Entry::Type::Bool, *b ? "true" : "false"});
+        else if (auto* i = std::get_if<int64_t>(&value))
+            out.push_back({key, Entry::Type::Int, std::to_string(*i)});
+        else
+            out.push_back({key, Entry::Type::String, std::get<std::string>(value)});
     }
     return out;
 }

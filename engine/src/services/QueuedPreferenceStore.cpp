@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kLastRetry{500};
 // At the end of the program, how long a locked file is waited for.
 constexpr std::chrono::seconds kExitWait{5};
 
-void apply(MemoryPreferenceStore& to, const std::string& key, PreferenceStore::Entry::Type type, int64_t number,
-           const std::string& text) {
+void apply(MemoryPreferenceStore& to, const std::string& key, PreferenceStore::Entry::Type type,
+           int64_t number, const std::string& text) {
     switch (type) {
         case PreferenceStore::Entry::Type::Bool: to.setBool(key, number != 0); break;
         case PreferenceStore::Entry::Type::Int: to.setInt64(key, number); break;
@@ -207,7 +207,7 @@ bool QueuedPreferenceStore::waitUntilWritten(std::chrono::milliseconds limit) {
 }
 
 void QueuedPreferenceStore::stopWriter() {
-    if (!pump_) return;  // never started
+    if (!pump_) return;       // never started
     lostListener_ = nullptr;  // the game is going away: nobody to tell
     const bool written = waitUntilWritten(kExitWait);
     {

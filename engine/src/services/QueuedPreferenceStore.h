@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "services/FramePump.h"
 #include "engine/services/MemoryPreferenceStore.h"
+#include "services/FramePump.h"
 
 namespace bb {
 
@@ -92,8 +92,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Commit> queue_;
-    bool writing_ = false;   // the writer holds a copy of the queue's head
-    bool lost_ = false;      // a commit was lost; the queue waits for the main thread
+    bool writing_ = false;  // the writer holds a copy of the queue's head
+    bool lost_ = false;     // a commit was lost; the queue waits for the main thread
     bool stopping_ = false;
     bool wroteSinceTold_ = true;
     std::thread thread_;

@@ -132,7 +132,9 @@ PreferenceStore& Services::preferences() {
 }
 AudioEngine& Services::audio() { return getOrDefault<AudioEngine, SilentAudioEngine>(registry().audio); }
 Clock& Services::clock() { return getOrDefault<Clock, SystemClock>(registry().clock); }
-UniformSource& Services::uniform() { return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform); }
+UniformSource& Services::uniform() {
+    return getOrDefault<UniformSource, DeviceUniformSource>(registry().uniform);
+}
 HttpClient& Services::http() { return getOrDefault<HttpClient, OfflineHttpClient>(registry().http); }
 AdPlugin& Services::ads() { return getOrDefault<AdPlugin, NoAdPlugin>(registry().ads); }
 Screenshot& Services::screenshot() { return getOrDefault<Screenshot, NoScreenshot>(registry().screenshot); }

@@ -20,7 +20,8 @@ void fit(Sprite* s, Size box) {
 
 }  // namespace
 
-RefPtr<Button> Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+RefPtr<Button> Button::create(const std::string& normal, const std::string& pressed,
+                              const std::string& disabled) {
     return createWithInit<Button>(normal, pressed, disabled);
 }
 
@@ -54,7 +55,8 @@ Sprite* Button::replaceSprite(Sprite* old, const std::string& file) {
     return sprite.get();
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     normal_ = replaceSprite(normal_, normal);
     pressed_ = replaceSprite(pressed_, pressed);
     disabled_ = replaceSprite(disabled_, disabled);

@@ -97,7 +97,8 @@ bool EditBox::init(Size size, const std::string& backgroundFile, const Rect& cap
 
 EditBox::~EditBox() {
     // The outside watcher is not tied to this node, so it must go with it.
-    if (outsideListener_ && outsideListener_->isRegistered()) dispatcher()->removeEventListener(outsideListener_.get());
+    if (outsideListener_ && outsideListener_->isRegistered())
+        dispatcher()->removeEventListener(outsideListener_.get());
     if (editing_) dispatcher()->setTextInputWanted(false);
 }
 

@@ -15,8 +15,8 @@ public:
 
     void drawSolidRect(Vec2 origin, Vec2 destination, Color4F color);
     void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments, Color4F color);
-    void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments, float scaleX, float scaleY,
-                         Color4F color);
+    void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments, float scaleX,
+                         float scaleY, Color4F color);
     void drawDot(Vec2 center, float radius, Color4F color);
     // A convex polygon, filled.
     void drawSolidPoly(const Vec2* points, unsigned count, Color4F color);

@@ -15,7 +15,8 @@ class Scale9Sprite : public Node {
 public:
     // Zero cap insets mean the middle third of the picture.
     static RefPtr<Scale9Sprite> create(const std::string& file, const Rect& capInsets = Rect());
-    static RefPtr<Scale9Sprite> createWithTexture(const RefPtr<Texture>& texture, const Rect& capInsets = Rect());
+    static RefPtr<Scale9Sprite> createWithTexture(const RefPtr<Texture>& texture,
+                                                  const Rect& capInsets = Rect());
 
     Scale9Sprite();
     using Node::init;

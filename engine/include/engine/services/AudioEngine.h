@@ -19,8 +19,8 @@ public:
     virtual float getBackgroundMusicVolume() const = 0;
 
     // Returns an id for the effect (0 when nothing plays).
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                                float gain = 1.0f) = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                                float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float volume) = 0;  // 0..1
     virtual float getEffectsVolume() const = 0;

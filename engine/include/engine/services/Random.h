@@ -8,8 +8,8 @@ namespace bb {
 // as lrand48/srand48 behave.
 class Rand48 {
 public:
-    void seed(int64_t seed);          // srand48
-    int64_t next();                   // lrand48: non-negative, 31 bits
+    void seed(int64_t seed);  // srand48
+    int64_t next();           // lrand48: non-negative, 31 bits
     // From now on every seed() call seeds with this value instead of its argument, and the
     // generator is seeded with it at once. The game reseeds from the wall clock; a pinned
     // seed makes a run repeat whatever the clock says.

@@ -26,7 +26,8 @@ public:
     static constexpr float kPadding = 12;  // text inset from the left edge
 
     // capInsets: the stretchable centre of the background picture, in its pixels.
-    static RefPtr<EditBox> create(Size size, const std::string& backgroundFile, const Rect& capInsets = Rect());
+    static RefPtr<EditBox> create(Size size, const std::string& backgroundFile,
+                                  const Rect& capInsets = Rect());
     using Widget::init;
     bool init(Size size, const std::string& backgroundFile, const Rect& capInsets);
 

@@ -82,7 +82,7 @@ private:
     void notify(EventType type);
     void pruneDetachedItems();
 
-    Node* clip_ = nullptr;   // clips to the view
+    Node* clip_ = nullptr;  // clips to the view
     DrawNode* stencil_ = nullptr;
     Node* inner_ = nullptr;  // holds the items, moves with the scroll offset
     std::vector<RefPtr<Node>> items_;
@@ -92,7 +92,7 @@ private:
     float margin_ = 0;
     Gravity gravity_ = Gravity::Left;
     float offset_ = 0;
-    float velocity_ = 0;       // offset units per second
+    float velocity_ = 0;        // offset units per second
     float movedThisFrame_ = 0;  // drag distance since the last update, for the velocity
     bool dragging_ = false, dragged_ = false;
     bool bounce_ = true, inertia_ = true;

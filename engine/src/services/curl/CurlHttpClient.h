@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "services/FramePump.h"
 #include "engine/services/HttpClient.h"
+#include "services/FramePump.h"
 
 namespace bb {
 

@@ -117,10 +117,8 @@ bool blamesTheFile(int code) {
         case SQLITE_CORRUPT:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-        case SQLITE_READONLY:
-            return true;
-        default:
-            return false;
+        case SQLITE_READONLY: return true;
+        default: return false;
     }
 }
 
@@ -178,7 +176,7 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
 }
 
 std::optional<std::vector<PreferenceStore::Entry>> SqlitePreferenceStore::readEntries(const std::string& path,
-                                                                                     std::string& why) {
+                                                                                      std::string& why) {
     SqlitePreferenceStore store;
     store.path_ = path;
     if (const Fault fault = store.attach(path); !fault.what.empty()) {
@@ -300,7 +298,8 @@ void SqlitePreferenceStore::recoverFrom(const Fault& fault) {
     Commit all;
     for (const Entry& e : carried) {
         const bool isBool = e.type == Entry::Type::Bool;
-        const int64_t number = isBool ? (e.text == "true" ? 1 : 0) : std::strtoll(e.text.c_str(), nullptr, 10);
+        const int64_t number =
+            isBool ? (e.text == "true" ? 1 : 0) : std::strtoll(e.text.c_str(), nullptr, 10);
         all.push_back({e.key, e.type, e.type == Entry::Type::String ? 0 : number, e.text});
     }
     if (writeCommits({all}) != Outcome::Written)

@@ -13,17 +13,20 @@ EM_JS(void, bb_write_back_save, (), {
         return;
     }
     state.running = true;
-    const round = () => {
-        FS.syncfs(false, (err) => {
-            if (err) console.warn('save: the browser storage refused the write-back: ' + err);
-            else state.written++;
-            if (state.again) {
-                state.again = false;
-                round();
-            } else {
-                state.running = false;
-            }
-        });
+    const round = () = > {
+        FS.syncfs(
+            false, (err) = > {
+                if (err)
+                    console.warn('save: the browser storage refused the write-back: ' + err);
+                else
+                    state.written++;
+                if (state.again) {
+                    state.again = false;
+                    round();
+                } else {
+                    state.running = false;
+                }
+            });
     };
     round();
 });

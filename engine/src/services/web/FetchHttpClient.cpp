@@ -68,7 +68,8 @@ void finished(emscripten_fetch_t* fetch) {
 void progressed(emscripten_fetch_t* fetch) {
     auto* t = static_cast<Transfer*>(fetch->userData);
     if (t->closing) return;
-    if (fetch->totalBytes <= t->maxBodyBytes && fetch->dataOffset + fetch->numBytes <= t->maxBodyBytes) return;
+    if (fetch->totalBytes <= t->maxBodyBytes && fetch->dataOffset + fetch->numBytes <= t->maxBodyBytes)
+        return;
     t->overflow = true;
     t->closing = true;
     emscripten_fetch_close(fetch);  // aborts the request and reports it through finished()

@@ -66,9 +66,12 @@ bool LazyMusicAudioEngine::isBackgroundMusicPlaying() const {
     return !waitingFor_.empty() || inner_->isBackgroundMusicPlaying();
 }
 
-void LazyMusicAudioEngine::setBackgroundMusicVolume(float volume) { inner_->setBackgroundMusicVolume(volume); }
+void LazyMusicAudioEngine::setBackgroundMusicVolume(float volume) {
+    inner_->setBackgroundMusicVolume(volume);
+}
 float LazyMusicAudioEngine::getBackgroundMusicVolume() const { return inner_->getBackgroundMusicVolume(); }
-unsigned LazyMusicAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned LazyMusicAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                          float gain) {
     return inner_->playEffect(file, loop, pitch, pan, gain);
 }
 void LazyMusicAudioEngine::stopAllEffects() { inner_->stopAllEffects(); }

@@ -26,12 +26,15 @@ EM_JS(void, bb_share, (const char* message, const char* picturePath, const char*
             const bytes = FS.readFile(path);
             const name = path.substring(path.lastIndexOf('/') + 1) || 'picture.png';
             const type = name.endsWith('.jpg') ? 'image/jpeg' : 'image/png';
-            file = new File([bytes], name, {type : type});
+            file = new File([bytes], name, {
+                type:
+                    type
+            });
         } catch (e) {
             console.warn('share: cannot read the picture ' + path);
         }
     }
-    const fallback = () => {
+    const fallback = () = > {
         if (file) {
             const link = document.createElement('a');
             link.href = URL.createObjectURL(file);
@@ -39,14 +42,14 @@ EM_JS(void, bb_share, (const char* message, const char* picturePath, const char*
             document.body.appendChild(link);
             link.click();
             link.remove();
-            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+            setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
         }
         if (compose) window.open(compose, '_blank', 'noopener');
     };
     const withFile = file ? {text : text, files : [file]} : {text : text};
     if (navigator.share && (!navigator.canShare || navigator.canShare(withFile))) {
-        navigator.share(withFile).catch((e) => {
-            if (e && e.name !== 'AbortError') fallback();
+        navigator.share(withFile).catch((e) = > {
+            if (e&& e.name != = 'AbortError') fallback();
         });
     } else {
         fallback();

@@ -21,12 +21,13 @@
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
 namespace bb {
 void BattleSimulator::endPlayOnLeaving(std::function<void(const std::string& outcome)> onEnd) {
-    SceneRegistry::add("SC_Story", [onEnd](Ref*) {
+    SceneRegistry::add(scenenames::kStory, [onEnd](const SceneArgs&) {
         Scene* running = Director::getInstance()->getRunningScene();
         const SC_Main* main = running ? findBattle(*running) : nullptr;
         if (onEnd) onEnd(main ? outcomeOf(*main) : "unfinished");

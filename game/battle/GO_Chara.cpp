@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/Actions.h"
+#include "game/core/Motion.h"
 
 namespace bb {
 namespace {
@@ -82,7 +83,7 @@ bool GO_Chara::isDead() const { return !refChara_ || refChara_->getHp()->getValu
 void GO_Chara::effectDamage(bool knock) {
     state_ = GO_STATE_DAMAGE;
     WeakPtr<GO_Chara> self(this);
-    auto recover = CallFunc::create([self, knock] {
+    const auto recover = [self, knock] {
         GO_Chara* go = self.get();
         if (!go) return;
         go->setVisible(true);
@@ -91,22 +92,24 @@ void GO_Chara::effectDamage(bool knock) {
         if (knock && go->getRefChara()) {
             for (auto& stamp : go->getRefChara()->getCmdStampList()) stamp->setPlaying(false);
         }
-    });
+    };
     if (knock) {
         stopActionByTag(kStampTag);
-        runAction(Sequence::create(
-            Spawn::create(Blink::create(kBlinkTime, kBlinkTimes), MoveTo::create(0.1f, firstPosi_)),
-            recover));
+        Motion()
+            .together(Motion().blink(kBlinkTime, kBlinkTimes), Motion().moveTo(firstPosi_, 0.1f))
+            .call(recover)
+            .runOn(this);
     } else {
-        runAction(Sequence::create(Blink::create(kBlinkTime, kBlinkTimes), recover));
+        Motion().blink(kBlinkTime, kBlinkTimes).call(recover).runOn(this);
     }
 }
 
 void GO_Chara::goNormalMove() {
-    auto bob = RepeatForever::create(Sequence::create(MoveBy::create(kBobTime, {0, kBobHeight}),
-                                                      MoveBy::create(kBobTime, {0, -kBobHeight})));
-    bob->setTag(kIdleTag);
-    runAction(bob);
+    Motion()
+        .move({0, kBobHeight}, kBobTime)
+        .move({0, -kBobHeight}, kBobTime)
+        .tagged(kIdleTag)
+        .runForeverOn(this);
 }
 
 void GO_Chara::initState() {
@@ -139,14 +142,13 @@ void GO_Chara::effectNakamaEnd() {
     stopActionByTag(kStampTag);
     if (refChara_) refChara_->setNakamaState(NAKAMA_END);
     WeakPtr<GO_Chara> self(this);
-    auto leave = Sequence::create(Blink::create(kBlinkTime, kBlinkTimes), FadeOut::create(0.3f),
-                                  CallFunc::create([self] {
-                                      if (GO_Chara* go = self.get()) go->setFlagDelete(true);
-                                  }));
+    const Motion leave = Motion().blink(kBlinkTime, kBlinkTimes).fadeOut(0.3f).call([self] {
+        if (GO_Chara* go = self.get()) go->setFlagDelete(true);
+    });
     if (Sprite* picture = getSpChara()) {
-        picture->runAction(leave);
+        leave.runOn(picture);
     } else {
-        runAction(leave);
+        leave.runOn(this);
     }
 }
 

@@ -20,6 +20,8 @@
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/scenes/GameHeader.h"
@@ -43,7 +45,7 @@ constexpr const char* kWarningSe = "se_sonorail_magical26.mp3";
 RefPtr<Scene> SC_Main::createScene(const std::string&) { return Scene::createWith(SC_Main::create()); }
 
 void SC_Main::registerScene() {
-    SceneRegistry::add("SC_Main", [](Ref*) { return createScene(""); });
+    SceneRegistry::add(scenenames::kMain, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Main> SC_Main::create() { return createWithInit<SC_Main>(); }
@@ -69,7 +71,7 @@ void SC_Main::setBtnNakama1(Button* button) { btnNakama1_ = RefPtr<Button>(butto
 
 bool SC_Main::init() {
     if (!Layer::init()) return false;
-    setName("SC_Main");
+    setName(scenenames::kMain);
     GameManager* gm = GameManager::getInstance();
     if (!gm->getRefPlayerChara() || !gm->getMission() || !gm->getStage()) {
         logError("SC_Main: no bear, mission or stage to fight");
@@ -154,7 +156,7 @@ void SC_Main::buildPlayer() {
 }
 
 void SC_Main::buildClock() {
-    txTime_ = Label::createWithTTF("00:00", "fonts/JKG-M_3.ttf", 50);
+    txTime_ = Label::createWithTTF("00:00", Utils::kFontName, 50);
     txTime_->setPosition(410, 40);
     txTime_->setAnchorPoint({0.5f, 0.5f});
     txTime_->setTextColor(Color4B(255, 255, 255, 255));
@@ -247,9 +249,12 @@ void SC_Main::nextBattle() {
             gameStart(id);
         } else {
             WeakPtr<SC_Main> self(this);
-            runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([self, id] {
-                                           if (SC_Main* main = self.get()) main->gameStart(id);
-                                       })));
+            Motion()
+                .wait(0.5f)
+                .call([self, id] {
+                    if (SC_Main* main = self.get()) main->gameStart(id);
+                })
+                .runOn(this);
         }
         return;
     }
@@ -268,7 +273,7 @@ void SC_Main::nextBattle() {
 }
 
 void SC_Main::goStory() {
-    auto scene = SceneRegistry::create("SC_Story");
+    auto scene = SceneRegistry::create(scenenames::kStory);
     if (!scene) {
         logWarn("SC_Main: no story scene registered, staying");
         return;
@@ -307,10 +312,8 @@ void SC_Main::showMarning() {
     banner->setOpacity(0);
     banner->setName(kWarningName);
     layer(kLayerUi)->addChild(banner);
-    auto flash = Sequence::create(CallFunc::create([] { SoundUtil::getInstance()->playSE(kWarningSe); }),
-                                  FadeIn::create(0.5f), FadeOut::create(0.5f));
-    banner->runAction(
-        Sequence::create(DelayTime::create(0.3f), Repeat::create(flash, 3), RemoveSelf::create()));
+    const Motion flash = Motion().sound(kWarningSe).fadeIn(0.5f).fadeOut(0.5f);
+    Motion().wait(0.3f).repeat(3, flash).removeSelf().runOn(banner.get());
 }
 
 RefPtr<FiniteTimeAction> SC_Main::addStampViewMsgAction(const std::string& text, GO_Chara* speaker) {
@@ -414,20 +417,23 @@ void SC_Main::launchEnemyStamp(const RefPtr<RefStamp>& stamp) {
     enemyGo_->setStampIndex(stampLineView_->addStampEnemy(stamp.get()));
     WeakPtr<SC_Main> self(this);
     WeakPtr<GO_Chara> actor(enemyGo_.get());
-    runAction(Sequence::create(DelayTime::create(kEnemyLaunchDelay), CallFunc::create([self, actor, stamp] {
-                                   SC_Main* main = self.get();
-                                   GO_Chara* go = actor.get();
-                                   if (!main || !go || !stamp->getPlaying()) return;
-                                   if (go->getState() != GO_STATE_NORMAL) {
-                                       // Hit while waiting: the stamp never starts, so it must not stay
-                                       // marked as playing (that would stop the enemy choosing and slow
-                                       // its charge until something else cleared it).
-                                       stamp->setPlaying(false);
-                                       return;
-                                   }
-                                   stamp->playCmdStamp(main, go);
-                                   go->stopActionByTag(GO_Chara::kIdleTag);
-                               })));
+    Motion()
+        .wait(kEnemyLaunchDelay)
+        .call([self, actor, stamp] {
+            SC_Main* main = self.get();
+            GO_Chara* go = actor.get();
+            if (!main || !go || !stamp->getPlaying()) return;
+            if (go->getState() != GO_STATE_NORMAL) {
+                // Hit while waiting: the stamp never starts, so it must not stay
+                // marked as playing (that would stop the enemy choosing and slow
+                // its charge until something else cleared it).
+                stamp->setPlaying(false);
+                return;
+            }
+            stamp->playCmdStamp(main, go);
+            go->stopActionByTag(GO_Chara::kIdleTag);
+        })
+        .runOn(this);
 }
 
 void SC_Main::bodyClash() {

@@ -11,6 +11,7 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/Lang.h"
+#include "game/core/Motion.h"
 #include "game/scenes/Utils.h"
 
 namespace bb {
@@ -68,8 +69,9 @@ RefPtr<Node> growingIcon(const std::string& file) {
     icon->setAnchorPoint({0.5f, 0.5f});
     icon->setPosition(kIconMarkAt);
     icon->setScale(kIconStartScale);
-    icon->runAction(
-        Spawn::create(ScaleTo::create(kIconGrowTime, kIconRestScale), FadeIn::create(kIconGrowTime)));
+    Motion()
+        .together(Motion().scaleTo(kIconRestScale, kIconGrowTime), Motion().fadeIn(kIconGrowTime))
+        .runOn(icon.get());
     return icon;
 }
 

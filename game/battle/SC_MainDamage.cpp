@@ -11,6 +11,7 @@
 #include "game/battle/GO_Chara.h"
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
+#include "game/core/Motion.h"
 
 namespace bb {
 namespace {
@@ -104,9 +105,7 @@ void SC_Main::showDamage(GO_Chara* actor, int amount, bool critical) {
     auto label = battletexts::createDamage(amount, critical);
     label->setPosition(0, 150);
     actor->addChild(label);
-    label->runAction(Sequence::create(DelayTime::create(0), MoveBy::create(0.2f, {0, 200}),
-                                      MoveBy::create(0.2f, {0, -200}), DelayTime::create(0.4f),
-                                      RemoveSelf::create()));
+    Motion().wait(0).move({0, 200}, 0.2f).move({0, -200}, 0.2f).wait(0.4f).removeSelf().runOn(label.get());
 }
 
 bool SC_Main::isHitGameObject(GameObject* a, GameObject* b) const {

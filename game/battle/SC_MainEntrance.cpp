@@ -12,6 +12,7 @@
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/core/Motion.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/GameHeader.h"
@@ -328,12 +329,13 @@ void SC_Main::gameStart(const std::string& charaId) {
 void SC_Main::enterPlain() {
     WeakPtr<SC_Main> self(this);
     RefPtr<RefChara> enemy = refEnemyChara_;
-    enemyGo_->runAction(Sequence::create(DelayTime::create(0.5f),
-                                         MoveBy::create(kWalkInTime, {-kOffStage, 0}),
-                                         CallFunc::create([self, enemy] {
-                                             if (SC_Main* main = self.get())
-                                                 main->updateHeaderVs(enemy.get());
-                                         })));
+    Motion()
+        .wait(0.5f)
+        .move({-kOffStage, 0}, kWalkInTime)
+        .call([self, enemy] {
+            if (SC_Main* main = self.get()) main->updateHeaderVs(enemy.get());
+        })
+        .runOn(enemyGo_.get());
     unLockBattle();
 }
 
@@ -342,27 +344,26 @@ void SC_Main::enterScripted(const std::string& id, bool skippable) {
     RefPtr<GO_Chara> ma = enemyGo_;
     RefPtr<RefChara> enemy = refEnemyChara_;
     WeakPtr<SC_Main> self(this);
-    auto toMa = [ma](RefPtr<FiniteTimeAction> action) -> RefPtr<FiniteTimeAction> {
-        return TargetedAction::create(ma, action);
-    };
-    auto step = [&](const EntranceCue& c) -> RefPtr<FiniteTimeAction> {
+    // The script runs on the scene; the Ma's own moves are steps on the Ma.
+    auto toMa = [ma](const Motion& steps) { return Motion().on(ma.get(), steps); };
+    auto step = [&](const EntranceCue& c) -> Motion {
         if (auto fn = instantCue(c, ma, enemy)) {
-            return CallFunc::create([self, fn] {
+            return Motion().call([self, fn] {
                 if (SC_Main* main = self.get()) fn(*main);
             });
         }
         const std::string text = c.text;
         switch (c.cue) {
-            case Cue::Wait: return DelayTime::create(c.value);
-            case Cue::Bear: return addStampViewMsgAction(text, playerGo_.get());
-            case Cue::BearRed: return addStampViewMsgAction(text, playerGo_.get(), kRed);
-            case Cue::Ma: return addStampViewMsgAction(text, ma.get());
-            case Cue::MaRed: return addStampViewMsgAction(text, ma.get(), kRed);
-            case Cue::WalkIn: return toMa(MoveBy::create(kWalkInTime, {-kOffStage, 0}));
-            case Cue::Blink: return toMa(Blink::create(c.value, 5));
-            case Cue::Turn: return toMa(RotateBy::create(0.3f, c.value));
-            case Cue::Rise: return toMa(MoveBy::create(0.2f, {0, c.value}));
-            default: return DelayTime::create(0);
+            case Cue::Wait: return Motion().wait(c.value);
+            case Cue::Bear: return Motion().then(addStampViewMsgAction(text, playerGo_.get()));
+            case Cue::BearRed: return Motion().then(addStampViewMsgAction(text, playerGo_.get(), kRed));
+            case Cue::Ma: return Motion().then(addStampViewMsgAction(text, ma.get()));
+            case Cue::MaRed: return Motion().then(addStampViewMsgAction(text, ma.get(), kRed));
+            case Cue::WalkIn: return toMa(Motion().move({-kOffStage, 0}, kWalkInTime));
+            case Cue::Blink: return toMa(Motion().blink(c.value, 5));
+            case Cue::Turn: return toMa(Motion().turn(c.value, 0.3f));
+            case Cue::Rise: return toMa(Motion().move({0, c.value}, 0.2f));
+            default: return Motion().wait(0);
         }
     };
 
@@ -372,14 +373,14 @@ void SC_Main::enterScripted(const std::string& id, bool skippable) {
     for (const EntranceCue& c : entrance->before) {
         if (auto fn = instantCue(c, ma, enemy)) fn(*this);
     }
-    std::vector<RefPtr<FiniteTimeAction>> sequence;
-    for (const EntranceCue& c : entrance->sequence) sequence.push_back(step(c));
-    sequence.push_back(CallFunc::create([self] {
-        if (SC_Main* main = self.get()) main->endEntrance();
-    }));
-    auto script = Sequence::create(std::move(sequence));
-    script->setTag(kEntranceTag);
-    runAction(script);
+    Motion script;
+    for (const EntranceCue& c : entrance->sequence) script.then(step(c));
+    script
+        .call([self] {
+            if (SC_Main* main = self.get()) main->endEntrance();
+        })
+        .tagged(kEntranceTag)
+        .runOn(this);
 
     entranceId_ = id;
     if (!skippable) return;

@@ -216,17 +216,7 @@ void SC_Main::showResult(const std::string& text) {
     const Vec2 centre{win.width / 2, win.height / 2};
     const bool cleared = gm->getMissionState() == MissionStatus::Cleared;
 
-    auto root = Sprite::create();
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setPosition(centre);
-    root->setContentSize(win);
-    root->setLocalZOrder(100000);
-
-    auto veil = Sprite::create();
-    veil->setTextureRect(Rect(0, 0, 640, 1136));
-    veil->setPosition(320, 568);
-    veil->setOpacity(100);
-    root->addChild(veil);
+    auto root = Utils::createDialogRoot();
     auto dialog = Sprite::create("ui_topic_dialog.png");
     dialog->setPosition(centre);
     root->addChild(dialog);
@@ -234,7 +224,7 @@ void SC_Main::showResult(const std::string& text) {
     const char* title = cleared                                  ? "CLEAR!!"
                         : timeLimitFlag_ && gameTimer_->isFull() ? "TIME OUT!!"
                                                                  : "GAME OVER!!";
-    auto titleText = Label::createWithTTF(title, "fonts/JKG-M_3.ttf", battletexts::kResultTitleSize);
+    auto titleText = Label::createWithTTF(title, Utils::kFontName, battletexts::kResultTitleSize);
     titleText->setPosition(320, 800);
     titleText->setAnchorPoint({0.5f, 0.5f});
     // Dark on the light dialog picture; the default white hardly shows there.
@@ -268,7 +258,7 @@ void SC_Main::showResult(const std::string& text) {
     });
     auto share = Utils::createButton("btn_result_share.png", "", "", 40, {kShareX, kResultButtonY});
     share->setName("resultShare");
-    WeakPtr<Sprite> dialogRoot(root.get());
+    WeakPtr<Node> dialogRoot(root.get());
     share->addClickEventListener([text, dialogRoot](Button*) {
         const std::string said =
             battleui::tweet(text, tr(kHashtag), GameManager::getInstance()->getGameStatus()->getScPath());
@@ -287,7 +277,6 @@ void SC_Main::showResult(const std::string& text) {
 
     dialog->setScaleY(0);
     dialog->runAction(ScaleTo::create(0.5f, 1));
-    Utils::modalNode(root.get());
     root->setName("resultDialog");
     addChild(root);
 }

@@ -10,6 +10,8 @@
 #include "game/battle/StampButton.h"
 #include "game/battle/StampCharge.h"
 #include "game/battle/StampLineView.h"
+#include "game/core/Motion.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -32,7 +34,6 @@ struct GaugeBar {
 };
 constexpr GaugeBar kGaugeBars[] = {{1, {46, 210, 255}}, {2, {255, 240, 111}}, {3, {255, 105, 180}}};
 
-constexpr const char* kLevelFont = "fonts/JKG-M_3.ttf";
 constexpr int kLevelTag = 1;
 constexpr Vec2 kLevelPosition{35, 170};
 constexpr float kLevelFontSize = 28;
@@ -106,7 +107,7 @@ RefPtr<Sprite> SC_Main::createPlayerStampUi(RefChara* chara) {
     panel->addChild(gauge);
     setSpSummonPowerBg(gauge.get());
 
-    auto level = Label::createWithTTF("Lv0", kLevelFont, kLevelFontSize);
+    auto level = Label::createWithTTF("Lv0", Utils::kFontName, kLevelFontSize);
     level->setPosition(kLevelPosition);
     level->setAnchorPoint({0.5f, 0.5f});
     level->setColor(Color3B::white());
@@ -127,12 +128,15 @@ bool SC_Main::pressStamp(int index) {
 
     stamp->setPlaying(true);
     const WeakPtr<GO_Chara> go(actor);
-    runAction(Sequence::create(DelayTime::create(0), CallFunc::create([this, go, stamp] {
-                                   GO_Chara* player = go.get();
-                                   if (!player) return;
-                                   player->stopActionByTag(GO_Chara::kIdleTag);
-                                   stamp->playCmdStamp(this, player);
-                               })));
+    Motion()
+        .wait(0)
+        .call([this, go, stamp] {
+            GO_Chara* player = go.get();
+            if (!player) return;
+            player->stopActionByTag(GO_Chara::kIdleTag);
+            stamp->playCmdStamp(this, player);
+        })
+        .runOn(this);
     if (StampLineView* view = getStampLineView()) actor->setStampIndex(view->addStampPlayer(stamp.get()));
     stamp->getTimer()->setTime(0);
     countPlayerStamp(*stamp);

@@ -16,6 +16,7 @@
 #include "game/battle/GameObject.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/data/StampFactory.h"
 
 namespace bb {
@@ -91,8 +92,7 @@ void SC_Main::chargePlayerSummon(float dt) {
             button->setTag(kButtonInUse);
             button->setOpacity(255);
             button->runAction(ScaleTo::create(kButtonGrowTime, kButtonLitScale));
-            button->runAction(RepeatForever::create(
-                Sequence::create(FadeIn::create(kButtonBlinkTime), FadeOut::create(kButtonBlinkTime))));
+            Motion().fadeIn(kButtonBlinkTime).fadeOut(kButtonBlinkTime).runForeverOn(button);
         }
     }
     updateSummonPower();
@@ -195,7 +195,7 @@ void SC_Main::summonsNakama(GO_Chara* summoner, RefChara* nakama) {
 
     const WeakPtr<GO_Chara> caller(summoner);
     const std::string allyId = nakama->getCharaId();
-    auto enter = CallFunc::create([this, caller, opponent, side, name, dir, allyId] {
+    const auto enter = [this, caller, opponent, side, name, dir, allyId] {
         GO_Chara* owner = caller.get();
         if (!owner) return;
         RefPtr<RefChara> chara = StampFactory::getInstance()->createChara(allyId);
@@ -232,9 +232,10 @@ void SC_Main::summonsNakama(GO_Chara* summoner, RefChara* nakama) {
         ally->setPositionX(ally->getPositionX() - dir * kOffScreen);
 
         const WeakPtr<GO_Chara> weakAlly(ally);
-        ally->runAction(Sequence::create(
-            CallFunc::create([chara] { chara->setNakamaState(NAKAMA_ENTER); }),
-            MoveBy::create(kWalkInTime, {dir * kWalkIn, 0}), CallFunc::create([this, weakAlly, chara] {
+        Motion()
+            .call([chara] { chara->setNakamaState(NAKAMA_ENTER); })
+            .move({dir * kWalkIn, 0}, kWalkInTime)
+            .call([this, weakAlly, chara] {
                 GO_Chara* go = weakAlly.get();
                 if (!go) return;
                 if (RefPtr<RefStamp> stamp = chara->thinkWithNakama(this, go, 0)) {
@@ -243,10 +244,14 @@ void SC_Main::summonsNakama(GO_Chara* summoner, RefChara* nakama) {
                 }
                 // Without a stamp it has nothing to do: it counts as done and leaves at once.
                 chara->setNakamaState(NAKAMA_ACTION);
-            })));
-    });
-    summoner->runAction(Sequence::create(DelayTime::create(kEntranceDelay),
-                                         addStampViewMsgAction(line, summoner, kRed), enter));
+            })
+            .runOn(ally.get());
+    };
+    Motion()
+        .wait(kEntranceDelay)
+        .then(addStampViewMsgAction(line, summoner, kRed))
+        .call(enter)
+        .runOn(summoner);
 }
 
 GO_Chara* SC_Main::getNakamaGo(const std::string& name) const {

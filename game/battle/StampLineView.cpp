@@ -13,6 +13,7 @@
 #include "game/battle/BackGroundSprite.h"
 #include "game/battle/BattleTexts.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
 #include "game/scenes/Utils.h"
 
 namespace bb {
@@ -122,9 +123,8 @@ constexpr float kLayerStagger = 0.1f;  // each further layer starts this much la
 constexpr float kLayerMoveTime = 0.5f;
 constexpr float kAway = -1000;
 
-RefPtr<FiniteTimeAction> afterDelay(float delay, const RefPtr<FiniteTimeAction>& action) {
-    return Sequence::create(DelayTime::create(delay), action);
-}
+// Each further layer goes kLayerStagger later: layer k's wait.
+Motion staggered(int k) { return Motion().wait(kLayerStagger * k); }
 
 const BgChange* findBgChange(const std::string& name) {
     for (const BgChange& change : kBgChanges)
@@ -239,9 +239,12 @@ void StampLineView::addPassingPaintings(BackGroundSprite* gallery, int stageInde
         gallery->addChild(painting);
         const float before = kPaintingSpacing * u + 2;
         const float after = kPaintingSpacing * (stageIndex - u) + 9;
-        painting->runAction(RepeatForever::create(
-            Sequence::create(DelayTime::create(before), MoveTo::create(kPaintingCrossTime, kPaintingEnd),
-                             Place::create(kPaintingStart), DelayTime::create(after))));
+        Motion()
+            .wait(before)
+            .moveTo(kPaintingEnd, kPaintingCrossTime)
+            .place(kPaintingStart)
+            .wait(after)
+            .runForeverOn(painting.get());
     }
 }
 
@@ -271,36 +274,31 @@ void StampLineView::changeBg(const std::string& name) {
     }
 }
 
-void StampLineView::runOnLayer(int tag, const RefPtr<FiniteTimeAction>& action) {
+void StampLineView::runOnLayer(int tag, const Motion& steps) {
     // A stage scenery without the layer (none of the game's stages) just skips it.
-    if (Node* layer = bgBase_ ? bgBase_->getChildByTag(tag) : nullptr) layer->runAction(action);
+    if (Node* layer = bgBase_ ? bgBase_->getChildByTag(tag) : nullptr) steps.runOn(layer);
 }
 
 // The old layers drop out of sight, the nearer ones a little later.
 void StampLineView::sinkOldScenery() {
     for (int k = 0; k < kOldCount; ++k)
-        runOnLayer(kOldFirstTag + k, MoveBy::create(0.7f + kLayerStagger * k, {0, kAway}));
+        runOnLayer(kOldFirstTag + k, Motion().move({0, kAway}, 0.7f + kLayerStagger * k));
 }
 
 void StampLineView::retreatOldScenery() {
     for (int k = 1; k <= kOldCount; ++k)
-        runOnLayer(kOldFirstTag - 1 + k,
-                   afterDelay(kLayerStagger * k, MoveTo::create(kLayerMoveTime, {0, kAway})));
+        runOnLayer(kOldFirstTag - 1 + k, staggered(k).moveTo({0, kAway}, kLayerMoveTime));
 }
 
 // Once faded out the gallery goes: invisible, it would still be a screen and a half of pictures.
-void StampLineView::fadeOutGallery() {
-    runOnLayer(kGalleryTag, Sequence::create(FadeOut::create(0.3f), RemoveSelf::create()));
-}
+void StampLineView::fadeOutGallery() { runOnLayer(kGalleryTag, Motion().fadeOut(0.3f).removeSelf()); }
 
 void StampLineView::riseNewScenery(int firstTag, int count) {
-    for (int k = 0; k < count; ++k)
-        runOnLayer(firstTag + k, afterDelay(kLayerStagger * k, MoveBy::create(kLayerMoveTime, {0, -kAway})));
+    for (int k = 0; k < count; ++k) runOnLayer(firstTag + k, staggered(k).move({0, -kAway}, kLayerMoveTime));
 }
 
 void StampLineView::arriveNewScenery(int firstTag, int count) {
-    for (int k = 0; k < count; ++k)
-        runOnLayer(firstTag + k, afterDelay(kLayerStagger * k, MoveTo::create(kLayerMoveTime, {0, 0})));
+    for (int k = 0; k < count; ++k) runOnLayer(firstTag + k, staggered(k).moveTo({0, 0}, kLayerMoveTime));
 }
 
 // The dream painting tiles with a mirrored copy, and its first copy fades in over the gallery.
@@ -319,10 +317,13 @@ void StampLineView::replaceSky(const std::string& file) {
     const bool found = FileUtils::getInstance()->isFileExist(file);
     if (!found) logWarn("changeBg: no picture %s, the sky stays", file.c_str());
     RefPtr<Sprite> sky = spBack_;
-    spBack_->runAction(Sequence::create(ScaleTo::create(0.3f, 0, 1), CallFunc::create([sky, file, found] {
-                                            if (found) sky->setTexture(file);
-                                        }),
-                                        ScaleTo::create(0.3f, 1, 1)));
+    Motion()
+        .scaleTo(0, 1, 0.3f)
+        .call([sky, file, found] {
+            if (found) sky->setTexture(file);
+        })
+        .scaleTo(1, 1, 0.3f)
+        .runOn(spBack_.get());
 }
 
 // --- the log ------------------------------------------------------------------------------
@@ -374,8 +375,7 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
     row->setPosition(startX, pushEntry(stepAfter(isPlayer, 150, 100)));
     spStampBase_->addChild(row);
     row->setOpacity(kFreshOpacity);
-    row->runAction(Sequence::create(MoveBy::create(0.3f, {restX - startX, 0}), DelayTime::create(1.0f),
-                                    FadeTo::create(0.3f, kSettledOpacity)));
+    Motion().move({restX - startX, 0}, 0.3f).wait(1.0f).fadeTo(kSettledOpacity, 0.3f).runOn(row.get());
     row->setTag(++index_);
     return index_;
 }
@@ -406,7 +406,7 @@ void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color
     bubble->setPosition(isPlayer ? kPlayerX : kEnemyX, pushEntry(step));
     spStampBase_->addChild(bubble);
     bubble->setOpacity(kFreshOpacity);
-    bubble->runAction(Sequence::create(DelayTime::create(1.0f), FadeTo::create(0.3f, kSettledOpacity)));
+    Motion().wait(1.0f).fadeTo(kSettledOpacity, 0.3f).runOn(bubble.get());
 }
 
 void StampLineView::setStampResult(int row, STAMP_RESULT result) {
@@ -423,9 +423,7 @@ void StampLineView::setStampResult(int row, STAMP_RESULT result) {
         case STAMP_RESULT_HIT: addMark("stamp_result_hit.png", 0.3f); break;
         case STAMP_RESULT_CANCEL: {
             addMark("stamp_result_cancel.png", 0.5f);
-            const auto shake =
-                Sequence::create(MoveBy::create(0.1f, {30, 0}), MoveBy::create(0.1f, {-30, 0}));
-            target->runAction(Repeat::create(shake, 5));
+            Motion().repeat(5, Motion().move({30, 0}, 0.1f).move({-30, 0}, 0.1f)).runOn(target);
             break;
         }
         default: break;  // no other outcome is marked

@@ -14,7 +14,7 @@
 namespace bb {
 
 class BackGroundSprite;
-class FiniteTimeAction;
+class Motion;
 
 // Outcome mark of a stamp row.
 enum STAMP_RESULT : int {
@@ -102,8 +102,8 @@ private:
     void arriveNewScenery(int firstTag, int count);
     void fadeInPainting(int tag);
     void replaceSky(const std::string& file);
-    // Runs action on BgBase's layer `tag`, if there is one.
-    void runOnLayer(int tag, const RefPtr<FiniteTimeAction>& action);
+    // Runs the steps on BgBase's layer `tag`, if there is one.
+    void runOnLayer(int tag, const Motion& steps);
 
     std::vector<RefPtr<RefStamp>> stampList_;
     float stampPositionY_ = 550;

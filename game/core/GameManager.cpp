@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/MessageBox.h"
 #include "game/core/Lang.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/MissionFactory.h"
@@ -33,11 +34,11 @@ std::unique_ptr<GameManager>& instanceSlot() {
 // The throw-away records whose clear flag says the gacha introduction was seen.
 constexpr const char* kGachaOpeningMission = "mission_gacha_opening";
 constexpr const char* kGachaOpeningStage = "01";
-constexpr const char* kHomeLayerName = "SC_Home";
+constexpr const char* kHomeLayerName = scenenames::kHome;
 // The screens that show money, statuses or stamps a trade changed; after an undone trade they
 // are left for a freshly built home. Battles and stories go on.
-const std::string_view kTradeScenes[] = {"SC_Home",      "SC_Menu",  "SC_Bear",
-                                         "SC_GachaGirl", "SC_Gacha", "SC_Present"};
+const std::string_view kTradeScenes[] = {scenenames::kHome,      scenenames::kMenu,  scenenames::kBear,
+                                         scenenames::kGachaGirl, scenenames::kGacha, scenenames::kPresent};
 
 const char* const kMissionIds[] = {"mission01", "mission02", "mission03", "mission04", "mission05"};
 const char* const kEventIds[] = {"event01"};
@@ -337,7 +338,7 @@ void GameManager::goGachaScene(Node* header, RefGacha* gacha) {
     // The gacha scene draws and saves the stamp as it is built: the same commit as the charge.
     RefPtr<Scene> scene;
     saveTogether([&] {
-        scene = SceneRegistry::create("SC_Gacha", gacha);
+        scene = SceneRegistry::create(scenenames::kGacha, {.gacha = gacha});
         if (scene) addMoney(-gacha->getCostMonety(), header);
     });
     if (!scene) {
@@ -478,7 +479,7 @@ bool GameManager::isGachaOpening() const { return isStageClear(kGachaOpeningMiss
 
 void GameManager::goDefaultStart() {
     if (isClearOpening()) {
-        SceneRegistry::replaceRunning("SC_Title");
+        SceneRegistry::replaceRunning(scenenames::kTitle);
         return;
     }
     saveAppTime();
@@ -490,7 +491,7 @@ void GameManager::goDefaultStart() {
     setMission(missionList_.front());
     setStage(mission_->getStageList().front());
     setMissionState(MissionStatus::Opening);
-    SceneRegistry::replaceRunning("SC_Story");
+    SceneRegistry::replaceRunning(scenenames::kStory);
 }
 
 }  // namespace bb

@@ -10,12 +10,16 @@ void Motion::playSound(const std::string& file) { SoundUtil::getInstance()->play
 void Motion::runOn(Node* node) const {
     if (!node || steps_.empty()) return;
     // A copy of the steps, so one motion can be run on several nodes.
-    node->runAction(build()->clone());
+    RefPtr<Action> action = build()->clone();
+    action->setTag(tag_);
+    node->runAction(action);
 }
 
 void Motion::runForeverOn(Node* node) const {
     if (!node || steps_.empty()) return;
-    node->runAction(RepeatForever::create(build()->cloneFinite()));
+    RefPtr<Action> action = RepeatForever::create(build()->cloneFinite());
+    action->setTag(tag_);
+    node->runAction(action);
 }
 
 }  // namespace bb

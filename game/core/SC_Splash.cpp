@@ -1,8 +1,6 @@
 #include "game/core/SC_Splash.h"
 
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
-#include "engine/action/Sequence.h"
+#include "game/core/Motion.h"
 #include "game/core/SceneRegistry.h"
 
 namespace bb {
@@ -10,17 +8,16 @@ namespace bb {
 RefPtr<Scene> SC_Splash::createScene() { return Scene::createWith(create()); }
 
 void SC_Splash::registerScene() {
-    SceneRegistry::add("SC_Splash", [](Ref*) { return createScene(); });
+    SceneRegistry::add(scenenames::kSplash, [](const SceneArgs&) { return createScene(); });
 }
 
 RefPtr<SC_Splash> SC_Splash::create() { return createWithInit<SC_Splash>(); }
 
 bool SC_Splash::init() {
     if (!Layer::init()) return false;
-    setName("SC_Splash");
+    setName(scenenames::kSplash);
     // Nothing registered under the logo scene's name: the registry logs and the splash stays.
-    runAction(Sequence::create(DelayTime::create(kDuration),
-                               CallFunc::create([] { SceneRegistry::replaceRunning(kNextScene); })));
+    Motion().wait(kDuration).call([] { SceneRegistry::replaceRunning(kNextScene); }).runOn(this);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "game/core/SceneNames.h"
 
 namespace bb {
 
@@ -8,7 +9,7 @@ namespace bb {
 class SC_Splash : public Layer {
 public:
     static constexpr float kDuration = 0.5f;
-    static constexpr const char* kNextScene = "SC_Ma";
+    static constexpr const char* kNextScene = scenenames::kMa;
 
     // A new scene holding the splash layer.
     static RefPtr<Scene> createScene();

@@ -18,16 +18,16 @@ std::map<std::string, SceneRegistry::Factory, std::less<>>& factories() {
 
 void SceneRegistry::add(const std::string& name, Factory factory) { factories()[name] = std::move(factory); }
 
-RefPtr<Scene> SceneRegistry::create(const std::string& name, Ref* arg) {
+RefPtr<Scene> SceneRegistry::create(const std::string& name, const SceneArgs& args) {
     auto it = factories().find(name);
     if (it == factories().end() || !it->second) return {};
-    return it->second(arg);
+    return it->second(args);
 }
 
 bool SceneRegistry::has(const std::string& name) { return factories().count(name) != 0; }
 
-bool SceneRegistry::replaceRunning(const std::string& name, Ref* arg) {
-    auto scene = create(name, arg);
+bool SceneRegistry::replaceRunning(const std::string& name, const SceneArgs& args) {
+    auto scene = create(name, args);
     if (!scene) {
         logWarn("replaceScene: no scene %s registered, staying", name.c_str());
         return false;

@@ -112,10 +112,7 @@ void GameHeader::showMoney(int money) {
     // A pulse still running from the last change starts over from the normal size.
     text->stopActionByTag(kPulseTag);
     text->setScale(1.0f);
-    auto pulse =
-        Sequence::create(ScaleTo::create(kPulseHalf, kPulseScale), ScaleTo::create(kPulseHalf, 1.0f));
-    pulse->setTag(kPulseTag);
-    text->runAction(pulse);
+    Motion().scaleTo(kPulseScale, kPulseHalf).scaleTo(1.0f, kPulseHalf).tagged(kPulseTag).runOn(text);
 }
 
 void GameHeader::onPause() {

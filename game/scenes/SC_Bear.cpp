@@ -75,7 +75,7 @@ int32_t SC_Bear::statusPrice(int32_t level, const BearStatusRow& row) {
 RefPtr<Scene> SC_Bear::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Bear::registerScene() {
-    SceneRegistry::add(kName, [](Ref*) { return createScene(""); });
+    SceneRegistry::add(kName, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Bear> SC_Bear::create() { return createWithInit<SC_Bear>(); }

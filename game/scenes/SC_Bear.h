@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "game/core/SceneNames.h"
 #include "game/data/RefChara.h"
 #include "game/scenes/GameHeader.h"
 
@@ -30,8 +31,8 @@ struct BearStatusRow {
 // Every change goes to the save store at once and the windows are rebuilt from it.
 class SC_Bear : public Layer {
 public:
-    static constexpr const char* kName = "SC_Bear";
-    static constexpr const char* kHomeScene = "SC_Home";
+    static constexpr const char* kName = scenenames::kBear;
+    static constexpr const char* kHomeScene = scenenames::kHome;
     static constexpr const char* kHeaderTitle = "クマータス";
     static constexpr const char* kTitleKuma = "くま";
     static constexpr const char* kTitleStamp = "スタンプ";

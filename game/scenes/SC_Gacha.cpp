@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
 #include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -109,9 +110,7 @@ RefPtr<Label> outlinedText(const std::string& text, float size, Vec2 position, b
     return label;
 }
 
-RefPtr<FiniteTimeAction> growInAfter(float delay) {
-    return Sequence::create(DelayTime::create(delay), ScaleTo::create(kGrowIn, 1.0f));
-}
+Motion growInAfter(float delay) { return Motion().wait(delay).scaleTo(1.0f, kGrowIn); }
 
 }  // namespace
 
@@ -120,7 +119,7 @@ RefPtr<FiniteTimeAction> growInAfter(float delay) {
 RefPtr<Scene> SC_Gacha::createScene(RefGacha* gacha) { return Scene::createWith(create(gacha)); }
 
 void SC_Gacha::registerScene() {
-    SceneRegistry::add(kName, [](Ref* arg) { return createScene(dynamic_cast<RefGacha*>(arg)); });
+    SceneRegistry::add(kName, [](const SceneArgs& args) { return createScene(args.gacha); });
 }
 
 RefPtr<SC_Gacha> SC_Gacha::create(RefGacha* gacha) { return createWithInit<SC_Gacha>(gacha); }
@@ -318,11 +317,11 @@ void SC_Gacha::showResult() {
     txRank_->setString(StampFactory::getInstance()->getRankString(drawn_.get()));
     txRank_->runAction(ScaleTo::create(kGrowIn, 1.0f));
     txName_->setString(drawn_->getName());
-    txName_->runAction(growInAfter(0.3f));
+    growInAfter(0.3f).runOn(txName_.get());
     txNum_->setString(trf(kNumFormat, gm.isGetStamp(*drawn_)));
-    txNum_->runAction(growInAfter(0.5f));
-    if (gm.getMoney() >= refGacha_->getCostMonety()) btnRetry_->runAction(growInAfter(0.8f));
-    btnBack_->runAction(growInAfter(1.0f));
+    growInAfter(0.5f).runOn(txNum_.get());
+    if (gm.getMoney() >= refGacha_->getCostMonety()) growInAfter(0.8f).runOn(btnRetry_.get());
+    growInAfter(1.0f).runOn(btnBack_.get());
 }
 
 void SC_Gacha::celebrate() {
@@ -333,7 +332,7 @@ void SC_Gacha::celebrate() {
     rays->setColor(look.color);
     rays->setOpacity(0);
     rays->runAction(FadeTo::create(kRaysFadeIn, look.opacity));
-    rays->runAction(RepeatForever::create(RotateBy::create(look.turnSeconds, 360)));
+    Motion().turn(360, look.turnSeconds).runForeverOn(rays.get());
     layerManager_->addChild(rays, -1);
 }
 
@@ -341,7 +340,8 @@ void SC_Gacha::celebrate() {
 
 // A new player is led to the bear screen to equip what was drawn.
 void SC_Gacha::goBack() {
-    SceneRegistry::replaceRunning(GameManager::getInstance()->isShowedBearHelp() ? "SC_Home" : "SC_Bear");
+    SceneRegistry::replaceRunning(GameManager::getInstance()->isShowedBearHelp() ? scenenames::kHome
+                                                                                 : scenenames::kBear);
 }
 
 void SC_Gacha::retry() {

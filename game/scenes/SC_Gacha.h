@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
+#include "game/core/SceneNames.h"
 #include "game/data/RefChara.h"
 #include "game/data/RefGacha.h"
 
@@ -21,7 +22,7 @@ class Sprite;
 // by whoever opens the scene (the shop, retry); the free draws open it without charge.
 class SC_Gacha : public Layer {
 public:
-    static constexpr const char* kName = "SC_Gacha";
+    static constexpr const char* kName = scenenames::kGacha;
     static constexpr const char* kBgm = "game_sonorail_1_battle32.mp3";
     static constexpr const char* kRevealSound = "se_sonorail_explosion05.mp3";
     static constexpr const char* kNumFormat = "%d枚目！";

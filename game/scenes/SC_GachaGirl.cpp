@@ -11,6 +11,8 @@
 #include "game/battle/LayerManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/BackKey.h"
@@ -97,7 +99,7 @@ RefPtr<Sprite> centredSprite(const char* file, Vec2 position) {
 RefPtr<Scene> SC_GachaGirl::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_GachaGirl::registerScene() {
-    SceneRegistry::add(kName, [](Ref*) { return createScene(""); });
+    SceneRegistry::add(kName, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_GachaGirl> SC_GachaGirl::create() { return createWithInit<SC_GachaGirl>(); }
@@ -155,9 +157,10 @@ void SC_GachaGirl::buildCharas() {
 
     bisukuat_ = centredSprite(kBisukuatImage, {kBisukuatX, midY + kBisukuatDy});
     bisukuat_->setScale(kBisukuatScale);
-    bisukuat_->runAction(
-        RepeatForever::create(Sequence::create(MoveBy::create(kBisukuatBobTime, {0, kBisukuatBob}),
-                                               MoveBy::create(kBisukuatBobTime, {0, -kBisukuatBob}))));
+    Motion()
+        .move({0, kBisukuatBob}, kBisukuatBobTime)
+        .move({0, -kBisukuatBob}, kBisukuatBobTime)
+        .runForeverOn(bisukuat_.get());
     charas->addChild(bisukuat_);
 }
 
@@ -240,8 +243,7 @@ void SC_GachaGirl::goGachaConfirm(StampGacha kind) {
     }
     if (GameManager::getInstance()->getMoney() < gacha->getCostMonety()) {
         updateMsg(tr(kNoMoneyMsg));
-        girl_->runAction(Sequence::create(MoveBy::create(kGirlJumpTime, {0, kGirlJump}),
-                                          MoveBy::create(kGirlJumpTime, {0, -kGirlJump})));
+        Motion().move({0, kGirlJump}, kGirlJumpTime).move({0, -kGirlJump}, kGirlJumpTime).runOn(girl_.get());
         return;
     }
     getLayer(kLayerButton)->setVisible(false);
@@ -292,6 +294,6 @@ bool SC_GachaGirl::checkGachaStampMax(const RefGacha& gacha) {
     return true;
 }
 
-void SC_GachaGirl::goHome() { SceneRegistry::replaceRunning("SC_Home"); }
+void SC_GachaGirl::goHome() { SceneRegistry::replaceRunning(scenenames::kHome); }
 
 }  // namespace bb

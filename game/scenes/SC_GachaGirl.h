@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
+#include "game/core/SceneNames.h"
 #include "game/data/RefGacha.h"
 
 namespace bb {
@@ -17,7 +18,7 @@ class Sprite;
 // or that can only yield stamps already held nine times, asks once and takes the money.
 class SC_GachaGirl : public Layer {
 public:
-    static constexpr const char* kName = "SC_GachaGirl";
+    static constexpr const char* kName = scenenames::kGachaGirl;
     static constexpr const char* kTitle = "マ法の良心的スタンプショップ";
     static constexpr const char* kWelcomeMsg = "さあ、じゃぶじゃぶ課金して\nガチャを引きなさい！\n";
     static constexpr const char* kStampMaxMsg =

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
 #include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/RefMission.h"
@@ -74,21 +75,16 @@ constexpr float kKumaHopTime = 0.15f;
 constexpr int kKumaMinRest = 3;
 constexpr int kKumaRestChoices = 3;
 
-using ActionMaker = RefPtr<FiniteTimeAction> (*)();
+using IdleMaker = Motion (*)();
 
-RefPtr<FiniteTimeAction> idleJumpInPlace() {
-    return Sequence::create(DelayTime::create(0.5f), JumpBy::create(3.5f, {0, 0}, 100, 5));
+Motion idleJumpInPlace() { return Motion().wait(0.5f).jump({0, 0}, 100, 5, 3.5f); }
+Motion idleSideHops() {
+    return Motion().repeat(5, Motion().jump({20, 0}, 30, 1, 0.4f).jump({-20, 0}, 30, 1, 0.4f));
 }
-RefPtr<FiniteTimeAction> idleSideHops() {
-    return Repeat::create(
-        Sequence::create(JumpBy::create(0.4f, {20, 0}, 30, 1), JumpBy::create(0.4f, {-20, 0}, 30, 1)), 5);
-}
-RefPtr<FiniteTimeAction> idleSway() {
-    return Repeat::create(Sequence::create(RotateTo::create(0.5f, 20), RotateTo::create(0.5f, -20)), 5);
-}
-RefPtr<FiniteTimeAction> idleStandUp() { return RotateTo::create(0.3f, 0); }
+Motion idleSway() { return Motion().repeat(5, Motion().turnTo(20, 0.5f).turnTo(-20, 0.5f)); }
+Motion idleStandUp() { return Motion().turnTo(0, 0.3f); }
 
-const ActionMaker kKumaIdles[] = {idleJumpInPlace, idleSideHops, idleSway, idleStandUp};
+const IdleMaker kKumaIdles[] = {idleJumpInPlace, idleSideHops, idleSway, idleStandUp};
 
 // The unseeded uniform source behind banners and the bear's idle choices.
 uint32_t pick() { return Services::uniform().next(); }
@@ -99,9 +95,8 @@ RefPtr<Sprite> spriteAt(const char* file, Vec2 position) {
     return sprite;
 }
 
-RefPtr<Action> blinkForever(float half) {
-    return RepeatForever::create(Sequence::create(FadeIn::create(half), FadeOut::create(half)));
-}
+// Run for ever: a button calling for attention.
+Motion blink(float half) { return Motion().fadeIn(half).fadeOut(half); }
 
 }  // namespace
 
@@ -110,7 +105,7 @@ RefPtr<Action> blinkForever(float half) {
 RefPtr<Scene> SC_Home::createScene(const std::string&) { return Scene::createWith(SC_Home::create()); }
 
 void SC_Home::registerScene() {
-    SceneRegistry::add(kName, [](Ref*) { return createScene(""); });
+    SceneRegistry::add(kName, [](const SceneArgs&) { return createScene(""); });
 }
 
 void SC_Home::catchUpMoneyTree(Node* homeLayer, int money) {
@@ -195,7 +190,7 @@ void SC_Home::buildTreeButton() {
     button->setAnchorPoint({0.5f, 0.5f});
     button->setContentSize(kTreeButtonSize);
     button->setPosition(spTree_->getContentSize().width * 0.5f + kTreeButtonDx, kTreeButtonY);
-    button->runAction(blinkForever(kTreeBlinkHalf));
+    blink(kTreeBlinkHalf).runForeverOn(button.get());
     button->addClickEventListener([this](Button*) { attackBear(); });
     spTree_->addChild(button);
     btnTree_ = button;
@@ -230,7 +225,7 @@ void SC_Home::buildNavigation() {
         if (nav.go == &SC_Home::showTopic) btnTopic_ = button;
         // Until the gacha introduction was seen, the gacha button calls for attention.
         if (nav.go == &SC_Home::goGacha && !GameManager::getInstance()->isGachaOpening()) {
-            button->runAction(blinkForever(kGachaBlinkHalf));
+            blink(kGachaBlinkHalf).runForeverOn(button.get());
         }
     }
 }
@@ -239,7 +234,7 @@ void SC_Home::buildHeader() {
     spHeader_ = GameManager::getInstance()->setupHeader(kTitle);
     spBase_->addChild(spHeader_);
     spHeader_->getBtnMoney()->addClickEventListener(
-        [this](Button*) { leaveTo("SC_Present", nullptr, false); });
+        [this](Button*) { leaveTo(scenenames::kPresent, {}, false); });
     updateMoney();
 }
 
@@ -277,21 +272,21 @@ void SC_Home::onExit() {
     Layer::onExit();
 }
 
-void SC_Home::leaveTo(const std::string& scene, Ref* arg, bool hideAds) {
+void SC_Home::leaveTo(const std::string& scene, const SceneArgs& args, bool hideAds) {
     if (hideAds) removeAd();
-    if (SceneRegistry::replaceRunning(scene, arg)) return;
+    if (SceneRegistry::replaceRunning(scene, args)) return;
     // Nothing to go to: the player stays home, and home keeps hearing about its ads.
     Services::ads().setListener(this);
 }
 
-void SC_Home::goMenu() { leaveTo("SC_Menu"); }
+void SC_Home::goMenu() { leaveTo(scenenames::kMenu); }
 
-void SC_Home::goKuma() { leaveTo("SC_Bear"); }
+void SC_Home::goKuma() { leaveTo(scenenames::kBear); }
 
 void SC_Home::goGacha() {
     GameManager* gm = GameManager::getInstance();
     if (gm->isGachaOpening()) {
-        leaveTo("SC_GachaGirl");
+        leaveTo(scenenames::kGachaGirl);
         return;
     }
     // The story player marks this stage cleared after the story and goes on to a free draw.
@@ -303,7 +298,7 @@ void SC_Home::goGacha() {
     gm->setMission(mission);
     gm->setStage(stage);
     gm->setMissionState(MissionStatus::StoryOnly);
-    leaveTo("SC_Story");
+    leaveTo(scenenames::kStory);
 }
 
 // --- frame update ------------------------------------------------------------------------------
@@ -332,7 +327,7 @@ void SC_Home::putUpBanner(const std::string& file) {
 
 void SC_Home::onBanner(const std::string& name) {
     if (name == kBannerStore) {
-        leaveTo("SC_Store", nullptr, false);
+        leaveTo(scenenames::kStore, {}, false);
         return;
     }
     if (name != kBannerBlog) return;
@@ -351,7 +346,7 @@ void SC_Home::updateKumaIdle(float dt) {
     kumaTimer_->setLimitTimer(static_cast<float>(kKumaMinRest + pick() % kKumaRestChoices));
     kumaTimer_->setTime(0);
     const std::string picture = kumaList_.empty() ? kKuma : kumaList_[pick() % kumaList_.size()];
-    const ActionMaker idle = kKumaIdles[pick() % std::size(kKumaIdles)];
+    const IdleMaker idle = kKumaIdles[pick() % std::size(kKumaIdles)];
     Sprite* kuma = spKuma_.get();
     Motion()
         .move({0, kKumaHop}, kKumaHopTime)

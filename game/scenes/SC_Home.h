@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AdListener.h"
 #include "game/battle/GameTimer.h"
+#include "game/core/SceneNames.h"
+#include "game/core/SceneRegistry.h"
 #include "game/services/HttpUtils.h"
 
 namespace bb {
@@ -29,7 +31,7 @@ class Sprite;
 //   SC_HomeTopics.cpp  the unread badge and the news dialog
 class SC_Home : public Layer, public AdListener {
 public:
-    static constexpr const char* kName = "SC_Home";
+    static constexpr const char* kName = scenenames::kHome;
     // A coin that has started to fall; it pays when it lands and never again.
     static constexpr int kTagFallingCoin = 100;
     // The unread badge on the news button.
@@ -183,7 +185,7 @@ private:
     void afterRewardedAd();
 
     // Replaces the running scene; stays (and keeps listening to ads) when nothing is registered.
-    void leaveTo(const std::string& scene, Ref* arg = nullptr, bool hideAds = true);
+    void leaveTo(const std::string& scene, const SceneArgs& args = {}, bool hideAds = true);
 
     RefPtr<LayerManager> layerManager_;
     RefPtr<Sprite> spBase_;

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
 #include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/Utils.h"
@@ -137,7 +138,7 @@ void SC_Home::afterRewardedAd() {
     rewardEarned_ = false;
     // The draw is the reward: nothing is charged for it.
     auto gacha = StampFactory::getInstance()->createGacha(GACHA_NORMAL);
-    leaveTo("SC_Gacha", gacha.get());
+    leaveTo(scenenames::kGacha, {.gacha = gacha.get()});
 }
 
 }  // namespace bb

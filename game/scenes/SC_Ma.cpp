@@ -5,6 +5,8 @@
 #include "engine/core/Director.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
@@ -21,14 +23,14 @@ Vec2 windowCentre() {
 RefPtr<Scene> SC_Ma::createScene() { return Scene::createWith(create()); }
 
 void SC_Ma::registerScene() {
-    SceneRegistry::add("SC_Ma", [](Ref*) { return createScene(); });
+    SceneRegistry::add(scenenames::kMa, [](const SceneArgs&) { return createScene(); });
 }
 
 RefPtr<SC_Ma> SC_Ma::create() { return createWithInit<SC_Ma>(); }
 
 bool SC_Ma::init() {
     if (!Layer::init()) return false;
-    setName("SC_Ma");
+    setName(scenenames::kMa);
     buildBackground();
     buildLogos();
     runLogo();
@@ -60,10 +62,13 @@ void SC_Ma::buildLogos() {
 }
 
 void SC_Ma::runLogo() {
-    runAction(Sequence::create(
-        DelayTime::create(kSoundDelay), CallFunc::create([] { SoundUtil::getInstance()->playSE(kSound); }),
-        TargetedAction::create(redLogo_.lock(), FadeIn::create(kRedFadeIn)), DelayTime::create(kHold),
-        CallFunc::create([] { GameManager::getInstance()->goDefaultStart(); })));
+    Motion()
+        .wait(kSoundDelay)
+        .sound(kSound)
+        .on(redLogo_.lock().get(), Motion().fadeIn(kRedFadeIn))
+        .wait(kHold)
+        .call([] { GameManager::getInstance()->goDefaultStart(); })
+        .runOn(this);
 }
 
 }  // namespace bb

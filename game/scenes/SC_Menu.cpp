@@ -9,6 +9,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/core/Lang.h"
+#include "game/core/Motion.h"
 #include "game/core/SceneRegistry.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/Utils.h"
@@ -108,16 +109,15 @@ RefPtr<ClippingNode> createStageIcon(const RefStage& stage, bool silhouette) {
     return clip;
 }
 
-RefPtr<Action> blinkForever() {
-    return RepeatForever::create(Sequence::create(FadeOut::create(kBlinkHalf), FadeIn::create(kBlinkHalf)));
-}
+// Run for ever on a stage button not cleared yet.
+Motion blink() { return Motion().fadeOut(kBlinkHalf).fadeIn(kBlinkHalf); }
 
 }  // namespace
 
 RefPtr<Scene> SC_Menu::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Menu::registerScene() {
-    SceneRegistry::add(kName, [](Ref*) { return createScene(""); });
+    SceneRegistry::add(kName, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Menu> SC_Menu::create() { return createWithInit<SC_Menu>(); }
@@ -283,7 +283,7 @@ RefPtr<Button> SC_Menu::createStageButton(RefMission* mission, const StageList& 
     const bool cleared = GameManager::getInstance()->isStageClear(*mission, *stage);
     // Between the button's picture and its title, and pressed with it.
     button->getRendererNode()->addChild(createStageIcon(*stage, !cleared));
-    if (!cleared) button->runAction(blinkForever());
+    if (!cleared) blink().runForeverOn(button.get());
 
     WeakPtr<SC_Menu> self(this);
     RefPtr<RefMission> chosen(mission);

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneNames.h"
 #include "game/data/RefMission.h"
 #include "game/data/RefStage.h"
 #include "game/scenes/GameHeader.h"
@@ -20,9 +21,9 @@ namespace bb {
 // to the story player; the back button (or Escape) returns home.
 class SC_Menu : public Layer {
 public:
-    static constexpr const char* kName = "SC_Menu";
-    static constexpr const char* kStoryScene = "SC_Story";
-    static constexpr const char* kHomeScene = "SC_Home";
+    static constexpr const char* kName = scenenames::kMenu;
+    static constexpr const char* kStoryScene = scenenames::kStory;
+    static constexpr const char* kHomeScene = scenenames::kHome;
 
     // Where the windows rest: out of sight to the left before their first showing, in the middle
     // while shown, out to the right once another window took their place.

@@ -9,6 +9,8 @@
 #include "engine/ui/MessageBox.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -52,14 +54,14 @@ constexpr float kPopSettle = 0.2f;
 RefPtr<Scene> SC_Present::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Present::registerScene() {
-    SceneRegistry::add("SC_Present", [](Ref*) { return createScene(""); });
+    SceneRegistry::add(scenenames::kPresent, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Present> SC_Present::create() { return createWithInit<SC_Present>(); }
 
 bool SC_Present::init() {
     if (!Layer::init()) return false;
-    setName("SC_Present");
+    setName(scenenames::kPresent);
     buildBackground();
     buildHeader();
     buildPrompt();
@@ -133,12 +135,15 @@ void SC_Present::presentStamp(const std::string& stampId, Vec2 position, float d
     auto picture = Sprite::create(stamp->getImgId());
     picture->setPosition(position);
     picture->setScale(0);
-    picture->runAction(Sequence::create(
-        DelayTime::create(delay), ScaleTo::create(kPopGrow, kPopOvershoot), ScaleTo::create(kPopSettle, 1.0f),
-        CallFunc::create([] { SoundUtil::getInstance()->playSE(kStampSound); })));
+    Motion()
+        .wait(delay)
+        .scaleTo(kPopOvershoot, kPopGrow)
+        .scaleTo(1.0f, kPopSettle)
+        .sound(kStampSound)
+        .runOn(picture.get());
     addChild(picture);
 }
 
-void SC_Present::goHome() { SceneRegistry::replaceRunning("SC_Home"); }
+void SC_Present::goHome() { SceneRegistry::replaceRunning(scenenames::kHome); }
 
 }  // namespace bb

@@ -10,6 +10,7 @@
 #include "engine/services/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/scenes/BackKey.h"
 #include "game/scenes/GameHeader.h"
@@ -50,14 +51,14 @@ RefPtr<Node> createCard(const char* image) {
 RefPtr<Scene> SC_Store::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Store::registerScene() {
-    SceneRegistry::add("SC_Store", [](Ref*) { return createScene(""); });
+    SceneRegistry::add(scenenames::kStore, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Store> SC_Store::create() { return createWithInit<SC_Store>(); }
 
 bool SC_Store::init() {
     if (!Layer::init()) return false;
-    setName("SC_Store");
+    setName(scenenames::kStore);
     buildBackground();
     buildHeader();
     buildList();
@@ -110,6 +111,6 @@ void SC_Store::openItem(long index) {
     if (!Services::host().openUrl(url)) logWarn("SC_Store: the browser did not open for %s", item.image);
 }
 
-void SC_Store::goHome() { SceneRegistry::replaceRunning("SC_Home"); }
+void SC_Store::goHome() { SceneRegistry::replaceRunning(scenenames::kHome); }
 
 }  // namespace bb

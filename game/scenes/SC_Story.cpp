@@ -7,6 +7,8 @@
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
+#include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/data/StampFactory.h"
@@ -41,14 +43,14 @@ bool isCurrent(const char* missionId, const char* stageId) {
 RefPtr<Scene> SC_Story::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Story::registerScene() {
-    SceneRegistry::add("SC_Story", [](Ref*) { return createScene(""); });
+    SceneRegistry::add(scenenames::kStory, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Story> SC_Story::create() { return createWithInit<SC_Story>(); }
 
 bool SC_Story::init() {
     if (!Layer::init()) return false;
-    setName("SC_Story");
+    setName(scenenames::kStory);
     Services::rand48().seed(Services::clock().now());
     // The battle zoom scales the whole screen about its centre.
     const Size win = getContentSize();
@@ -142,7 +144,7 @@ void SC_Story::showSceneAt(int index) {
         picture->setScale(kOverInScale);
         picture->runAction(ScaleTo::create(kOverInTime, 1.0f));
         text->setOpacity(0);
-        text->runAction(Sequence::create(DelayTime::create(kOverInTime), FadeIn::create(0)));
+        Motion().wait(kOverInTime).fadeIn(0).runOn(text);
     }
 }
 
@@ -165,15 +167,20 @@ void SC_Story::finish() {
 void SC_Story::zoomIntoBattle() {
     auto bang = [] { SoundUtil::getInstance()->playSE(kBattleSound); };
     bang();
-    runAction(Sequence::create(ScaleTo::create(kZoomStep, 2.0f), ScaleTo::create(kZoomStep, 0.6f),
-                               ScaleTo::create(kZoomStep, 3.0f), CallFunc::create(bang),
-                               ScaleTo::create(kZoomStep, 0.8f), ScaleTo::create(kZoomStep, 5.0f),
-                               CallFunc::create([this] { goBattle(); })));
+    Motion()
+        .scaleTo(2.0f, kZoomStep)
+        .scaleTo(0.6f, kZoomStep)
+        .scaleTo(3.0f, kZoomStep)
+        .call(bang)
+        .scaleTo(0.8f, kZoomStep)
+        .scaleTo(5.0f, kZoomStep)
+        .call([this] { goBattle(); })
+        .runOn(this);
 }
 
-void SC_Story::goBattle() { SceneRegistry::replaceRunning("SC_Main"); }
-void SC_Story::goHome() { SceneRegistry::replaceRunning("SC_Home"); }
-void SC_Story::goTitle() { SceneRegistry::replaceRunning("SC_Title"); }
+void SC_Story::goBattle() { SceneRegistry::replaceRunning(scenenames::kMain); }
+void SC_Story::goHome() { SceneRegistry::replaceRunning(scenenames::kHome); }
+void SC_Story::goTitle() { SceneRegistry::replaceRunning(scenenames::kTitle); }
 
 // The gacha introduction ends in a free normal draw and counts as seen; the coming-soon
 // notice goes home.
@@ -186,7 +193,7 @@ void SC_Story::goOther() {
     }
     gm.setStageClear(*mission, *gm.getStage(), true);
     const RefPtr<RefGacha> gacha = StampFactory::getInstance()->createGacha(GACHA_NORMAL);
-    SceneRegistry::replaceRunning("SC_Gacha", gacha.get());
+    SceneRegistry::replaceRunning(scenenames::kGacha, {.gacha = gacha.get()});
 }
 
 }  // namespace bb

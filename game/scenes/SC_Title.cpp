@@ -5,6 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/core/Motion.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 
@@ -52,14 +53,14 @@ Sprite* addPicture(Node* parent, const char* file, Vec2 position, float scale = 
 RefPtr<Scene> SC_Title::createScene(const std::string&) { return Scene::createWith(create()); }
 
 void SC_Title::registerScene() {
-    SceneRegistry::add("SC_Title", [](Ref*) { return createScene(""); });
+    SceneRegistry::add(scenenames::kTitle, [](const SceneArgs&) { return createScene(""); });
 }
 
 RefPtr<SC_Title> SC_Title::create() { return createWithInit<SC_Title>(); }
 
 bool SC_Title::init() {
     if (!Layer::init()) return false;
-    setName("SC_Title");
+    setName(scenenames::kTitle);
     SoundUtil::getInstance()->stopAll();
     buildRoot();
     buildBackground();

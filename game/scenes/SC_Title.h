@@ -5,6 +5,7 @@
 #include "engine/base/WeakPtr.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/SceneNames.h"
 
 namespace bb {
 
@@ -17,7 +18,7 @@ public:
     static constexpr float kButtonDrop = 0.2f;
     static constexpr const char* kBgm = "game_sonorail_7_rock16.mp3";
     static constexpr const char* kButtonSound = "se_sonorail_explosion05.mp3";
-    static constexpr const char* kNextScene = "SC_Home";
+    static constexpr const char* kNextScene = scenenames::kHome;
 
     // The name is not used.
     static RefPtr<Scene> createScene(const std::string& name = "");

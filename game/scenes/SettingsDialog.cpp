@@ -12,6 +12,7 @@
 #include "engine/services/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneRegistry.h"
 #include "game/core/SoundUtil.h"
 #include "game/scenes/BackKey.h"
@@ -42,7 +43,7 @@ constexpr Vec2 kClosePosition{450, 0};
 constexpr const char* kHomeImage = "btn_result_home.png";
 constexpr float kHomeTitleSize = 40;
 constexpr Vec2 kHomePosition{150, 0};
-constexpr const char* kHomeScene = "SC_Home";
+constexpr const char* kHomeScene = scenenames::kHome;
 constexpr const char* kLanguageImage = "home_btn_normal.png";
 constexpr float kLanguageY = 425;  // between the two sound switches, under the title
 constexpr float kLanguageScale = 0.7f;

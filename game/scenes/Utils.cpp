@@ -8,6 +8,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/core/Motion.h"
 #include "game/scenes/BackKey.h"
 
 namespace bb {
@@ -151,8 +152,7 @@ void Utils::showToast(Node* parent, const std::string& text, Vec2 position) {
     box->setPosition(position);
     box->setName(kToastName);
     box->setLocalZOrder(kDialogZOrder + 1);
-    box->runAction(Sequence::create(DelayTime::create(kToastSeconds - 0.4f), FadeOut::create(0.4f),
-                                    RemoveSelf::create()));
+    Motion().wait(kToastSeconds - 0.4f).fadeOut(0.4f).removeSelf().runOn(box.get());
     parent->addChild(box);
 }
 

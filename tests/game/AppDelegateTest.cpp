@@ -55,7 +55,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewLoadsTheGameAndTheSplashHandsOverToTh
         bool loaded = false;
         std::vector<std::string> adCalls;
     } seen;
-    SceneRegistry::add("SC_Ma", [&](Ref*) {
+    SceneRegistry::add("SC_Ma", [&](const SceneArgs&) {
         ++seen.built;
         seen.splashFirst =
             Director::getInstance()->getRunningScene()->getChildren().at(1)->getName() == "SC_Splash";

@@ -195,7 +195,7 @@ TEST_F(BattleLoopTest, OpeningComebackRevivesTheBearAndTheBattleGoesOn) {
 
 TEST_F(BattleLoopTest, LosingTheFirstStageCountsAsClearingItAndOpensTheSecondStory) {
     bool storyOpened = false;
-    SceneRegistry::add("SC_Story", [&storyOpened](Ref*) {
+    SceneRegistry::add("SC_Story", [&storyOpened](const SceneArgs&) {
         storyOpened = true;
         return Scene::create();
     });

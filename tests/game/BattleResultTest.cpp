@@ -41,7 +41,7 @@ protected:
         Services::setScreenshot(screenshot);
         Services::setAds(ads);
         Services::setHost(host);
-        SceneRegistry::add("SC_Story", [this](Ref*) {
+        SceneRegistry::add("SC_Story", [this](const SceneArgs&) {
             ++storiesOpened;
             return Scene::create();
         });
@@ -216,7 +216,7 @@ TEST_F(BattleResultTest, TheDialogKeepsTouchesFromTheBattle) {
 // and no ad shows, straight home.
 TEST_F(BattleResultTest, HomeLeadsThroughTheEndingStoryAfterAWinAndStraightHomeAfterALoss) {
     SC_Story::registerScene();
-    SceneRegistry::add("SC_Home", [](Ref*) {
+    SceneRegistry::add("SC_Home", [](const SceneArgs&) {
         auto scene = Scene::create();
         auto layer = Layer::create();
         layer->setName("SC_Home");

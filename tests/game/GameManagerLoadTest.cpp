@@ -307,9 +307,9 @@ TEST_F(GameManagerTest, TheCataloguesMalionKnowsWhetherTheOpeningWasCleared) {
 }
 
 TEST_F(GameManagerTest, ADrawIsChargedAndOpensTheGachaItWasFor) {
-    Ref* openedWith = nullptr;
-    SceneRegistry::add("SC_Gacha", [&](Ref* arg) {
-        openedWith = arg;
+    RefGacha* openedWith = nullptr;
+    SceneRegistry::add("SC_Gacha", [&](const SceneArgs& args) {
+        openedWith = args.gacha;
         return Scene::create();
     });
     gm().setMoney(1000);

@@ -212,7 +212,7 @@ struct SceneSpy {
     std::vector<std::string> opened;
     void install() {
         for (const char* name : {"SC_Title", "SC_Story"}) {
-            SceneRegistry::add(name, [this, name](Ref*) {
+            SceneRegistry::add(name, [this, name](const SceneArgs&) {
                 opened.push_back(name);
                 return Scene::create();
             });

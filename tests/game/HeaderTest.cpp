@@ -220,7 +220,7 @@ TEST_F(HeaderScene, HomeButtonAppearsOnlyOnceTheOpeningsSecondStageIsCleared) {
 }
 
 TEST_F(HeaderScene, GoingHomeAsksFirstAndCountsTheStageAsLost) {
-    SceneRegistry::add("SC_Home", [](Ref*) {
+    SceneRegistry::add("SC_Home", [](const SceneArgs&) {
         auto s = Scene::create();
         auto home = Layer::create();
         home->setName("SC_Home");

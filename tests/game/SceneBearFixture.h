@@ -25,7 +25,7 @@ protected:
         MessageBox::clearRecorded();
         gm().load();
         SC_Bear::registerScene();
-        SceneRegistry::add(SC_Bear::kHomeScene, [this](Ref*) {
+        SceneRegistry::add(SC_Bear::kHomeScene, [this](const SceneArgs&) {
             ++homesOpened;
             return Scene::create();
         });

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Settings.h"
+#include "game/data/RefGacha.h"
 #include "support/RecordingAudioEngine.h"
 #include "support/RecordingHostBridge.h"
 #include "support/TouchDriver.h"
@@ -32,8 +33,8 @@ protected:
     // Registers a stand-in under each name; the argument each one was built with is kept.
     void standIn(std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            SceneRegistry::add(name, [this, n = std::string(name)](Ref* arg) {
-                built.push_back({n, RefPtr<Ref>(arg)});
+            SceneRegistry::add(name, [this, n = std::string(name)](const SceneArgs& args) {
+                built.push_back({n, RefPtr<RefGacha>(args.gacha)});
                 auto scene = Scene::create();
                 auto layer = Layer::create();
                 layer->setName(n);
@@ -106,7 +107,7 @@ protected:
 
     struct Built {
         std::string name;
-        RefPtr<Ref> arg;
+        RefPtr<RefGacha> gacha;
     };
     std::vector<Built> built;
     std::shared_ptr<RecordingAudioEngine> audio = std::make_shared<RecordingAudioEngine>();

@@ -163,7 +163,7 @@ TEST_F(HomeReward, WatchingTheVideoToTheEndGivesOneFreeNormalDrawWhicheverDismis
         h->adViewDidDismissScreen("rewarded");
 
         ASSERT_EQ(gachaDraws(), 1u);
-        auto* gacha = dynamic_cast<RefGacha*>(opened.back().arg.get());
+        RefGacha* gacha = opened.back().gacha.get();
         ASSERT_NE(gacha, nullptr);
         EXPECT_EQ(gacha->getGacha(), GACHA_NORMAL);
         EXPECT_FALSE(opened.back().homeListening);

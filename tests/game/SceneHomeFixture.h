@@ -13,6 +13,7 @@
 #include "engine/services/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/battle/LayerManager.h"
+#include "game/data/RefGacha.h"
 #include "game/scenes/GameHeader.h"
 #include "game/scenes/SC_Home.h"
 #include "support/BattleFixture.h"
@@ -45,7 +46,7 @@ protected:
     // home was still the ad listener at that moment.
     struct Opened {
         std::string name;
-        RefPtr<Ref> arg;
+        RefPtr<RefGacha> gacha;
         bool homeListening;
     };
 
@@ -70,8 +71,8 @@ protected:
 
     // Registers a stand-in that records each time the scene is built.
     void standIn(const std::string& name) {
-        SceneRegistry::add(name, [this, name](Ref* arg) {
-            opened.push_back({name, RefPtr<Ref>(arg), ads->getListener() != nullptr});
+        SceneRegistry::add(name, [this, name](const SceneArgs& args) {
+            opened.push_back({name, RefPtr<RefGacha>(args.gacha), ads->getListener() != nullptr});
             auto scene = Scene::create();
             auto layer = Layer::create();
             layer->setName(name);

@@ -31,14 +31,14 @@ protected:
 
     void registerScenes() {
         SC_Menu::registerScene();
-        SceneRegistry::add("SC_Story", [this](Ref*) {
+        SceneRegistry::add("SC_Story", [this](const SceneArgs&) {
             const GameManager& g = gm();
             handOvers.push_back({g.getMission() ? g.getMission()->getId() : "",
                                  g.getStage() ? g.getStage()->getId() : "",
                                  g.getStage() ? g.getStage()->getStoryOp() : "", g.getMissionState()});
             return Scene::create();
         });
-        SceneRegistry::add("SC_Home", [this](Ref*) {
+        SceneRegistry::add("SC_Home", [this](const SceneArgs&) {
             ++homesOpened;
             return Scene::create();
         });

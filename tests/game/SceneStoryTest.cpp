@@ -123,7 +123,7 @@ TEST_F(StoryPlayer, TheGachaIntroductionCountsAsSeenAndDrawsTheNormalGachaForFre
     run(kFrame);
     ASSERT_EQ(showing(), "SC_Gacha");
     EXPECT_TRUE(gm().isGachaOpening());
-    auto* gacha = dynamic_cast<RefGacha*>(built.back().arg.get());
+    RefGacha* gacha = built.back().gacha.get();
     ASSERT_TRUE(gacha);
     EXPECT_EQ(gacha->getGacha(), GACHA_NORMAL);
     EXPECT_EQ(gm().getMoney(), 100) << "the first draw is free";

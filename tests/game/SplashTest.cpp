@@ -21,7 +21,7 @@ void runFor(float seconds) {
 
 TEST(Splash, HandsOverToTheLogoSceneAfterHalfASecond) {
     RefPtr<Scene> logo = Scene::create();
-    SceneRegistry::add("SC_Ma", [&logo](Ref*) { return logo; });
+    SceneRegistry::add("SC_Ma", [&logo](const SceneArgs&) { return logo; });
     SC_Splash::registerScene();
     Director::getInstance()->runWithScene(SceneRegistry::create("SC_Splash"));
     Director::getInstance()->step(0);

@@ -23,6 +23,8 @@ public:
     Self& wait(float t) { return add(DelayTime::create(t)); }
     Self& move(Vec2 by, float t) { return add(MoveBy::create(t, by)); }
     Self& moveTo(Vec2 to, float t) { return add(MoveTo::create(t, to)); }
+    // Straight to `at`, at this instant.
+    Self& place(Vec2 at) { return add(Place::create(at)); }
     Self& jump(Vec2 by, float height, int times, float t) {
         return add(JumpBy::create(t, by, height, times));
     }
@@ -39,11 +41,14 @@ public:
     Self& scaleBy(float factor, float t) { return add(ScaleBy::create(t, factor)); }
     Self& scaleBy(float factorX, float factorY, float t) { return add(ScaleBy::create(t, factorX, factorY)); }
     Self& scaleTo(float scale, float t) { return add(ScaleTo::create(t, scale)); }
+    Self& scaleTo(float scaleX, float scaleY, float t) { return add(ScaleTo::create(t, scaleX, scaleY)); }
     Self& fadeTo(uint8_t opacity, float t) { return add(FadeTo::create(t, opacity)); }
     Self& fadeIn(float t) { return add(FadeIn::create(t)); }
     Self& fadeOut(float t) { return add(FadeOut::create(t)); }
     Self& show() { return add(Show::create()); }
     Self& hide() { return add(Hide::create()); }
+    // Hidden then shown, `times` times over t; the node ends as visible as it started.
+    Self& blink(float t, int times) { return add(Blink::create(t, times)); }
 
     // Plays the effect file once, at this instant.
     Self& sound(const std::string& file) {

@@ -123,7 +123,7 @@ constexpr float kLayerStagger = 0.1f;  // each further layer starts this much la
 constexpr float kLayerMoveTime = 0.5f;
 constexpr float kAway = -1000;
 
-// Each further layer goes kLayerStagger later: layer k's wait.
+// Layer k starts k staggers after the first.
 Motion staggered(int k) { return Motion().wait(kLayerStagger * k); }
 
 const BgChange* findBgChange(const std::string& name) {

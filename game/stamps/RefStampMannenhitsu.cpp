@@ -42,7 +42,7 @@ void RefStampMarsMeteo::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     skill.wait(0.5f)
         .move({0, 100}, 0.2f)
         .move({0, -100}, 0.2f)
-        .call([this, main, actor, dir] {
+        .act([this, dir](SC_Main* main, GO_Chara* actor) {
             Projectile(main, actor, this)
                 .sound(kExplosion)
                 .particle(kMarsFire)

@@ -11,7 +11,7 @@ namespace bb {
 void RefStampMagentaBrust::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     skill.wait(0.5f)
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             blast(main, actor, "particle_magenta.plist", calcAttackPoint(10, 5.0f, actor, 1.0f), 0.1f);
             if (drawRandom(2) == 0) actor->setAbsorb(true);
         })
@@ -29,12 +29,12 @@ void RefStampMalachitegreenBrust::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .say("消毒だぁー！")
         .wait(0.2f)
         .cureEffect()
-        .call([actor] {
+        .act([](SC_Main*, GO_Chara* actor) {
             RefChara* chara = actor->getRefChara();
             if (chara && chara->getSummonOwnerChara()) chara = chara->getSummonOwnerChara();
             if (chara) chara->removeBuffType(BUFF_POISON);
         })
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             blast(main, actor, "particle_malachitegreen.plist", calcAttackPoint(10, 5.0f, actor, 1.1f), 0.1f);
         })
         .spriteTurn(360, 0.3f)
@@ -47,7 +47,7 @@ void RefStampMalachitegreenBrust::playCmdStamp(SC_Main* main, GO_Chara* actor) {
 void RefStampMarigoldBrust::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     skill.wait(0.5f)
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             const RefPtr<RefBuff> down = drawRandom(2) == 0 ? makeBuff(1.0f, 10, BUFF_DEF_DOWN) : nullptr;
             blast(main, actor, "particle_marigold.plist", calcAttackPoint(12, 5.0f, actor, 1.1f), 0.2f,
                   down.get(), {-30, 0});

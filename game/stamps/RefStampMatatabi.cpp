@@ -16,7 +16,7 @@ void RefStampMatatabiAttack::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     skill.wait(0.5f)
         .say("猫以外もいける！")
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             // An odd draw cheers up whoever it reaches, an even one sends it to sleep.
             const BuffType type = drawRandom(2) == 1 ? BUFF_ATK_UP : BUFF_SLEEP;
             blast(main, actor, kScent, calcAttackPoint(5, 3.0f, actor, 1.0f), 0.1f,

@@ -494,4 +494,10 @@ std::vector<std::string> StampFactory::charaIds() {
     return ids;
 }
 
+std::vector<std::string> StampFactory::stampIds() {
+    std::vector<std::string> ids;
+    for (const BearStampRow& row : kBearStampTable) ids.emplace_back(row.id);
+    return ids;
+}
+
 }  // namespace bb

@@ -1,7 +1,9 @@
 #include "game/data/StampFactory.h"
 
 #include <charconv>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "game/core/GameManager.h"
@@ -9,20 +11,28 @@
 #include "game/data/RefCharaKind.h"
 #include "game/stamps/RefStampBear.h"
 #include "game/stamps/RefStampLion.h"
+#include "game/stamps/RefStampMadMappo.h"
 #include "game/stamps/RefStampMadagascar.h"
 #include "game/stamps/RefStampMadani.h"
+#include "game/stamps/RefStampMadazaru.h"
 #include "game/stamps/RefStampMagamo.h"
+#include "game/stamps/RefStampMagenta.h"
 #include "game/stamps/RefStampMagicMashroom.h"
+#include "game/stamps/RefStampMalachitegreen.h"
 #include "game/stamps/RefStampMamushi.h"
 #include "game/stamps/RefStampMandrake.h"
 #include "game/stamps/RefStampManjusaka.h"
 #include "game/stamps/RefStampMannenhitsu.h"
+#include "game/stamps/RefStampMantikan.h"
 #include "game/stamps/RefStampMappo.h"
 #include "game/stamps/RefStampMarcchagall.h"
+#include "game/stamps/RefStampMarigold.h"
 #include "game/stamps/RefStampMarimo.h"
+#include "game/stamps/RefStampMars.h"
 #include "game/stamps/RefStampMaskingTape.h"
 #include "game/stamps/RefStampMatagi.h"
 #include "game/stamps/RefStampMatatabi.h"
+#include "game/stamps/RefStampMayoerutamashi.h"
 
 namespace bb {
 
@@ -50,41 +60,26 @@ struct BearStampRow {
     const char* detail;
 };
 
+// clang-format off
 const BearStampRow kBearStampTable[] = {
-    {kStampKumaPunch, makeStamp<RefStampBearPunch>, "こいつめっ！", "02.png", STAMP_RANK_NORMAL, 100, 3.0f,
-     "ぴょんと跳ねてから\n体当たり。\n基本のきほん。"},
-    {kStampKumaKee, makeStamp<RefStampBearJump>, "けぇええええ", "stamp_kuma_kee.png", STAMP_RANK_NORMAL, 100,
-     1.0f, "奇声をあげて\n高くジャンプ。\n体当たりをかわす。"},
-    {kStampKumaSha, makeStamp<RefStampBearSha>, "シャッ", "stamp_kuma_sha.png", STAMP_RANK_NORMAL, 120, 3.5f,
-     "舌をのばして攻撃。\nたまに\n自分の舌をかむ。"},
-    {kStampKumaGuard, makeStamp<RefStampBearGuard>, "ガード", "stamp_kuma_def.png", STAMP_RANK_NORMAL, 80,
-     2.5f, "シールドを張って\nダメージを半分にする。"},
-    {kStampKumaHiraniHirani, makeStamp<RefStampBearHiraniHirani>, "ひらにひらに",
-     "stamp_kuma_hiranihirani.png", STAMP_RANK_NORMAL, 90, 3.0f,
-     "ひたすら謝って\n相手の攻撃力を下げる。\nプライドは捨てた。"},
-    {kStampKumaMagokoro, makeStamp<RefStampBearMagokoro>, "まごころ", "stamp_kuma_magokoro.png",
-     STAMP_RANK_MAMA_RARE, 150, 3.5f, "まごころをこめて\nHPを回復する。\n防御力が高いほど効く。"},
-    {kStampKumaShikuzan, makeStamp<RefStampBearSinkuzan>, "真空クマ斬り", "stamp_kuma_sonic.png",
-     STAMP_RANK_MAJI_RARE, 350, 5.0f, "空から\n三発の真空波を\nはなつ。"},
-    {kStampKumaTetsuzanko, makeStamp<RefStampBearTetsuzanko>, "クマ式テツザンコウ", "11.png",
-     STAMP_RANK_MAJI_RARE, 300, 6.0f, "背中から\nぶつかる体当たり。\n拳法の心得あり。"},
-    {kStampKumaManta, makeStamp<RefStampBearManta>, "クマンタ", "v2_11.png", STAMP_RANK_MAMA_RARE, 180, 3.0f,
-     "マンタのように\n空へ逃げる。\nしばらく降りてこない。"},
-    {kStampKumaStamp, makeStamp<RefStampBearStamp>, "スタンプクマさん", "stamp_kuma_stamp.png",
-     STAMP_RANK_MAMA_RARE, 220, 4.0f, "空高くから\n相手を\nふみつける。"},
-    {kStampKumaRolling, makeStamp<RefStampBearRolling>, "ローリングま", "23.png", STAMP_RANK_MAMA_RARE, 200,
-     4.0f, "ころころ回って\n四角をえがく。\n目は回らない。"},
-    {kStampKumaShockWave, makeStamp<RefStampBearShockWave>, "ショックウェーブ", "27.png",
-     STAMP_RANK_MAJI_RARE, 450, 4.0f, "空中で回転して着地。\n地をはう衝撃波を\nはなつ。"},
-    {kStampKumaCoffee, makeStamp<RefStampBearCoffee>, "エグゼグティブcoffee", "stamp_coffee_break.png",
-     STAMP_RANK_MAJI_RARE, 250, 3.5f, "至高の一杯で\nひと息つく。\nたまに攻撃力アップ。"},
-    {kStampKumaSalmonMissile, makeStamp<RefStampBearSalmonMissile>, "サーモンミサイル",
-     "stamp_kuma_missile.png", STAMP_RANK_MAMA_RARE, 200, 2.5f, "とれたての鮭を\n空に向けて\n発射する。"},
-    {kStampKumaFire, makeStamp<RefStampBearFire>, "森のファイアーダンス", "stamp_kuma_fire.png",
-     STAMP_RANK_MAJI_RARE, 500, 5.0f, "燃えながら\n回転して突進する。\nあちちっ。"},
-    {kStampKumaShower, makeStamp<RefStampBearShower>, "森のシャワータイム", "stamp_kuma_shower.png",
-     STAMP_RANK_MAMA_RARE, 200, 4.0f, "熱いシャワーで\nさっぱり回復。\n毒も洗い流す。"},
+    {kStampKumaPunch, makeStamp<RefStampBearPunch>, "こいつめっ！", "02.png", STAMP_RANK_NORMAL, 100, 3.0f, "ぴょんと跳ねてから\n体当たり。\n基本のきほん。"},
+    {kStampKumaKee, makeStamp<RefStampBearJump>, "けぇええええ", "stamp_kuma_kee.png", STAMP_RANK_NORMAL, 100, 1.0f, "奇声をあげて\n高くジャンプ。\n体当たりをかわす。"},
+    {kStampKumaSha, makeStamp<RefStampBearSha>, "シャッ", "stamp_kuma_sha.png", STAMP_RANK_NORMAL, 120, 3.5f, "舌をのばして攻撃。\nたまに\n自分の舌をかむ。"},
+    {kStampKumaGuard, makeStamp<RefStampBearGuard>, "ガード", "stamp_kuma_def.png", STAMP_RANK_NORMAL, 80, 2.5f, "シールドを張って\nダメージを半分にする。"},
+    {kStampKumaHiraniHirani, makeStamp<RefStampBearHiraniHirani>, "ひらにひらに", "stamp_kuma_hiranihirani.png", STAMP_RANK_NORMAL, 90, 3.0f, "ひたすら謝って\n相手の攻撃力を下げる。\nプライドは捨てた。"},
+    {kStampKumaMagokoro, makeStamp<RefStampBearMagokoro>, "まごころ", "stamp_kuma_magokoro.png", STAMP_RANK_MAMA_RARE, 150, 3.5f, "まごころをこめて\nHPを回復する。\n防御力が高いほど効く。"},
+    {kStampKumaShikuzan, makeStamp<RefStampBearSinkuzan>, "真空クマ斬り", "stamp_kuma_sonic.png", STAMP_RANK_MAJI_RARE, 350, 5.0f, "空から\n三発の真空波を\nはなつ。"},
+    {kStampKumaTetsuzanko, makeStamp<RefStampBearTetsuzanko>, "クマ式テツザンコウ", "11.png", STAMP_RANK_MAJI_RARE, 300, 6.0f, "背中から\nぶつかる体当たり。\n拳法の心得あり。"},
+    {kStampKumaManta, makeStamp<RefStampBearManta>, "クマンタ", "v2_11.png", STAMP_RANK_MAMA_RARE, 180, 3.0f, "マンタのように\n空へ逃げる。\nしばらく降りてこない。"},
+    {kStampKumaStamp, makeStamp<RefStampBearStamp>, "スタンプクマさん", "stamp_kuma_stamp.png", STAMP_RANK_MAMA_RARE, 220, 4.0f, "空高くから\n相手を\nふみつける。"},
+    {kStampKumaRolling, makeStamp<RefStampBearRolling>, "ローリングま", "23.png", STAMP_RANK_MAMA_RARE, 200, 4.0f, "ころころ回って\n四角をえがく。\n目は回らない。"},
+    {kStampKumaShockWave, makeStamp<RefStampBearShockWave>, "ショックウェーブ", "27.png", STAMP_RANK_MAJI_RARE, 450, 4.0f, "空中で回転して着地。\n地をはう衝撃波を\nはなつ。"},
+    {kStampKumaCoffee, makeStamp<RefStampBearCoffee>, "エグゼグティブcoffee", "stamp_coffee_break.png", STAMP_RANK_MAJI_RARE, 250, 3.5f, "至高の一杯で\nひと息つく。\nたまに攻撃力アップ。"},
+    {kStampKumaSalmonMissile, makeStamp<RefStampBearSalmonMissile>, "サーモンミサイル", "stamp_kuma_missile.png", STAMP_RANK_MAMA_RARE, 200, 2.5f, "とれたての鮭を\n空に向けて\n発射する。"},
+    {kStampKumaFire, makeStamp<RefStampBearFire>, "森のファイアーダンス", "stamp_kuma_fire.png", STAMP_RANK_MAJI_RARE, 500, 5.0f, "燃えながら\n回転して突進する。\nあちちっ。"},
+    {kStampKumaShower, makeStamp<RefStampBearShower>, "森のシャワータイム", "stamp_kuma_shower.png", STAMP_RANK_MAMA_RARE, 200, 4.0f, "熱いシャワーで\nさっぱり回復。\n毒も洗い流す。"},
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------------------
 // The Ma's own stamps, per character in the order they are added. Rank and price stay 0.
@@ -108,98 +103,67 @@ constexpr StampKind kAuto = StampKind::Auto;
 // What a levelled madani's drain says, and what it does as an ally.
 constexpr char kDrainDetail[] = "相手のHPを吸収する";
 
+// clang-format off
 const MaStampRow kMaStampTable[] = {
-    {"malion", kCmd, makeStamp<RefStampLionBeam>, "オェー", "stamp_lion_output.png", 5.0f,
-     "飲みすぎた夜の\nキラキラを\n相手にまきちらす。", "beam"},
+    {"malion", kCmd, makeStamp<RefStampLionBeam>, "オェー", "stamp_lion_output.png", 5.0f, "飲みすぎた夜の\nキラキラを\n相手にまきちらす。", "beam"},
     {"malion", kCmd, makeStamp<RefStampLionRocket>, "もう一軒行こう", "stamp_lion_mouiken.png", 3.0f},
     {"malion", kCmd, makeStamp<RefStampBearManta>, "", "stamp_lion_toberu.png", 4.0f, "", "jump"},
     {"malion", kAuto, makeStamp<RefStampLionSea>, "まーまーまーまー", "stamp_lion_mouiken.png", 1.0f},
-    {"madani", kCmd, makeStamp<RefStampMadaniDrain>, "ブラッドドレイン", "chara_madani.png", 1.0f,
-     "相手にくっついて\nHPを吸収する。\nなかなか離れない。"},
+    {"madani", kCmd, makeStamp<RefStampMadaniDrain>, "ブラッドドレイン", "chara_madani.png", 1.0f, "相手にくっついて\nHPを吸収する。\nなかなか離れない。"},
     {"madani", kCmd, makeStamp<RefStampMadaniJump>, "ピョィ！", "stamp_madani_jump.png", 2.0f},
     {"mappo", kCmd, makeStamp<RefStampMappoAttack>, "とりしまり", "chara_mappo.png", 5.0f},
     {"madmappo", kCmd, makeStamp<RefStampMadMappoAttack>, "とりしまり", "stamp_madmappo.png", 3.0f},
     {"matagi", kCmd, makeStamp<RefStampMatagiMurataGun>, "村田銃", "stamp_matagi.png", 0.1f},
-    {"magamo", kCmd, makeStamp<RefStampMagamoNegiMissile>, "ネギミサイル", "stamp_magamo_negi.png", 5.0f,
-     "背負ったネギを\n全力で投げる。\n鍋には入れない。"},
+    {"magamo", kCmd, makeStamp<RefStampMagamoNegiMissile>, "ネギミサイル", "stamp_magamo_negi.png", 5.0f, "背負ったネギを\n全力で投げる。\n鍋には入れない。"},
     {"magamo", kCmd, makeStamp<RefStampMagamoAttack>, "急降下", "chara_magamo.png", 3.0f},
-    {"mash", kCmd, makeStamp<RefStampMagicMashroomAttack>, "くるくる", "chara_mashroom.png", 3.0f,
-     "くるくる回りながら\n体当たりする。\n本人も目が回る。"},
+    {"mash", kCmd, makeStamp<RefStampMagicMashroomAttack>, "くるくる", "chara_mashroom.png", 3.0f, "くるくる回りながら\n体当たりする。\n本人も目が回る。"},
     {"mash", kCmd, makeStamp<RefStampMadaniJump>, "ピョィ！", "chara_mashroom.png", 5.0f},
-    {"magicmash", kCmd, makeStamp<RefStampMagicMashroomDream>, "トリップしようよ！",
-     "stamp_magicmash_sleep.png", 4.0f, "さわると眠くなる\nあやしい胞子。\n夢の世界へご案内。"},
+    {"magicmash", kCmd, makeStamp<RefStampMagicMashroomDream>, "トリップしようよ！", "stamp_magicmash_sleep.png", 4.0f, "さわると眠くなる\nあやしい胞子。\n夢の世界へご案内。"},
     {"magicmash", kCmd, makeStamp<RefStampMagicMashroomAttack>, "くるくる", "chara_mash.png", 2.0f},
-    {"mandrake", kCmd, makeStamp<RefStampMandrakeScream>, "絶叫スクリーム", "chara_mandrake.png", 1.0f,
-     "耳をふさいでも\n聞こえてくる叫び。\nよけられない。"},
-    {"marimo", kCmd, makeStamp<RefStampMarimoCure>, "ちょっと光合成してくる", "stamp_marimo_cure.png", 3.0f,
-     "日なたで\nひと休み。\nHPが回復する。"},
+    {"mandrake", kCmd, makeStamp<RefStampMandrakeScream>, "絶叫スクリーム", "chara_mandrake.png", 1.0f, "耳をふさいでも\n聞こえてくる叫び。\nよけられない。"},
+    {"marimo", kCmd, makeStamp<RefStampMarimoCure>, "ちょっと光合成してくる", "stamp_marimo_cure.png", 3.0f, "日なたで\nひと休み。\nHPが回復する。"},
     {"marimo", kCmd, makeStamp<RefStampBearTetsuzanko>, "", "stamp_marimo_shu.png", 3.0f},
     {"marimo", kCmd, makeStamp<RefStampMarimoAttack>, "ゴロゴロしたい", "stamp_marimo_gorogoro.png", 3.0f},
     {"marimo", kCmd, makeStamp<RefStampMarimoGuard>, "成長したよ！", "stamp_marimo_gattai.png", 4.0f},
     {"marimo", kAuto, makeStamp<RefStampMarimoAkanco>, "壁紙チェンジ！", "chara_marimo.png", 2.0f},
-    {"madahoshigame", kCmd, makeStamp<RefStampMadagascarHoshiGameGuard>, "タートルボディアップ",
-     "chara_madahoshigame.png", 99.0f, "甲羅にこもって\n防御力アップ。\n出てくるのはあとで。"},
-    {"madahoshigame", kCmd, makeStamp<RefStampBearGuard>, "ガード", "chara_madahoshigame.png", 2.0f,
-     "甲羅でがっちり\nシールドを張る。"},
-    {"madahoshigame", kCmd, makeStamp<RefStampMadagascarHoshiGamePress>, "プレス", "chara_madahoshigame.png",
-     2.0f},
-    {"madalizard", kCmd, makeStamp<RefStampMadagascarLizardMagan>, "封印されし邪気眼", "chara_madamitume.png",
-     3.0f, "右目の封印をとく。\n見つめられると\nスタンプが封印される。"},
+    {"madahoshigame", kCmd, makeStamp<RefStampMadagascarHoshiGameGuard>, "タートルボディアップ", "chara_madahoshigame.png", 99.0f, "甲羅にこもって\n防御力アップ。\n出てくるのはあとで。"},
+    {"madahoshigame", kCmd, makeStamp<RefStampBearGuard>, "ガード", "chara_madahoshigame.png", 2.0f, "甲羅でがっちり\nシールドを張る。"},
+    {"madahoshigame", kCmd, makeStamp<RefStampMadagascarHoshiGamePress>, "プレス", "chara_madahoshigame.png", 2.0f},
+    {"madalizard", kCmd, makeStamp<RefStampMadagascarLizardMagan>, "封印されし邪気眼", "chara_madamitume.png", 3.0f, "右目の封印をとく。\n見つめられると\nスタンプが封印される。"},
     {"madalizard", kCmd, makeStamp<RefStampMadagascarLizard3Way>, "プレス", "chara_madamitume.png", 3.0f},
     {"madalizard", kCmd, makeStamp<RefStampMadagascarLizardAttack>, "攻撃", "chara_madamitume.png", 2.0f},
     {"madalizard", kCmd, makeStamp<RefStampMadagascarLizardJump>, "ジャンプ", "chara_madamitume.png", 4.0f},
-    {"madamenfukurou", kCmd, makeStamp<RefStampMadagascarMenhukurouFall>, "急降下",
-     "chara_madamenfukurou.png", 2.0f, "夜空から\n音もなく\n急降下する。"},
-    {"madazaru", kCmd, makeStamp<RefStampMadazaruCure>, "花の蜜", "chara_madazaru.png", 1.0f,
-     "甘い花の蜜で\nHPを回復する。"},
-    {"madagascar", kCmd, makeStamp<RefStampMadagascarTyphoon>, "巨大サイクロン",
-     "stamp_madagascar_typhoon.png", 10.0f, "島の天気は\n変わりやすい。\n巨大サイクロンが居すわる。"},
-    {"madagascar", kCmd, makeStamp<RefStampMadagascarTyphoonAttack>, "サイクロン",
-     "stamp_madagascar_typhoon_attack.png", 7.0f, "小さなサイクロンが\nフィールドを\n駆けぬける。"},
+    {"madamenfukurou", kCmd, makeStamp<RefStampMadagascarMenhukurouFall>, "急降下", "chara_madamenfukurou.png", 2.0f, "夜空から\n音もなく\n急降下する。"},
+    {"madazaru", kCmd, makeStamp<RefStampMadazaruCure>, "花の蜜", "chara_madazaru.png", 1.0f, "甘い花の蜜で\nHPを回復する。"},
+    {"madagascar", kCmd, makeStamp<RefStampMadagascarTyphoon>, "巨大サイクロン", "stamp_madagascar_typhoon.png", 10.0f, "島の天気は\n変わりやすい。\n巨大サイクロンが居すわる。"},
+    {"madagascar", kCmd, makeStamp<RefStampMadagascarTyphoonAttack>, "サイクロン", "stamp_madagascar_typhoon_attack.png", 7.0f, "小さなサイクロンが\nフィールドを\n駆けぬける。"},
     {"madagascar", kAuto, makeStamp<RefStampMadagascarWorld>, "壁紙チェンジ！", "chara_madagascar.png", 2.0f},
-    {"mamushigusa", kCmd, makeStamp<RefStampMamushigusaSeed>, "種子マシンガン", "chara_mamushigusa.png", 3.0f,
-     "種を\nマシンガンのように\n撃ちまくる。"},
-    {"mamushi", kCmd, makeStamp<RefStampMamushiPoison>, "ポイズンバイト", "chara_mamushi.png", 3.0f,
-     "飛びかかって\nかみつく。\nたいてい毒がまわる。"},
+    {"mamushigusa", kCmd, makeStamp<RefStampMamushigusaSeed>, "種子マシンガン", "chara_mamushigusa.png", 3.0f, "種を\nマシンガンのように\n撃ちまくる。"},
+    {"mamushi", kCmd, makeStamp<RefStampMamushiPoison>, "ポイズンバイト", "chara_mamushi.png", 3.0f, "飛びかかって\nかみつく。\nたいてい毒がまわる。"},
     {"mamushi", kCmd, makeStamp<RefStampMadaniJump>, "ジャンプ", "chara_mamushi.png", 2.0f},
-    {"matatabi", kCmd, makeStamp<RefStampMatatabiAttack>, "Relax or Aggressive", "chara_matatabi.png", 3.0f,
-     "ふしぎな香りを\nはなつ。\n元気になるか眠るかは運しだい。"},
-    {"mantikan", kCmd, makeStamp<RefStampMantikanKick>, "短足猫おろしキック", "chara_mantikan.png", 1.0f,
-     "短い足で\n上から\nふみつけるキック。"},
-    {"mayoerutamashi", kCmd, makeStamp<RefStampMayoerutamashiAttack>, "お彼岸ウォーキング",
-     "chara_mayoerutamashi.png", 2.0f, "あてもなく\nさまよい歩く。\nぶつかると痛い。"},
-    {"manjusaka", kCmd, makeStamp<RefStampManjusakaLaser>, "お彼岸ファンネル", "stamp_mamushigusa_funnel.png",
-     5.0f, "花びらから\n四本のレーザーを\n撃ちだす。"},
-    {"manjusaka", kCmd, makeStamp<RefStampManjusakaPoison>, "極楽アルカロイド",
-     "stamp_mamushigusa_poison.png", 4.0f},
-    {"manjusaka", kCmd, makeStamp<RefStampManjusakaSoul>, "瞑想サクリファイス",
-     "stamp_mamushigusa_sacrifice.png", 8.0f},
-    {"manjusaka", kCmd, makeStamp<RefStampManjusakaTimer>, "涅槃クロックアップ",
-     "stamp_mamushigusa_clock.png", 4.0f},
-    {"manjusaka", kAuto, makeStamp<RefStampManjusakaChange>, "壁紙チェンジ！", "chara_manjusage_after.png",
-     2.0f},
-    {"maskingtape", kCmd, makeStamp<RefStampMaskingTapeBind>, "バインドテーピング", "chara_maskingtape.png",
-     2.0f, "テープを貼りつけて\nスタンプを\n封印する。"},
+    {"matatabi", kCmd, makeStamp<RefStampMatatabiAttack>, "Relax or Aggressive", "chara_matatabi.png", 3.0f, "ふしぎな香りを\nはなつ。\n元気になるか眠るかは運しだい。"},
+    {"mantikan", kCmd, makeStamp<RefStampMantikanKick>, "短足猫おろしキック", "chara_mantikan.png", 1.0f, "短い足で\n上から\nふみつけるキック。"},
+    {"mayoerutamashi", kCmd, makeStamp<RefStampMayoerutamashiAttack>, "お彼岸ウォーキング", "chara_mayoerutamashi.png", 2.0f, "あてもなく\nさまよい歩く。\nぶつかると痛い。"},
+    {"manjusaka", kCmd, makeStamp<RefStampManjusakaLaser>, "お彼岸ファンネル", "stamp_mamushigusa_funnel.png", 5.0f, "花びらから\n四本のレーザーを\n撃ちだす。"},
+    {"manjusaka", kCmd, makeStamp<RefStampManjusakaPoison>, "極楽アルカロイド", "stamp_mamushigusa_poison.png", 4.0f},
+    {"manjusaka", kCmd, makeStamp<RefStampManjusakaSoul>, "瞑想サクリファイス", "stamp_mamushigusa_sacrifice.png", 8.0f},
+    {"manjusaka", kCmd, makeStamp<RefStampManjusakaTimer>, "涅槃クロックアップ", "stamp_mamushigusa_clock.png", 4.0f},
+    {"manjusaka", kAuto, makeStamp<RefStampManjusakaChange>, "壁紙チェンジ！", "chara_manjusage_after.png", 2.0f},
+    {"maskingtape", kCmd, makeStamp<RefStampMaskingTapeBind>, "バインドテーピング", "chara_maskingtape.png", 2.0f, "テープを貼りつけて\nスタンプを\n封印する。"},
     {"maskingtape", kCmd, makeStamp<RefStampMaskingTapeRolling>, "くるくる！", "chara_maskingtape.png", 2.0f},
-    {"mannenhitsu", kCmd, makeStamp<RefStampMannenhitsuAttack>, "ペン先ニードル", "chara_mannenhitsu.png",
-     2.0f, "ペン先で\n三回つつく。\nインクがはねる。"},
-    {"mars", kCmd, makeStamp<RefStampMarsMeteo>, "マーズメテオ", "chara_mars.png", 2.0f,
-     "赤い星から\n隕石を\n降らせる。"},
+    {"mannenhitsu", kCmd, makeStamp<RefStampMannenhitsuAttack>, "ペン先ニードル", "chara_mannenhitsu.png", 2.0f, "ペン先で\n三回つつく。\nインクがはねる。"},
+    {"mars", kCmd, makeStamp<RefStampMarsMeteo>, "マーズメテオ", "chara_mars.png", 2.0f, "赤い星から\n隕石を\n降らせる。"},
     {"mars", kCmd, makeStamp<RefStampMarsFireAttack>, "マーズアタック", "chara_mars.png", 7.0f},
-    {"malachitegreen", kCmd, makeStamp<RefStampMalachitegreenBrust>, "マラカイトブラスト",
-     "chara_malachitegreen.png", 2.5f, "緑の光を\n撃ちだす。\nついでに自分の毒も消す。"},
-    {"marigold", kCmd, makeStamp<RefStampMarigoldBrust>, "マリーブラスト", "chara_marigold.png", 2.0f,
-     "花の光を撃ちだす。\nときどき\n防御力を下げる。"},
-    {"magenta", kCmd, makeStamp<RefStampMagentaBrust>, "マゼンタブラスト", "chara_magenta.png", 1.5f,
-     "赤むらさきの光を\n撃ちだす。\nときどきHPを吸収する。"},
-    {"marcchagall", kCmd, makeStamp<RefStampMarcchagallMoon>, "Moon", "stamp_marc_moon.png", 4.0f,
-     "夜空の月が\nまわりで\nはじける。"},
+    {"malachitegreen", kCmd, makeStamp<RefStampMalachitegreenBrust>, "マラカイトブラスト", "chara_malachitegreen.png", 2.5f, "緑の光を\n撃ちだす。\nついでに自分の毒も消す。"},
+    {"marigold", kCmd, makeStamp<RefStampMarigoldBrust>, "マリーブラスト", "chara_marigold.png", 2.0f, "花の光を撃ちだす。\nときどき\n防御力を下げる。"},
+    {"magenta", kCmd, makeStamp<RefStampMagentaBrust>, "マゼンタブラスト", "chara_magenta.png", 1.5f, "赤むらさきの光を\n撃ちだす。\nときどきHPを吸収する。"},
+    {"marcchagall", kCmd, makeStamp<RefStampMarcchagallMoon>, "Moon", "stamp_marc_moon.png", 4.0f, "夜空の月が\nまわりで\nはじける。"},
     {"marcchagall", kCmd, makeStamp<RefStampMarcchagallDream>, "Sleep", "stamp_marc_sleep.png", 4.0f},
     {"marcchagall", kCmd, makeStamp<RefStampMarcchagallLove>, "Love", "stamp_marc_love.png", 8.0f},
     {"marcchagall", kCmd, makeStamp<RefStampMarcchagallSheep>, "Sheep", "stamp_marcchagall_sheep.png", 8.0f},
-    {"marcchagall", kAuto, makeStamp<RefStampMarcchagallChange>, "壁紙チェンジ！", "chara_marcchagall.png",
-     0.1f},
+    {"marcchagall", kAuto, makeStamp<RefStampMarcchagallChange>, "壁紙チェンジ！", "chara_marcchagall.png", 0.1f},
 };
+// clang-format on
 
 RefPtr<RefStamp> buildMaStamp(const MaStampRow& row) {
     auto stamp = row.make();
@@ -318,37 +282,23 @@ RefPtr<RefChara> buildChara(StampFactory& factory, const CharaRow& row) {
 // ---------------------------------------------------------------------------------------
 // Levelled madani.
 
-enum class MadaniSkill { Drain, Jump, Blood, Poison, PoisonLv10, BloodMissile };
+enum class MadaniSkill { Drain, Jump, Blood, Poison, PoisonLv10, BloodMissile, Count };
 
-const MaStampRow& madaniStampRow(MadaniSkill skill) {
-    // The charge comes from the level table; only maker, name, picture and text live here.
-    static const MaStampRow kDrain{
-        "", kCmd, makeStamp<RefStampMadaniDrain>, "ブラッドドレイン", "chara_madani.png", 0.0f, kDrainDetail};
-    static const MaStampRow kJump{
-        "", kCmd, makeStamp<RefStampMadaniJump>, "ピョィ！", "stamp_madani_jump.png", 0.0f};
-    static const MaStampRow kBlood{
-        "", kCmd, makeStamp<RefStampMadaniBlood>, "ブラッド", "stamp_madani_blood.png", 0.0f};
-    static const MaStampRow kPoison{
-        "", kCmd, makeStamp<RefStampMadaniPoison>, " ポイズンドレイン", "chara_madani.png", 0.0f};
-    static const MaStampRow kPoisonLv10{"",
-                                        kCmd,
-                                        makeStamp<RefStampMadaniPoison>,
-                                        "ポイズンドレイン",
-                                        "chara_madani.png",
-                                        0.0f,
-                                        "毒をたっぷりふくんだ\nドレイン。\nじわじわ効いてくる。"};
-    static const MaStampRow kBloodMissile{
-        "", kCmd, makeStamp<RefStampMadaniBloodMissile>, "ブラッドミサイル", "stamp_madani_blood.png", 0.0f};
-    switch (skill) {
-        case MadaniSkill::Drain: return kDrain;
-        case MadaniSkill::Jump: return kJump;
-        case MadaniSkill::Blood: return kBlood;
-        case MadaniSkill::Poison: return kPoison;
-        case MadaniSkill::PoisonLv10: return kPoisonLv10;
-        case MadaniSkill::BloodMissile: return kBloodMissile;
-    }
-    return kDrain;
-}
+// The levelled madani's skills, in the order of MadaniSkill. The charge comes from the level
+// table; only maker, name, picture and text live here.
+// clang-format off
+const MaStampRow kMadaniSkillTable[] = {
+    {"", kCmd, makeStamp<RefStampMadaniDrain>, "ブラッドドレイン", "chara_madani.png", 0.0f, kDrainDetail},
+    {"", kCmd, makeStamp<RefStampMadaniJump>, "ピョィ！", "stamp_madani_jump.png", 0.0f},
+    {"", kCmd, makeStamp<RefStampMadaniBlood>, "ブラッド", "stamp_madani_blood.png", 0.0f},
+    {"", kCmd, makeStamp<RefStampMadaniPoison>, " ポイズンドレイン", "chara_madani.png", 0.0f},
+    {"", kCmd, makeStamp<RefStampMadaniPoison>, "ポイズンドレイン", "chara_madani.png", 0.0f, "毒をたっぷりふくんだ\nドレイン。\nじわじわ効いてくる。"},
+    {"", kCmd, makeStamp<RefStampMadaniBloodMissile>, "ブラッドミサイル", "stamp_madani_blood.png", 0.0f},
+};
+// clang-format on
+static_assert(std::size(kMadaniSkillTable) == static_cast<size_t>(MadaniSkill::Count));
+
+const MaStampRow& madaniStampRow(MadaniSkill skill) { return kMadaniSkillTable[static_cast<size_t>(skill)]; }
 
 struct MadaniStamp {
     MadaniSkill skill;
@@ -377,6 +327,7 @@ constexpr MadaniSkill kBlood = MadaniSkill::Blood;
 constexpr MadaniSkill kPoison = MadaniSkill::Poison;
 
 // Index = level; levels below 1 use the first row, levels above 10 get none.
+// clang-format off
 const MadaniLevelRow kMadaniLevelTable[] = {
     {"マダニ", {10, 1, 1, 1, 0}, 5, {{kDrain, 1.0f}, {kJump, 2.0f}}},
     {"マダニLv1", {10, 1, 1, 1, 0}, 5, {{kDrain, 1.0f}, {kJump, 2.0f}}},
@@ -388,12 +339,9 @@ const MadaniLevelRow kMadaniLevelTable[] = {
     {"マダニLv7", {120, 17, 15, 1, 0}, 50, {{kDrain, 1.0f}, {kJump, 3.0f}, {kBlood, 2.0f}, {kPoison, 3.0f}}},
     {"マダニLv8", {160, 19, 24, 1, 0}, 60, {{kDrain, 1.0f}, {kJump, 3.0f}, {kBlood, 2.0f}, {kPoison, 3.0f}}},
     {"マダニLv9", {200, 27, 27, 1, 0}, 80, {{kDrain, 1.0f}, {kJump, 3.0f}, {kBlood, 2.0f}, {kPoison, 3.0f}}},
-    {"禍々しいマダニ",
-     {300, 40, 40, 1, 0},
-     300,
-     {{MadaniSkill::PoisonLv10, 2.0f}, {kDrain, 2.0f}, {kBlood, 2.0f}, {MadaniSkill::BloodMissile, 3.0f}},
-     makeMagamaga},
+    {"禍々しいマダニ", {300, 40, 40, 1, 0}, 300, {{MadaniSkill::PoisonLv10, 2.0f}, {kDrain, 2.0f}, {kBlood, 2.0f}, {MadaniSkill::BloodMissile, 3.0f}}, makeMagamaga},
 };
+// clang-format on
 
 constexpr float kMadaniBaseSummonCost = 999999.0f;
 
@@ -543,6 +491,12 @@ RefPtr<RefGacha> StampFactory::createGacha(StampGacha kind) {
 std::vector<std::string> StampFactory::charaIds() {
     std::vector<std::string> ids;
     for (const CharaRow& row : kCharaTable) ids.emplace_back(row.id);
+    return ids;
+}
+
+std::vector<std::string> StampFactory::stampIds() {
+    std::vector<std::string> ids;
+    for (const BearStampRow& row : kBearStampTable) ids.emplace_back(row.id);
     return ids;
 }
 

@@ -50,6 +50,8 @@ public:
 
     // The ids of the character table, in table order (support tools and tests).
     static std::vector<std::string> charaIds();
+    // The ids of the bear's stamps, in matching order (support tools and tests).
+    static std::vector<std::string> stampIds();
 
 private:
     StampFactory() = default;

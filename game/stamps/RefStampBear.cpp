@@ -51,12 +51,12 @@ void RefStampBearSha::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     skill.wait(0.5f);
     if (bites) {
-        skill.say("（ガブっ）いたいっ！！").call([main, actor] {
+        skill.say("（ガブっ）いたいっ！！").act([](SC_Main* main, GO_Chara* actor) {
             const int tenth = actor->getRefChara() ? actor->getRefChara()->getHp()->getMax() / 10 : 0;
             main->damageToChara(actor, nullptr, tenth, true);
         });
     } else {
-        skill.call([this, main, actor] {
+        skill.act([this](SC_Main* main, GO_Chara* actor) {
             const Vec2 at = actor->getPosition();
             Projectile(main, actor, this)
                 .image("kuma_sha.png", {0, 0.5f})
@@ -80,7 +80,7 @@ void RefStampBearGuard::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     skill.wait(0.3f)
         .move({-dir * 100, 0}, 0.1f)
         .move({dir * 100, 0}, 0.1f)
-        .call([main, actor, ticks] { main->addBuff(actor, actor, makeBuff(1.0f, ticks, BUFF_SHIELD).get()); })
+        .buffSelf(1.0f, ticks, BUFF_SHIELD)
         .wait(5)
         .run();
 }
@@ -98,7 +98,7 @@ void RefStampBearHiraniHirani::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .spriteTurn(-45, 0.3f)
         .spriteTurn(90, 0.3f)
         .say("穏便にぃ！！")
-        .call([main, actor, ticks] {
+        .act([ticks](SC_Main* main, GO_Chara* actor) {
             RefPtr<RefBuff> down = makeBuff(1.0f, ticks, BUFF_ATK_DOWN);
             down->setValue01(0.5f);
             main->addBuff(main->getDestGo(actor), actor, down.get());
@@ -172,7 +172,7 @@ void RefStampBearTetsuzanko::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .move({dir * 260, 0}, 0.1f)
         .move({dir * 20, 0}, 0.3f)
         .apCalc(10, 1.0f, 1.2f)
-        .call([actor] { actor->setGuardBreak(true); })
+        .act([](SC_Main*, GO_Chara* actor) { actor->setGuardBreak(true); })
         .attackOn()
         .move({dir * 160, 0}, 0.1f)
         .attackOff()
@@ -191,7 +191,7 @@ void RefStampBearShockWave::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .move({0, 300}, 0.5f)
         .spriteTurn(1080, 0.5f)
         .move({0, -300}, 0.3f)
-        .call([this, main, actor, dir] {
+        .act([this, dir](SC_Main* main, GO_Chara* actor) {
             Projectile(main, actor, this)
                 .sound(kThrow)
                 .image("ef_wave.png")
@@ -209,7 +209,7 @@ void RefStampBearSalmonMissile::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill(main, actor, this)
         .wait(0.5f)
         .attackOn()
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             Projectile(main, actor, this)
                 .image("ef_salmon.png")
                 .rotation(-45)
@@ -229,16 +229,13 @@ void RefStampBearSalmonMissile::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .run();
 }
 
-// Rise 400, then three spins with a slash each, dropping 200 between them.
+// Rise 400, then the volley of three slashes.
 void RefStampBearSinkuzan::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
-    const auto slash = [this, main, actor] { makeSinkuzan(main, actor); };
     skill.wait(0.3f)
         .move({0, 400}, 0.3f)
         .say("けぇええええ！！")
-        .turn(-360, 0.3f)
-        .call(slash)
-        .repeat(2, skill.sub().move({0, -200}, 0.3f).turn(-360, 0.3f).call(slash))
+        .then(volley(skill, [this](SC_Main* main, GO_Chara* actor) { makeSinkuzan(main, actor); }))
         .move({0, 0}, 0.3f)
         .wait(0.3f)
         .attackOff()
@@ -262,19 +259,17 @@ void RefStampBearSinkuzan::makeSinkuzan(SC_Main* main, GO_Chara* actor) {
 void RefStampBearCoffee::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     const bool boost = drawRandom(3) == 0;
     const int ticks = getBattleNum() + 5;
-    Skill(main, actor, this)
-        .hop()
+    Skill skill(main, actor, this);
+    skill.hop()
         .say("至高のノンカフェイン")
         .hop()
         .say("エグゼグティブ")
         .hop()
         .cureEffect()
         .healCalc(10, 1.0f, 1.1f)
-        .wait(0.25f)
-        .call([main, actor, boost, ticks] {
-            if (boost) main->addBuff(actor, actor, makeBuff(1.0f, ticks, BUFF_ATK_UP).get());
-        })
-        .run();
+        .wait(0.25f);
+    if (boost) skill.buffSelf(1.0f, ticks, BUFF_ATK_UP);
+    skill.run();
 }
 
 // Catches fire, then a burning spin dash there and back. The attack point stays set.
@@ -304,7 +299,7 @@ void RefStampBearShower::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .jump({0, 0}, 100, 1, 0.5f)
         .say("　リフレッシュ！！　")
         .cureEffect()
-        .call([actor] {
+        .act([](SC_Main*, GO_Chara* actor) {
             // A count of 0 ends the poison at the next buff pass.
             if (RefChara* chara = actor->getRefChara()) {
                 for (const RefPtr<RefBuff>& buff : chara->getBuffList())

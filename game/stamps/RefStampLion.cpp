@@ -16,15 +16,14 @@ constexpr const char* kCure = "particle_girl_cure.plist";
 // Retches on the spot, then sprays ten pellets down and forward.
 void RefStampLionBeam::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
-    const float dir = skill.dir();
     skill.wait(0.3f)
         .say("おぅっぷ")
-        .repeat(5, skill.sub().move({dir * 20, 0}, 0.1f).move({-dir * 20, 0}, 0.1f))
+        .then(shiver(skill))
         .say("オェええええええ")
-        .call([self = RefPtr<RefStamp>(this), main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             fanSpray(
-                main, actor, self.get(), [] { return skillParticle(kSpray); },
-                self->calcAttackPoint(3, 1.0f, actor, 1.1f));
+                main, actor, this, [] { return skillParticle(kSpray); },
+                calcAttackPoint(3, 1.0f, actor, 1.1f));
         })
         .attackOn()
         .wait(2)

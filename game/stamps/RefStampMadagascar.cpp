@@ -32,11 +32,11 @@ RefPtr<Node> translucent(RefPtr<Node> node, uint8_t opacity) {
 RefPtr<Node> typhoonImage(uint8_t opacity) { return translucent(Sprite::create(kTyphoon), opacity); }
 
 // Both cyclone skills: a line, the picture spins up, the cyclone leaves halfway through the spin.
-void whirl(Skill& skill, const char* line, float degrees, std::function<void()> cyclone) {
+void whirl(Skill& skill, const char* line, float degrees, std::function<void(SC_Main*, GO_Chara*)> cyclone) {
     skill.wait(0.5f)
         .say(line)
         .spriteTurn(degrees, 0.5f)
-        .call(std::move(cyclone))
+        .act(std::move(cyclone))
         .spriteTurn(degrees, 0.5f)
         .wait(0.5f)
         .run();
@@ -106,7 +106,6 @@ void RefStampMadagascarLizardAttack::playCmdStamp(SC_Main* main, GO_Chara* actor
 void RefStampMadagascarLizard3Way::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     const float dir = skill.dir();
-    const RefPtr<RefStampMadagascarLizard3Way> self(this);
     skill.wait(0.3f)
         .particle({.file = kMagenta,
                    .at = {dir * 100, 0},
@@ -114,12 +113,12 @@ void RefStampMadagascarLizard3Way::playCmdStamp(SC_Main* main, GO_Chara* actor) 
                    .motion = Motion().scaleTo(3, 0.4f).scaleTo(0, 0.1f).removeSelf()})
         .wait(0.5f)
         .say("3Way")
-        .call([self, main, actor] {
-            self->createLay(main, actor, 45, 1000);
-            self->createLay(main, actor, -45, -1000);
+        .act([this](SC_Main* main, GO_Chara* actor) {
+            createLay(main, actor, 45, 1000);
+            createLay(main, actor, -45, -1000);
         })
         .wait(0.3f)
-        .call([self, main, actor] { self->createLay(main, actor, 0, 0); })
+        .act([this](SC_Main* main, GO_Chara* actor) { createLay(main, actor, 0, 0); })
         .wait(0.3f)
         .attackOff()
         .run();
@@ -145,14 +144,13 @@ void RefStampMadagascarLizard3Way::createLay(SC_Main* main, GO_Chara* actor, flo
 // Evil eye: a red eye swells, shrinks onto the spot where the opponent stood and only then
 // can hit; whoever it hits has a stamp sealed.
 void RefStampMadagascarLizardMagan::playCmdStamp(SC_Main* main, GO_Chara* actor) {
-    const RefPtr<RefStamp> self(this);
     Skill(main, actor, this)
         .wait(0.3f)
         .say("ミツメェ！！")
-        .call([self, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             GO_Chara* opponent = main->getDestGo(actor);
             const Vec2 target = opponent ? opponent->getPosition() : actor->getPosition();
-            Projectile eye(main, actor, self.get());
+            Projectile eye(main, actor, this);
             const WeakPtr<GameObject> object(eye.object());
             eye.picture(translucent(filledCircle(100, kRed), kShapeOpacity))
                 .ap(1, 1.0f, 1.1f)
@@ -197,9 +195,8 @@ void RefStampMadagascarMenhukurouFall::playCmdStamp(SC_Main* main, GO_Chara* act
 // Giant cyclone: it settles over the middle of the field and blows there for 3 s.
 void RefStampMadagascarTyphoon::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
-    const RefPtr<RefStamp> self(this);
-    whirl(skill, "巨大サイクロンを\n発生させてみましょう", -1080, [self, main, actor] {
-        Projectile(main, actor, self.get())
+    whirl(skill, "巨大サイクロンを\n発生させてみましょう", -1080, [this](SC_Main* main, GO_Chara* actor) {
+        Projectile(main, actor, this)
             .sound(kWhirlSound)
             .picture(typhoonImage(150))
             .scale(0)
@@ -219,9 +216,8 @@ void RefStampMadagascarTyphoon::playCmdStamp(SC_Main* main, GO_Chara* actor) {
 void RefStampMadagascarTyphoonAttack::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     const float dir = skill.dir();
-    const RefPtr<RefStamp> self(this);
-    whirl(skill, "サイクロンが通過します", -720, [self, main, actor, dir] {
-        Projectile(main, actor, self.get())
+    whirl(skill, "サイクロンが通過します", -720, [this, dir](SC_Main* main, GO_Chara* actor) {
+        Projectile(main, actor, this)
             .sound(kWhirlSound)
             .picture(typhoonImage(200))
             .scale(0)
@@ -242,11 +238,6 @@ void RefStampMadagascarTyphoonAttack::playCmdStamp(SC_Main* main, GO_Chara* acto
 void RefStampMadagascarWorld::playAutoStamp(SC_Main* main, GO_Chara* actor) {
     GO_Chara* enemy = main && main->getEnemyGo() ? main->getEnemyGo() : actor;
     Skill(main, enemy, this).wait(0.3f).changeBg("madagascar").run();
-}
-
-// Flower nectar: a hop, the cure effect, and a heal that grows with its defence.
-void RefStampMadazaruCure::playCmdStamp(SC_Main* main, GO_Chara* actor) {
-    Skill(main, actor, this).wait(0.3f).hop().cureEffect().wait(0.25f).healCalc(5, 2.0f, 1.0f).run();
 }
 
 }  // namespace bb

@@ -4,9 +4,9 @@
 
 namespace bb {
 
-// Stamps of the island of madagascar and its four residents (the turtle also guards with the
-// bear's RefStampBearGuard). The skills are in RefStampMadagascar.cpp, each written as its step
-// list.
+// Stamps of the island of madagascar and three of its residents, whose classes carry the
+// island's name (the turtle also guards with the bear's RefStampBearGuard; madazaru has its own
+// file). The skills are in RefStampMadagascar.cpp, each written as its step list.
 
 // Defence up on itself.
 class RefStampMadagascarHoshiGameGuard : public RefStamp {
@@ -60,12 +60,6 @@ public:
 
 // A cyclone travelling across the field.
 class RefStampMadagascarTyphoonAttack : public RefStamp {
-public:
-    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
-};
-
-// Flower nectar heal.
-class RefStampMadazaruCure : public RefStamp {
 public:
     void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };

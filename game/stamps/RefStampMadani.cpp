@@ -61,10 +61,9 @@ void RefStampMadaniPoison::playCmdStamp(SC_Main* main, GO_Chara* actor) {
 // Shivers, then sprays ten blood pellets; its body counts as an attack meanwhile.
 void RefStampMadaniBlood::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
-    const float dir = skill.dir();
     skill.wait(0.3f)
-        .repeat(5, skill.sub().move({dir * 20, 0}, 0.1f).move({-dir * 20, 0}, 0.1f))
-        .call([this, main, actor] {
+        .then(shiver(skill))
+        .act([this](SC_Main* main, GO_Chara* actor) {
             fanSpray(main, actor, this, bloodDrop, calcAttackPoint(10, 1.0f, actor, 1.2f));
         })
         .attackOn()
@@ -73,17 +72,14 @@ void RefStampMadaniBlood::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .run();
 }
 
-// Rise 400, then three spins with a missile each, dropping 200 between them.
+// Rise 400, then the volley of three missiles.
 void RefStampMadaniBloodMissile::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
-    const auto missile = [this, main, actor] { makeBloodMissile(main, actor); };
     skill.wait(0.3f)
         .say("マダニィィイ！！！")
         .wait(0.2f)
         .move({0, 400}, 0.3f)
-        .turn(-360, 0.3f)
-        .call(missile)
-        .repeat(2, skill.sub().move({0, -200}, 0.3f).turn(-360, 0.3f).call(missile))
+        .then(volley(skill, [this](SC_Main* main, GO_Chara* actor) { makeBloodMissile(main, actor); }))
         .move({0, 0}, 0.3f)
         .wait(0.3f)
         .attackOff()

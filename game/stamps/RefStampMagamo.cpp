@@ -23,7 +23,7 @@ void RefStampMagamoAttack::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .move({0, -50}, 0.2f)
         .move({0, 300}, 0.5f)
         .wait(0.2f)
-        .call([actor] {
+        .act([](SC_Main*, GO_Chara* actor) {
             const RefChara* chara = actor->getRefChara();
             const int atk = chara ? chara->getAtk()->getValue() : 0;
             actor->setAttackPoint(drawRandom(kDiveLuck) + atk + kDiveBase);
@@ -43,7 +43,7 @@ void RefStampMagamoNegiMissile::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     skill.wait(0.5f)
         .say("ここにネギがあるカモ")
         .wait(0.2f)
-        .call([this, main, actor, dir] {
+        .act([this, dir](SC_Main* main, GO_Chara* actor) {
             Projectile(main, actor, this)
                 .image(kLeek)
                 .scale(0)

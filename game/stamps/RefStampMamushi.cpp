@@ -25,7 +25,7 @@ void RefStampMamushiPoison::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     skill.wait(0.5f)
         .move({-dir * 50, 0}, 0.3f)
         .apCalc(7, 1.0f, 1.2f)
-        .call([actor] {
+        .act([](SC_Main*, GO_Chara* actor) {
             if (drawRandom(kBiteDraws) <= kLastPoisoningDraw)
                 actor->setBuff(makeBuff(5.0f, 5, BUFF_POISON).get());
         })
@@ -43,7 +43,7 @@ void RefStampMamushigusaSeed::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     const float dir = skill.dir();
     skill.wait(0.5f)
         .jumpTo(skill.position(), 100, 5, 0.5f)
-        .call([this, main, actor, dir] {
+        .act([this, dir](SC_Main* main, GO_Chara* actor) {
             SoundUtil::getInstance()->playSE(kSeedSound);
             for (int i = 0; i < kSeeds; ++i) {
                 const auto fi = static_cast<float>(i);

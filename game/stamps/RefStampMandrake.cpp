@@ -43,7 +43,7 @@ void RefStampMandrakeScream::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .wait(0.2f)
         .move({0, 500}, 0.3f)
         .wait(0.1f)
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             screamRings(main, actor);
             main->damageToChara(main->getDestGo(actor), actor, calcAttackPoint(20, 1.0f, actor, 1.3f), true,
                                 true);

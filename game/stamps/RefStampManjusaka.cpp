@@ -69,8 +69,8 @@ void RefStampManjusakaLaser::playCmdStamp(SC_Main* main, GO_Chara* actor) {
                    .scale = 0,
                    .motion = Motion().scaleTo(3, 0.4f).scaleTo(4, 0.2f).scaleTo(0, 0.1f).removeSelf()})
         .wait(0.5f)
-        .call([self = RefPtr<RefStampManjusakaLaser>(this), main, actor] {
-            for (const float x : kLaserColumns) self->createLaser(main, actor, {x, kLaserTop});
+        .act([this](SC_Main* main, GO_Chara* actor) {
+            for (const float x : kLaserColumns) createLaser(main, actor, {x, kLaserTop});
         })
         .wait(1)
         .moveHome(0.3f)
@@ -96,7 +96,9 @@ void RefStampManjusakaPoison::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .say("命の音を聞かせて\nあげる")
         .wait(0.3f)
         .turn(360, 0.3f)
-        .call([main, actor] { blast(main, actor, kMagenta, 0, 1.0f, makeBuff(3.0f, 5, BUFF_POISON).get()); })
+        .act([](SC_Main* main, GO_Chara* actor) {
+            blast(main, actor, kMagenta, 0, 1.0f, makeBuff(3.0f, 5, BUFF_POISON).get());
+        })
         .wait(1)
         .attackOff()
         .run();
@@ -109,7 +111,7 @@ void RefStampManjusakaSoul::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .jump({0, 0}, 50, 1, 0.3f)
         .say("迷える魂よ\n私の糧となりなさい")
         .wait(0.5f)
-        .call([main, actor] {
+        .act([](SC_Main* main, GO_Chara* actor) {
             RefPtr<Sprite> soul = Sprite::create(kSoulImage);
             if (soul) soul->setOpacity(0);
             Projectile(main, actor, nullptr)
@@ -140,7 +142,7 @@ void RefStampManjusakaTimer::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .wait(0.3f)
         .moveTo({skill.home().x, kClockHover}, 1.0f)
         .wait(1)
-        .call([main] { clockTrick(main); })
+        .act([](SC_Main* main, GO_Chara*) { clockTrick(main); })
         .wait(2.3f)
         .moveHome(0.3f)
         .attackOff()

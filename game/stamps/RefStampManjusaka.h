@@ -5,8 +5,8 @@
 
 namespace bb {
 
-// Stamps of manjusaka and its wandering soul. The skills are in RefStampManjusaka.cpp and
-// RefStampMayoerutamashi.cpp, each written as its step list.
+// Stamps of manjusaka (its wandering soul has its own). The skills are in RefStampManjusaka.cpp,
+// each written as its step list.
 
 // Four curved lasers.
 class RefStampManjusakaLaser : public RefStamp {
@@ -30,12 +30,6 @@ public:
 
 // Moves the battle clock 30 s on.
 class RefStampManjusakaTimer : public RefStamp {
-public:
-    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
-};
-
-// Random flight (its skill is in RefStampMayoerutamashi.cpp).
-class RefStampMayoerutamashiAttack : public RefStamp {
 public:
     void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };

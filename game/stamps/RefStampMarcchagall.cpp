@@ -32,9 +32,9 @@ void RefStampMarcchagallMoon::playCmdStamp(SC_Main* main, GO_Chara* actor) {
                    .motion = Motion().scaleTo(5, 0.5f).fadeOut(0.2f).removeSelf()})
         .particle(
             {.file = kMoon, .scale = 0.5f, .on = SkillPart::Back, .motion = Motion().wait(0.5f).removeSelf()})
-        .call([self = RefPtr<RefStamp>(this), main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             // The hit box keeps its size while the object scales: no picture, fixed reach.
-            Projectile(main, actor, self.get())
+            Projectile(main, actor, this)
                 .hitBox(200, 200)
                 .ap(15, 2.0f, 1.5f)
                 .actions(Motion().scaleTo(5, 1.0f).sound(kThrow))
@@ -54,8 +54,8 @@ void RefStampMarcchagallDream::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .wait(0.5f)
         .spriteTurnTo(70, 0.3f)
         .say("Sleeping")
-        .call([self = RefPtr<RefStamp>(this), main, actor] {
-            blast(main, actor, kDream, self->calcAttackPoint(10, 5.0f, actor, 1.0f), 0.1f,
+        .act([this](SC_Main* main, GO_Chara* actor) {
+            blast(main, actor, kDream, calcAttackPoint(10, 5.0f, actor, 1.0f), 0.1f,
                   makeBuff(1.0f, 5, BUFF_SLEEP).get());
         })
         .spriteTurnTo(-30, 0.3f)
@@ -78,22 +78,20 @@ void RefStampMarcchagallLove::playCmdStamp(SC_Main* main, GO_Chara* actor) {
 
 // Up in the air, three sheep one second apart, and down again.
 void RefStampMarcchagallSheep::playCmdStamp(SC_Main* main, GO_Chara* actor) {
-    const auto sheep = [self = RefPtr<RefStampMarcchagallSheep>(this), main, actor] {
-        self->createSheep(main, actor);
-    };
+    const auto sheep = [this](SC_Main* main, GO_Chara* actor) { createSheep(main, actor); };
     Skill(main, actor, this)
         .wait(0.5f)
         .move({0, 300}, 1.0f)
         .say("Sheep")
         .wait(0.5f)
         .spriteTurn(360, 0.5f)
-        .call(sheep)
+        .act(sheep)
         .wait(1)
         .spriteTurn(360, 0.5f)
-        .call(sheep)
+        .act(sheep)
         .wait(1)
         .spriteTurn(360, 0.5f)
-        .call(sheep)
+        .act(sheep)
         .move({0, -300}, 0.5f)
         .attackOff()
         .run();

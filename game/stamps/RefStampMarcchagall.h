@@ -4,8 +4,8 @@
 
 namespace bb {
 
-// Stamps of marcchagall and its three colours. The skills are in RefStampMarcchagall.cpp and
-// RefStampMarcchagallColours.cpp, each written as its step list.
+// Stamps of marcchagall (its three colours have their own). The skills are in
+// RefStampMarcchagall.cpp, each written as its step list.
 
 // Sleep blast.
 class RefStampMarcchagallDream : public RefStamp {
@@ -31,24 +31,6 @@ public:
     void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
     // One sheep from the actor that swells, steps aside and arcs over to the fixed point (100, 400).
     void createSheep(SC_Main* main, GO_Chara* actor);
-};
-
-// Blast; one time in two it absorbs.
-class RefStampMagentaBrust : public RefStamp {
-public:
-    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
-};
-
-// Blast that also ends its own poison.
-class RefStampMalachitegreenBrust : public RefStamp {
-public:
-    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
-};
-
-// Blast; one time in two it lowers defence.
-class RefStampMarigoldBrust : public RefStamp {
-public:
-    void playCmdStamp(SC_Main* main, GO_Chara* actor) override;
 };
 
 // Changes the line view background once per battle.

@@ -67,7 +67,7 @@ void RefStampMarimoGuard::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .scaleBy(0.8f, 0.2f)
         .sound(kExplosion)
         .scaleBy(1.3f, 0.3f)
-        .call([actor] { grow(actor ? actor->getRefChara() : nullptr); })
+        .act([](SC_Main*, GO_Chara* actor) { grow(actor->getRefChara()); })
         .say("攻撃力アップまり！")
         .run();
 }

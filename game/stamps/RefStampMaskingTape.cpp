@@ -20,7 +20,7 @@ void RefStampMaskingTapeBind::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     skill.wait(0.5f)
         .spriteTurn(90, 0.3f)
         .say("マスキングゥ！！")
-        .call([this, main, actor, dir] {
+        .act([this, dir](SC_Main* main, GO_Chara* actor) {
             Projectile(main, actor, this)
                 .picture(filledRect({200, 50}, kTapeYellow))
                 .attack(0)

@@ -11,8 +11,7 @@ namespace bb {
 void RefStampMatagiMurataGun::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill(main, actor, this)
         .wait(0.3f)
-        .call([this, main, actor] {
-            if (!main) return;
+        .act([this](SC_Main* main, GO_Chara* actor) {
             attachParticle(actor, {.file = "particle_matagigun.plist", .at = {-50, 150}});
             const GO_Chara* opponent = main->getDestGo(actor);
             const Vec2 aim = opponent ? opponent->getPosition() : actor->getPosition();

@@ -16,7 +16,7 @@ void RefStampMatatabiAttack::playCmdStamp(SC_Main* main, GO_Chara* actor) {
     Skill skill(main, actor, this);
     skill.wait(0.5f)
         .say("猫以外もいける！")
-        .call([this, main, actor] {
+        .act([this](SC_Main* main, GO_Chara* actor) {
             // An odd draw cheers up whoever it reaches, an even one sends it to sleep.
             const BuffType type = drawRandom(2) == 1 ? BUFF_ATK_UP : BUFF_SLEEP;
             blast(main, actor, kScent, calcAttackPoint(5, 3.0f, actor, 1.0f), 0.1f,
@@ -25,25 +25,6 @@ void RefStampMatatabiAttack::playCmdStamp(SC_Main* main, GO_Chara* actor) {
         .turn(360, 0.3f)
         .wait(1)
         .attackOff()
-        .run();
-}
-
-// Lies down with its short legs out, slides under the opponent and stamps three times. The
-// attack point stays set.
-void RefStampMantikanKick::playCmdStamp(SC_Main* main, GO_Chara* actor) {
-    Skill skill(main, actor, this);
-    const float dir = skill.dir();
-    skill.wait(0.3f)
-        .say("みてくださいこの足")
-        .spriteTurnTo(dir * -90, 0.3f)
-        .wait(0.2f)
-        .apCalc(5, 5.0f, 1.4f)
-        .attackOn()
-        .moveTo({skill.opponentHome().x, skill.position().y}, 0.3f)
-        .repeat(3, skill.sub().move({0, 50}, 0.1f).move({0, -50}, 0.1f))
-        .attackOff()
-        .spriteTurnTo(0, 0.3f)
-        .moveHome(0.3f)
         .run();
 }
 

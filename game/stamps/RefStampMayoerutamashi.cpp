@@ -1,6 +1,5 @@
-#include "game/battle/GO_Chara.h"
-#include "game/battle/SC_Main.h"
-#include "game/stamps/RefStampManjusaka.h"
+#include "game/stamps/RefStampMayoerutamashi.h"
+
 #include "game/stamps/Skill.h"
 
 namespace bb {

@@ -78,6 +78,15 @@ Skill& Skill::onActor(std::function<void(GO_Chara&)> fn) {
     });
 }
 
+Skill& Skill::act(std::function<void(SC_Main*, GO_Chara*)> fn) {
+    // The stamp rides along unused: it only has to outlive the step.
+    return call([main = main_, actor = actor_, stamp = stamp_, fn = std::move(fn)] {
+        SC_Main* m = main.get();
+        GO_Chara* a = actor.get();
+        if (m && a) fn(m, a);
+    });
+}
+
 Skill& Skill::say(const std::string& text) {
     SC_Main* m = main();
     GO_Chara* a = actor();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/action/StepBuilder.h"
@@ -31,7 +32,8 @@ class Sprite;
 //     skill.repeat(5, skill.sub().move({dir * 20, 0}, 0.1f).move({-dir * 20, 0}, 0.1f))
 //
 // Projectiles are made in call steps with Projectile (game/stamps/Projectile.h); blast, fan
-// spray, particles on the actor, filled shapes, buffs and random draws are in SkillPatterns.h.
+// spray, the shiver and the volley, particles on the actor, filled shapes, buffs and random
+// draws are in SkillPatterns.h.
 class Skill : public StepBuilder<Skill> {
 public:
     Skill(SC_Main* main, GO_Chara* actor, RefStamp* stamp);
@@ -69,6 +71,9 @@ public:
     Skill& spriteFlip(bool flipped);
 
     // --- effects (call-back steps) -----------------------------------------------------------
+    // A call step on the living scene and actor: fn(main, actor) runs only while both are there,
+    // and the step holds the stamp until then, so fn may use it (`this` in a stamp's skill).
+    Skill& act(std::function<void(SC_Main* main, GO_Chara* actor)> fn);
     // Posts text on the actor's side of the line view; an empty text posts nothing.
     Skill& say(const std::string& text);
     Skill& say(const std::string& text, Color4B color);

@@ -9,6 +9,7 @@
 #include "game/scenes/Utils.h"
 #include "game/stamps/Projectile.h"
 #include "game/stamps/RefStamp.h"
+#include "game/stamps/Skill.h"
 
 namespace bb {
 namespace {
@@ -115,6 +116,18 @@ void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp,
                                                        Motion().scaleTo(1.0f, 1.5f)))
             .launch();
     }
+}
+
+Skill shiver(const Skill& skill) {
+    const float dir = skill.dir();
+    return skill.sub().repeat(5, skill.sub().move({dir * 20, 0}, 0.1f).move({-dir * 20, 0}, 0.1f));
+}
+
+Skill volley(const Skill& skill, const std::function<void(SC_Main*, GO_Chara*)>& throwOne) {
+    return skill.sub()
+        .turn(-360, 0.3f)
+        .act(throwOne)
+        .repeat(2, skill.sub().move({0, -200}, 0.3f).turn(-360, 0.3f).act(throwOne));
 }
 
 }  // namespace bb

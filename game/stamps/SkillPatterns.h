@@ -15,6 +15,7 @@ class GameObject;
 class GO_Chara;
 class RefStamp;
 class SC_Main;
+class Skill;
 
 // The parts of an actor that an effect can sit on.
 enum class SkillPart {
@@ -61,5 +62,12 @@ GameObject* blast(SC_Main* main, GO_Chara* actor, const std::string& particle, i
 // picture() makes each pellet's picture.
 void fanSpray(SC_Main* main, GO_Chara* actor, const RefStamp* stamp,
               const std::function<RefPtr<Node>()>& picture, int attackPoint);
+
+// Shared steps of several skills, spliced in with Skill::then.
+// The shiver: five times [move (dir * 20, 0) 0.1; move (-dir * 20, 0) 0.1].
+Skill shiver(const Skill& skill);
+// The volley from up in the air: a spin and a throw, then twice [drop 200, a spin and a throw].
+// Spins are -360 in 0.3 s; `throwOne` is an act step (Skill::act).
+Skill volley(const Skill& skill, const std::function<void(SC_Main* main, GO_Chara* actor)>& throwOne);
 
 }  // namespace bb

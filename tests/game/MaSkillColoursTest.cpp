@@ -7,7 +7,9 @@
 
 #include "MaSkillBattle.h"
 #include "game/battle/GO_Chara.h"
-#include "game/stamps/RefStampMarcchagall.h"
+#include "game/stamps/RefStampMagenta.h"
+#include "game/stamps/RefStampMalachitegreen.h"
+#include "game/stamps/RefStampMarigold.h"
 #include "game/stamps/SkillPatterns.h"
 
 namespace bb::test {

@@ -6,6 +6,7 @@
 
 #include "MaSkillBattle.h"
 #include "game/stamps/RefStampMadagascar.h"
+#include "game/stamps/RefStampMadazaru.h"
 
 namespace bb::test {
 namespace {

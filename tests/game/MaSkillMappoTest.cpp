@@ -5,6 +5,7 @@
 
 #include "MaSkillBattle.h"
 #include "engine/scene/Sprite.h"
+#include "game/stamps/RefStampMadMappo.h"
 #include "game/stamps/RefStampMappo.h"
 
 namespace bb::test {

@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/battle/GO_Chara.h"
 #include "game/stamps/RefStampMannenhitsu.h"
+#include "game/stamps/RefStampMars.h"
 
 namespace bb::test {
 namespace {

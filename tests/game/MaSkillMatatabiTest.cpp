@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MaSkillBattle.h"
+#include "game/stamps/RefStampMantikan.h"
 #include "game/stamps/RefStampMatatabi.h"
 
 namespace bb::test {

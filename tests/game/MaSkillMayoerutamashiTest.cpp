@@ -4,7 +4,7 @@
 #include "MaSkillBattle.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
-#include "game/stamps/RefStampManjusaka.h"
+#include "game/stamps/RefStampMayoerutamashi.h"
 
 namespace bb::test {
 namespace {

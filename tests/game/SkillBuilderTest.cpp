@@ -195,6 +195,36 @@ TEST_F(SkillBuilder, ASkillWithoutActorOrScenePlaysNothing) {
     EXPECT_TRUE(lone->getPlaying());
 }
 
+TEST_F(SkillBuilder, ActStepsRunOnTheLivingSceneAndActorWhileHoldingTheStamp) {
+    struct Seen {
+        SC_Main* main = nullptr;
+        GO_Chara* actor = nullptr;
+        bool stampAlive = false;
+        int calls = 0;
+    } seen;
+    RefPtr<ScriptedStamp> oneOff = createWithInit<ScriptedStamp>();
+    const WeakPtr<ScriptedStamp> weak(oneOff.get());
+    oneOff->steps = [&seen, weak](Skill& s) {
+        s.wait(0.2f).act([&seen, weak](SC_Main* main, GO_Chara* actor) {
+            seen = {main, actor, weak.get() != nullptr, seen.calls + 1};
+        });
+    };
+    play(*oneOff, bear());
+    oneOff = nullptr;  // only the running sequence holds it now
+    runTo(0.25f);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.main, battle());
+    EXPECT_EQ(seen.actor, bear());
+    EXPECT_TRUE(seen.stampAlive);
+    runTo(0.5f);
+    EXPECT_EQ(weak.get(), nullptr) << "released with the finished sequence";
+
+    // Without a scene the step does nothing.
+    Skill(nullptr, bear(), stamp.get()).act([&seen](SC_Main*, GO_Chara*) { ++seen.calls; }).run();
+    run(0.2f);
+    EXPECT_EQ(seen.calls, 1);
+}
+
 TEST_F(SkillBuilder, DirectionAndOpponentFollowTheActorsSide) {
     const Skill bearSide(battle(), bear(), stamp.get());
     const Skill maSide(battle(), ma(), stamp.get());

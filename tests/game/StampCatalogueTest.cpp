@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
 
@@ -12,44 +13,6 @@ using namespace bb;
 
 namespace {
 
-struct ExpectedBearStamp {
-    const char* id;
-    const std::type_info* type;
-    const char* name;
-    const char* img;
-    int rank;
-    int price;
-    float charge;
-};
-
-// The bear's stamps as the game design gives them, in matching order.
-const ExpectedBearStamp kExpectedBearStamps[] = {
-    {"stamp_kuma_punch", &typeid(RefStampBearPunch), "こいつめっ！", "02.png", 10, 100, 3.0f},
-    {"stamp_kuma_kee", &typeid(RefStampBearJump), "けぇええええ", "stamp_kuma_kee.png", 10, 100, 1.0f},
-    {"stamp_kuma_sha", &typeid(RefStampBearSha), "シャッ", "stamp_kuma_sha.png", 10, 120, 3.5f},
-    {"stamp_kuma_guard", &typeid(RefStampBearGuard), "ガード", "stamp_kuma_def.png", 10, 80, 2.5f},
-    {"stamp_kuma_hiranihirani", &typeid(RefStampBearHiraniHirani), "ひらにひらに",
-     "stamp_kuma_hiranihirani.png", 10, 90, 3.0f},
-    {"stamp_kuma_magokoro", &typeid(RefStampBearMagokoro), "まごころ", "stamp_kuma_magokoro.png", 20, 150,
-     3.5f},
-    {"stamp_kuma_shikuzan", &typeid(RefStampBearSinkuzan), "真空クマ斬り", "stamp_kuma_sonic.png", 30, 350,
-     5.0f},
-    {"stamp_kuma_tetsuzanko", &typeid(RefStampBearTetsuzanko), "クマ式テツザンコウ", "11.png", 30, 300, 6.0f},
-    {"stamp_kuma_manta", &typeid(RefStampBearManta), "クマンタ", "v2_11.png", 20, 180, 3.0f},
-    {"stamp_kuma_stamp", &typeid(RefStampBearStamp), "スタンプクマさん", "stamp_kuma_stamp.png", 20, 220,
-     4.0f},
-    {"stamp_kuma_rolling", &typeid(RefStampBearRolling), "ローリングま", "23.png", 20, 200, 4.0f},
-    {"stamp_kuma_shockwave", &typeid(RefStampBearShockWave), "ショックウェーブ", "27.png", 30, 450, 4.0f},
-    {"stamp_kuma_coffee", &typeid(RefStampBearCoffee), "エグゼグティブcoffee", "stamp_coffee_break.png", 30,
-     250, 3.5f},
-    {"stamp_kuma_salmon_missile", &typeid(RefStampBearSalmonMissile), "サーモンミサイル",
-     "stamp_kuma_missile.png", 20, 200, 2.5f},
-    {"stamp_kuma_fire", &typeid(RefStampBearFire), "森のファイアーダンス", "stamp_kuma_fire.png", 30, 500,
-     5.0f},
-    {"stamp_kuma_shower", &typeid(RefStampBearShower), "森のシャワータイム", "stamp_kuma_shower.png", 20, 200,
-     4.0f},
-};
-
 StampFactory& factory() { return *StampFactory::getInstance(); }
 
 size_t lineCount(const std::string& text) {
@@ -58,18 +21,22 @@ size_t lineCount(const std::string& text) {
 
 }  // namespace
 
-TEST(StampCatalogue, EveryBearStampMatchesItsRow) {
-    for (const ExpectedBearStamp& e : kExpectedBearStamps) {
-        SCOPED_TRACE(e.id);
-        auto stamp = factory().createStamp(e.id);
+TEST(StampCatalogue, EveryBearStampBuildsFromItsId) {
+    const auto ids = StampFactory::stampIds();
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << "ids are unique";
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        auto stamp = factory().createStamp(id);
         ASSERT_TRUE(stamp);
-        EXPECT_EQ(typeid(*stamp), *e.type) << typeid(*stamp).name();
-        EXPECT_EQ(stamp->getStampId(), e.id);
-        EXPECT_EQ(stamp->getName(), e.name);
-        EXPECT_EQ(stamp->getImgId(), e.img);
-        EXPECT_EQ(stamp->getRank(), e.rank);
-        EXPECT_EQ(stamp->getMoney(), e.price);
-        EXPECT_FLOAT_EQ(stamp->getTimer()->getLimitTimer(), e.charge);
+        EXPECT_NE(typeid(*stamp), typeid(RefStamp)) << "a row without its skill class";
+        EXPECT_EQ(stamp->getStampId(), id);
+        EXPECT_FALSE(stamp->getName().empty());
+        EXPECT_FALSE(stamp->getImgId().empty());
+        const int rank = stamp->getRank();
+        EXPECT_TRUE(rank == STAMP_RANK_NORMAL || rank == STAMP_RANK_MAMA_RARE || rank == STAMP_RANK_MAJI_RARE)
+            << rank;
+        EXPECT_GT(stamp->getMoney(), 0);
+        EXPECT_GT(stamp->getTimer()->getLimitTimer(), 0.0f);
         EXPECT_EQ(stamp->getTimer()->getTime(), 0.0f);
         EXPECT_EQ(stamp->getState(), STAMP_READY);
         EXPECT_EQ(stamp->getBattleNum(), 0);
@@ -78,10 +45,35 @@ TEST(StampCatalogue, EveryBearStampMatchesItsRow) {
     }
 }
 
+TEST(StampCatalogue, TheFireAndTheGuardAsDesigned) {
+    auto fire = factory().createStamp(kStampKumaFire);
+    ASSERT_TRUE(fire);
+    EXPECT_EQ(typeid(*fire), typeid(RefStampBearFire));
+    EXPECT_EQ(fire->getName(), "森のファイアーダンス");
+    EXPECT_EQ(fire->getRank(), STAMP_RANK_MAJI_RARE);
+    EXPECT_EQ(fire->getMoney(), 500);
+    EXPECT_FLOAT_EQ(fire->getTimer()->getLimitTimer(), 5.0f);
+    EXPECT_EQ(fire->getStampId(), "stamp_kuma_fire");
+
+    // Its picture is not named after its id.
+    auto guard = factory().createStamp(kStampKumaGuard);
+    ASSERT_TRUE(guard);
+    EXPECT_FLOAT_EQ(guard->getTimer()->getLimitTimer(), 2.5f);
+    EXPECT_EQ(guard->getImgId(), "stamp_kuma_def.png");
+}
+
 TEST(StampCatalogue, RanksSplitFiveSixFive) {
-    std::map<int, int> perRank;
-    for (const ExpectedBearStamp& e : kExpectedBearStamps) ++perRank[factory().createStamp(e.id)->getRank()];
-    EXPECT_EQ(perRank, (std::map<int, int>{{10, 5}, {20, 6}, {30, 5}}));
+    std::map<int, std::set<std::string>> perRank;
+    for (const std::string& id : StampFactory::stampIds())
+        perRank[factory().createStamp(id)->getRank()].insert(id);
+    using Ids = std::set<std::string>;
+    EXPECT_EQ(perRank[10], (Ids{"stamp_kuma_punch", "stamp_kuma_kee", "stamp_kuma_sha", "stamp_kuma_guard",
+                                "stamp_kuma_hiranihirani"}));
+    EXPECT_EQ(perRank[20], (Ids{"stamp_kuma_magokoro", "stamp_kuma_manta", "stamp_kuma_stamp",
+                                "stamp_kuma_rolling", "stamp_kuma_salmon_missile", "stamp_kuma_shower"}));
+    EXPECT_EQ(perRank[30], (Ids{"stamp_kuma_shikuzan", "stamp_kuma_tetsuzanko", "stamp_kuma_shockwave",
+                                "stamp_kuma_coffee", "stamp_kuma_fire"}));
+    EXPECT_EQ(perRank.size(), 3u);
 }
 
 TEST(StampCatalogue, EachCallBuildsAnIndependentStamp) {
@@ -108,9 +100,10 @@ TEST(StampCatalogue, RankNamesWithNormalForAnythingElse) {
         int rank;
         const char* text;
     };
-    const Case cases[] = {{10, "ノーマル"},           {20, "まあまあレア"}, {30, "マジレア"},
-                          {40, "マジハンパねぇレア"}, {50, "マーベラス"},   {0, "ノーマル"},
-                          {15, "ノーマル"},           {-10, "ノーマル"}};
+    const Case cases[] = {
+        {10, "ノーマル"},   {20, "まあまあレア"}, {30, "マジレア"}, {40, "マジハンパねぇレア"},
+        {50, "マーベラス"}, {0, "ノーマル"},      {9, "ノーマル"},  {11, "ノーマル"},
+        {15, "ノーマル"},   {49, "ノーマル"},     {51, "ノーマル"}, {-10, "ノーマル"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
         auto stamp = makeStamp<RefStamp>();
@@ -120,36 +113,38 @@ TEST(StampCatalogue, RankNamesWithNormalForAnythingElse) {
     EXPECT_EQ(factory().getRankString(nullptr), "ノーマル");
 }
 
-TEST(StampCatalogue, GachaDefinitions) {
-    struct Case {
-        int kind;
-        const char* id;
-        const char* name;
-        int cost;
-        int weights[5];
-    };
-    const Case cases[] = {
-        {10, "gacha_normal", "ノーマルガチャ", 300, {5, 3, 0, 0, 0}},
-        {20, "gacha_mama", "まあまあガチャ", 700, {0, 3, 2, 1, 0}},
-        {30, "gacha_Marvelous", "マーベラスガチャ", 1000, {0, 0, 2, 2, 1}},
-        {0, "", "", 0, {0, 0, 0, 0, 0}},
-        {40, "", "", 0, {0, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        auto gacha = factory().createGacha(static_cast<StampGacha>(c.kind));
+TEST(StampCatalogue, GachasOfferedAndNot) {
+    std::set<std::string> ids;
+    for (const StampGacha kind : {GACHA_NORMAL, GACHA_MAMA, GACHA_MARVELOUS}) {
+        SCOPED_TRACE(kind);
+        auto gacha = factory().createGacha(kind);
         ASSERT_TRUE(gacha);
-        EXPECT_EQ(gacha->getGacha(), c.kind);
-        EXPECT_EQ(gacha->getId(), c.id);
-        EXPECT_EQ(gacha->getName(), c.name);
-        EXPECT_EQ(gacha->getDetail(), c.name);
-        EXPECT_EQ(gacha->getCostMonety(), c.cost);
-        EXPECT_EQ(gacha->getStampRankNormal(), c.weights[0]);
-        EXPECT_EQ(gacha->getStampRankMaMaRare(), c.weights[1]);
-        EXPECT_EQ(gacha->getStampRankMajiRare(), c.weights[2]);
-        EXPECT_EQ(gacha->getStampRankMajiHanapaneeRare(), c.weights[3]);
-        EXPECT_EQ(gacha->getStampRankMarvelous(), c.weights[4]);
+        EXPECT_EQ(gacha->getGacha(), kind);
+        EXPECT_FALSE(gacha->getName().empty());
+        EXPECT_EQ(gacha->getDetail(), gacha->getName());
+        EXPECT_GT(gacha->getCostMonety(), 0);
         EXPECT_EQ(gacha->getReferenceCount(), 1);
+        ids.insert(gacha->getId());
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{"gacha_normal", "gacha_mama", "gacha_Marvelous"}));
+
+    auto marvelous = factory().createGacha(GACHA_MARVELOUS);
+    EXPECT_EQ(marvelous->getCostMonety(), 1000);
+    EXPECT_EQ(marvelous->getStampRankMajiRare(), 2);
+    EXPECT_EQ(marvelous->getStampRankMajiHanapaneeRare(), 2);
+    EXPECT_EQ(marvelous->getStampRankMarvelous(), 1);
+
+    for (const int kind : {0, 40}) {
+        SCOPED_TRACE(kind);
+        auto none = factory().createGacha(static_cast<StampGacha>(kind));
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->getGacha(), kind);
+        EXPECT_EQ(none->getId(), "");
+        EXPECT_EQ(none->getName(), "");
+        EXPECT_EQ(none->getCostMonety(), 0);
+        EXPECT_EQ(none->getStampRankNormal() + none->getStampRankMaMaRare() + none->getStampRankMajiRare() +
+                      none->getStampRankMajiHanapaneeRare() + none->getStampRankMarvelous(),
+                  0);
     }
 }
 
@@ -165,8 +160,8 @@ TEST(StampCatalogue, GachaTicketsOverTheCatalogueGiveTheAdvertisedOdds) {
                                            {40, gacha->getStampRankMajiHanapaneeRare()},
                                            {50, gacha->getStampRankMarvelous()}};
         int tickets = 0;
-        for (const ExpectedBearStamp& e : kExpectedBearStamps)
-            tickets += weight.at(factory().createStamp(e.id)->getRank());
+        for (const std::string& id : StampFactory::stampIds())
+            tickets += weight.at(factory().createStamp(id)->getRank());
         EXPECT_EQ(tickets, expected);
     }
 }

@@ -1,5 +1,6 @@
 // What automation of the browser build reads (the browser tests, a player's bug report): the running
-// layer, where its buttons are on the page, the money and the saved progress. Read-only.
+// layer, where its buttons are on the page, the money, the statuses, the language and the saved
+// progress. Read-only.
 // window.Module._bb_web_probe() returns a pointer to JSON text; the page wraps it as bbProbe().
 
 #include <emscripten.h>
@@ -11,14 +12,18 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlView.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Services.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
+#include "game/scenes/SC_Bear.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Story.h"
 #include "game/scenes/SC_Title.h"
+#include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
@@ -38,8 +43,51 @@ std::string pagePoint(const Node* node) {
     return formatString("[%.1f,%.1f]", page.x, page.y);
 }
 
+template <class T>
+T* firstChildOf(const Node* parent) {
+    if (!parent) return nullptr;
+    for (const auto& child : parent->getChildren())
+        if (auto* hit = dynamic_cast<T*>(child.get())) return hit;
+    return nullptr;
+}
+
+// The close button of the dialog over the layer (a help picture, a message), or null.
+std::string dialogClose(const Node* layer) {
+    const Node* dialog = nullptr;
+    for (const auto& child : layer->getChildren())
+        if (child->getLocalZOrder() == Utils::kDialogZOrder) dialog = child.get();
+    return dialog ? pagePoint(firstChildOf<Button>(dialog)) : std::string("null");
+}
+
+// The status window's rows, top to bottom: each raise button, the level the row shows and the
+// price of the next raise.
+std::string bearRows(const SC_Bear* bear) {
+    std::string raise, shown, prices;
+    const RefChara* player = GameManager::getInstance()->getRefPlayerChara();
+    const Node* window = bear->getWindowKuma();
+    size_t count = 0;
+    const BearStatusRow* rows = SC_Bear::statusRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const Node* row = window ? window->getChildByName(rows[i].label) : nullptr;
+        // The row's second text is its level (the first is its name).
+        const Label* level = nullptr;
+        int texts = 0;
+        for (const auto& child : row ? row->getChildren() : std::vector<RefPtr<Node>>{})
+            if (auto* label = dynamic_cast<const Label*>(child.get()); label && ++texts == 2) level = label;
+        raise += (i ? "," : "") + pagePoint(firstChildOf<Button>(row));
+        shown += (i ? "," : "") + (level ? level->getString() : std::string("null"));
+        if (player)
+            prices += formatString("%s%d", i ? "," : "",
+                                   SC_Bear::statusPrice((player->*rows[i].status)()->getMax(), rows[i]));
+    }
+    // Settled: the window has slid in, so the buttons stay where they are reported.
+    const bool settled = window && window->getPosition().x == SC_Bear::kWindowShown.x;
+    return ",\"raise\":[" + raise + "],\"shown\":[" + shown + "],\"prices\":[" + prices +
+           "],\"back\":" + pagePoint(bear->getBtnEnemy()) + ",\"settled\":" + (settled ? "true" : "false");
+}
+
 std::string layerButtons(Node* layer) {
-    std::string out;
+    std::string out = ",\"close\":" + dialogClose(layer);
     if (auto* story = dynamic_cast<SC_Story*>(layer)) {
         out += ",\"next\":" + pagePoint(story->getBtnNext());
     } else if (auto* title = dynamic_cast<SC_Title*>(layer)) {
@@ -57,6 +105,9 @@ std::string layerButtons(Node* layer) {
         out += ",\"tree\":" + pagePoint(home->getBtnTree());
         out += formatString(",\"hanging\":%d", home->getHangingCoinCount());
         out += std::string(",\"badge\":") + (home->hasTopicBadge() ? "true" : "false");
+        out += ",\"bear\":" + pagePoint(home->getBtnKuma());
+    } else if (auto* bear = dynamic_cast<SC_Bear*>(layer)) {
+        out += bearRows(bear);
     }
     return out;
 }
@@ -74,6 +125,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_web_probe() {
                         GameManager::getInstance() ? GameManager::getInstance()->getMoney() : -1,
                         save.getInt(GameManager::GAME_STATUS_MONEY, -1),
                         save.getBool("mission_mission01_stage_stage02_clear", false) ? "true" : "false");
-    text += layerButtons(layer) + "}";
+    // The player's statuses in memory (HP, ATK, DEF, MA maxima), as the bear screen's rows.
+    std::string statuses;
+    const RefChara* player =
+        GameManager::getInstance() ? GameManager::getInstance()->getRefPlayerChara() : nullptr;
+    size_t count = 0;
+    const BearStatusRow* rows = SC_Bear::statusRows(&count);
+    for (size_t i = 0; player && i < count; ++i)
+        statuses += formatString("%s%d", i ? "," : "", (player->*rows[i].status)()->getMax());
+    text += ",\"statuses\":[" + statuses + "]";
+    text += ",\"language\":\"" + Lang::current() + "\"";
+    text += (layer ? layerButtons(layer) : std::string()) + "}";
     return text.c_str();
 }

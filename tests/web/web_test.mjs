@@ -177,6 +177,77 @@ async function titleToHome(page) {
   }
 }
 
+// Taps the tree and waits until the harvest is over: every coin fell and flew into the money.
+async function harvest(page) {
+  const before = await probe(page);
+  await page.tap(...before.tree);
+  await page.waitFor(`bbProbe().money > ${before.money} || (bbProbe().hanging === 0 && bbProbe().money === ${before.money})`,
+                     20000);
+  for (let p = await probe(page), since = Date.now(); ; await sleep(200)) {
+    const now = await probe(page);
+    if (now.money !== p.money) since = Date.now();
+    p = now;
+    if (p.hanging === 0 && Date.now() - since > 3000) return {before: before.money, after: p.money};
+  }
+}
+
+// The page's wall clock moves on by seconds, as for a player coming back later (the game reads the
+// time through Date.now).
+const passTime = (page, seconds) =>
+  page.eval(`{ const earlier = Date.now; Date.now = () => earlier.call(Date) + ${seconds * 1000}; }`);
+
+// From home to the bear's status window, past the help it shows on the first visit.
+async function openBear(page) {
+  await page.tap(...(await waitForLayer(page, 'SC_Home')).bear);
+  const end = Date.now() + 30000;
+  for (;;) {
+    const p = await probe(page);
+    if (p.layer === 'SC_Bear' && p.close) {
+      await page.tap(...p.close);
+      await sleep(500);
+    } else if (p.layer === 'SC_Bear' && p.settled) {
+      return p;
+    }
+    if (Date.now() > end) throw new Error(`no bear screen to trade on (showing ${p.layer})`);
+    await sleep(200);
+  }
+}
+
+// The bear's HP raised for money, and the page closed the moment the screen shows it: reopened,
+// the game has the whole trade (money paid, HP up) or none of it, never one half.
+async function tradeThenClose(chrome, page, url) {
+  let bear = await openBear(page);
+  for (let visits = 0; bear.money < bear.prices[0]; visits++) {
+    assert(visits < 6, `money ${bear.money} does not reach the price ${bear.prices[0]}`);
+    // An hour later the tree hangs full again when home is built.
+    await passTime(page, 3600);
+    await page.tap(...bear.back);
+    await waitForLayer(page, 'SC_Home');
+    await harvest(page);
+    bear = await openBear(page);
+  }
+  await saved(page);
+  const before = bear;
+  await page.tap(...before.raise[0]);
+  await page.waitFor(`(p => p.money === ${before.money - before.prices[0]} && p.statuses[0] > ${before.statuses[0]} &&
+                             p.shown[0] === p.statuses[0])(bbProbe())`, 10000);
+  const after = await probe(page);
+  noErrors(page, 'the trade');
+  const next = await chrome.newPage();  // the browser outlives its last page only with another one
+  await page.close();
+
+  await startGame(next, url);
+  await titleToHome(next);
+  const again = await probe(next);
+  const state = (p) => `money ${p.money}, HP ${p.statuses[0]}`;
+  const whole = again.money === after.money && again.statuses[0] === after.statuses[0];
+  const absent = again.money === before.money && again.statuses[0] === before.statuses[0];
+  console.log(`trade: ${state(before)} -> ${state(after)}, closed; reopened with ${state(again)}: ` +
+              (whole ? 'whole' : absent ? 'absent' : 'HALF'));
+  assert(whole || absent, 'the reopened game holds half a trade');
+  noErrors(next, 'reopening after the trade');
+}
+
 const saved = (page) => page.waitFor('Module.bbSaveState && !Module.bbSaveState.running && Module.bbSaveState.written > 0');
 
 checks.walk = async () => {
@@ -198,12 +269,9 @@ checks.walk = async () => {
     assert(home.badge, 'home shows no unread badge for the news received');
 
     // A harvest: the coins on the tree land in the money, and the money is saved.
-    const before = home.money;
-    await page.tap(...home.tree);
-    await page.waitFor(`bbProbe().money > ${before} || (bbProbe().hanging === 0 && bbProbe().money === ${before})`, 20000);
-    await sleep(5000);
+    const harvested = await harvest(page);
     home = await probe(page);
-    console.log(`harvest: money ${before} -> ${home.money}`);
+    console.log(`harvest: money ${harvested.before} -> ${harvested.after}`);
     assert(home.money === home.savedMoney, `money ${home.money} but ${home.savedMoney} saved`);
     await saved(page);
     noErrors(page, 'the walk');
@@ -218,6 +286,8 @@ checks.walk = async () => {
     assert(again.stage02Clear, 'progress lost in the reload');
     noErrors(page, 'the reload');
     await page.screenshot(path.join(artifacts, 'web-home.png'));
+
+    await tradeThenClose(chrome, page, server.url);
 
   } finally {
     await chrome.close();

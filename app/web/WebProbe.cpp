@@ -1,7 +1,7 @@
 // What automation of the browser build reads (the browser tests, a player's bug report): the running
 // layer, where its buttons are on the page, the money, the statuses, the language and the saved
-// progress. Read-only.
-// window.Module._bb_web_probe() returns a pointer to JSON text; the page wraps it as bbProbe().
+// progress; read-only. window.Module._bb_web_probe() returns a pointer to JSON text; the page wraps it
+// as bbProbe(). One action besides: _bb_web_probe_share(), the share the battle result offers.
 
 #include <emscripten.h>
 
@@ -15,15 +15,19 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/PreferenceStore.h"
+#include "engine/services/Screenshot.h"
 #include "engine/services/Services.h"
 #include "game/battle/SC_Main.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lang.h"
+#include "game/scenes/GameHeader.h"
 #include "game/scenes/SC_Bear.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Story.h"
 #include "game/scenes/SC_Title.h"
+#include "game/scenes/SettingsDialog.h"
 #include "game/scenes/Utils.h"
+#include "game/services/SnsInterface.h"
 
 namespace bb {
 namespace {
@@ -86,8 +90,27 @@ std::string bearRows(const SC_Bear* bear) {
            "],\"back\":" + pagePoint(bear->getBtnEnemy()) + ",\"settled\":" + (settled ? "true" : "false");
 }
 
+const SettingsDialog* findSettings(const Node* node) {
+    if (auto* dialog = dynamic_cast<const SettingsDialog*>(node)) return dialog;
+    for (const auto& child : node->getChildren())
+        if (const SettingsDialog* dialog = findSettings(child.get())) return dialog;
+    return nullptr;
+}
+
+// While the settings are open: each language's button, by code.
+std::string settingsLanguages(const Node* layer) {
+    const SettingsDialog* dialog = findSettings(layer);
+    if (!dialog) return "null";
+    std::string out;
+    const auto& languages = Lang::languages();
+    for (size_t i = 0; i < languages.size(); ++i)
+        out += formatString("%s\"%s\":", i ? "," : "", languages[i].code) +
+               pagePoint(dialog->getLanguageButton(i));
+    return "{" + out + "}";
+}
+
 std::string layerButtons(Node* layer) {
-    std::string out = ",\"close\":" + dialogClose(layer);
+    std::string out = ",\"close\":" + dialogClose(layer) + ",\"languages\":" + settingsLanguages(layer);
     if (auto* story = dynamic_cast<SC_Story*>(layer)) {
         out += ",\"next\":" + pagePoint(story->getBtnNext());
     } else if (auto* title = dynamic_cast<SC_Title*>(layer)) {
@@ -99,6 +122,8 @@ std::string layerButtons(Node* layer) {
         for (const Node* button : battle->chargedStampButtons())
             charged += (charged.empty() ? "" : ",") + pagePoint(button);
         out += ",\"stamps\":[" + charged + "]";
+        GameHeader* header = battle->getSpHeader();
+        out += ",\"pause\":" + pagePoint(header ? header->getBtnPause() : nullptr);
         out += ",\"summon\":" +
                (battle->isNakamaButtonLit() ? pagePoint(battle->getBtnNakama1()) : std::string("null"));
     } else if (auto* home = dynamic_cast<SC_Home*>(layer)) {
@@ -137,4 +162,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_web_probe() {
     text += ",\"language\":\"" + Lang::current() + "\"";
     text += (layer ? layerButtons(layer) : std::string()) + "}";
     return text.c_str();
+}
+
+// Automation: what the battle result's share button does, in short: a screenshot of the next frame,
+// then the game's share call with it (Web Share, or the download and the compose page).
+extern "C" EMSCRIPTEN_KEEPALIVE void bb_web_probe_share() {
+    bb::Services::screenshot().capture("share_check.jpg", [](bool ok, const std::string& path) {
+        bb::SnsInterface::share("web share check", "#check", ok ? path : "");
+    });
 }

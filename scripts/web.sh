@@ -17,9 +17,10 @@ case "$mode" in
   *) echo "usage: bash scripts/web.sh [serve | bench]" >&2; exit 2 ;;
 esac
 
-# emscripten compiles; tcl generates the SQLite amalgamation; chromium runs the browser tests.
+# emscripten compiles; tcl generates the SQLite amalgamation; chromium runs the browser tests;
+# fonttools cuts a font down to the characters the game draws in it (scripts/web/assets.sh).
 # Without a compiler there is nothing to build: 77 tells the test run this was skipped, not passed.
-if ! bash scripts/setup.sh emscripten tcl chromium || ! command -v emcc >/dev/null; then
+if ! bash scripts/setup.sh emscripten tcl chromium python3-fonttools || ! command -v emcc >/dev/null; then
   echo "SKIPPED: emscripten cannot be installed here, so there is no web build" >&2
   exit 77
 fi

@@ -9,6 +9,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/services/Backends.h"
+#include "engine/services/Environment.h"
 #include "engine/services/Paths.h"
 #include "game/core/AppDelegate.h"
 #include "game/scenes/GameScenes.h"
@@ -68,6 +69,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bb_web_start() {
     app->setMoneyTreeUpdate(SC_Home::catchUpMoneyTree);
     app->setTopicRequest([] { HttpUtils::getInstance()->getNewTopic(); });
     SC_Home::setTopicSource(HttpUtils::homeTopics);
+    // The browser's language stands where the desktop reads the locale: a first start follows it,
+    // a language chosen in the settings is saved and wins from then on.
+    app->setLanguageEnvironment(
+        Environment::of({{"LANG", emscripten_run_script_string("navigator.language || ''")}}));
 
     LaunchOptions options;
     options.dataDir = kSaveDir;

@@ -223,6 +223,7 @@ void SC_Home::buildNavigation() {
         button->addClickEventListener([this, go = nav.go](Button*) { (this->*go)(); });
         spBase_->addChild(button);
         if (nav.go == &SC_Home::showTopic) btnTopic_ = button;
+        if (nav.go == &SC_Home::goKuma) btnKuma_ = button.get();
         // Until the gacha introduction was seen, the gacha button calls for attention.
         if (nav.go == &SC_Home::goGacha && !GameManager::getInstance()->isGachaOpening()) {
             blink(kGachaBlinkHalf).runForeverOn(button.get());

@@ -110,6 +110,8 @@ public:
     bool hasTopicBadge() const;
     // The button over the tree that starts a harvest.
     Button* getBtnTree() const { return btnTree_.get(); }
+    // The button to the bear's screen.
+    Button* getBtnKuma() const { return btnKuma_.get(); }
     virtual void setBtnTopic(Button* button);
     bool isRewardOfferShown() const { return rewardOfferShown_; }
     bool isRewardEarned() const { return rewardEarned_; }
@@ -206,6 +208,7 @@ private:
     RefPtr<Button> btnBanner_;
     RefPtr<Button> btnTree_;
     RefPtr<Button> btnTopic_;
+    WeakPtr<Button> btnKuma_;
     bool rewardOfferShown_ = false;
     bool rewardEarned_ = false;
 };

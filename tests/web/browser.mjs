@@ -100,11 +100,16 @@ export async function launch({width = 360, height = 640, profile} = {}) {
   return {
     browser,
     profile: dir,
-    async newPage() {
+    // language: what the page's navigator.language (and Accept-Language) says, e.g. "ja-JP".
+    async newPage({language} = {}) {
       const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
       const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
       const page = new Page(browser, sessionId, targetId);
       await page.init(width, height);
+      if (language) {
+        const {userAgent} = await browser.send('Browser.getVersion');
+        await page.send('Emulation.setUserAgentOverride', {userAgent, acceptLanguage: language});
+      }
       return page;
     },
     async close(keepProfile = false) {
@@ -229,6 +234,17 @@ export class Page {
     await sleep(60);
     await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
     await sleep(60);
+  }
+
+  // A tap at first while a second finger lands on second and lifts before the first does.
+  async tapWithSecondFinger(first, second) {
+    const one = {x: first[0], y: first[1], id: 1, radiusX: 4, radiusY: 4, force: 1};
+    const two = {x: second[0], y: second[1], id: 2, radiusX: 4, radiusY: 4, force: 1};
+    for (const [type, touchPoints] of [['touchStart', [one]], ['touchStart', [one, two]], ['touchEnd', [one]],
+                                       ['touchEnd', []]]) {
+      await this.send('Input.dispatchTouchEvent', {type, touchPoints});
+      await sleep(60);
+    }
   }
 
   async key(name, code, keyCode) {

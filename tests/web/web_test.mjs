@@ -55,13 +55,15 @@ const checks = {
   // the desktop's headless build draws at the same moment.
   async load() {
     if (!desktop || !fs.existsSync(desktop)) skip('no desktop program to compare the first screen with');
-    const server = await serve(site);
+    const server = await serve(site, {'/settings.json': Buffer.from(JSON.stringify({links: {shareCompose}}))});
     const chrome = await launch({width: 360, height: 640});
     try {
-      const page = await chrome.newPage();
+      const page = await chrome.newPage({language: 'en-US'});
       await startGame(page, server.url);
       const firstFrameMs = await page.eval('window.bbFirstFrameMs || 0');
-      await waitForLayer(page, 'SC_Ma');
+      const logo = await waitForLayer(page, 'SC_Ma');
+      // A first start speaks the browser's language.
+      assert(logo.language === 'en', `an en-US browser starts the game in ${logo.language}`);
       // The red logo has faded in 0.8 s after the logo scene starts and holds for a second.
       await sleep(1100);
       const webShot = path.join(artifacts, 'web-logo.png');
@@ -73,11 +75,11 @@ const checks = {
 
       const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-desktop-'));
       const deskShot = path.join(artifacts, 'desktop-logo.png');
-      // Launch 1.8 s: the same steady moment of the logo scene, in the language the page starts in
+      // Launch 1.8 s: the same steady moment of the logo scene, in the language the page started in
       // (the desktop would otherwise follow this machine's locale).
       const r = spawnSync(desktop, ['--headless', '--frames', '108', '--screenshot', deskShot, '--data-dir', data],
                           {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
-                                                   BEARBRAWL_LANGUAGE: 'ja'}});
+                                                   BEARBRAWL_LANGUAGE: logo.language}});
       fs.rmSync(data, {recursive: true, force: true});
       assert(r.status === 0, `desktop screenshot failed: ${r.stderr}`);
       const cmp = spawnSync(python, [path.join(here, 'compare_png.py'), webShot, deskShot], {encoding: 'utf8'});
@@ -86,12 +88,71 @@ const checks = {
       console.log(`first screen vs desktop: ${(100 * diff.differing).toFixed(2)} % of pixels differ by more than ` +
                   `${diff.threshold}/255 (mean difference ${diff.mean.toFixed(2)})`);
       assert(diff.differing < 0.02, 'the browser draws another picture than the desktop');
+
+      await refusedStorageAndShare(chrome, server.url);
     } finally {
       await chrome.close();
       await server.stop();
     }
   },
 };
+
+const shareCompose = 'https://share.invalid/compose?text=';
+
+// What the browser offers the page, replaced before the page runs: IndexedDB refuses to open (as in
+// private browsing), and Web Share, downloads and new tabs are recorded in bbSeen instead of done.
+const PAGE_STUBS = `
+  window.bbSeen = {notices: 0, shared: [], downloads: [], opened: []};
+  indexedDB.open = () => { throw new DOMException('storage refused', 'InvalidStateError'); };
+  navigator.canShare = (data) => !!(data && data.files && data.files.length);
+  navigator.share = async (data) => {
+    bbSeen.shared.push({text: data.text, files: (data.files || []).map((f) => ({name: f.name, type: f.type, size: f.size}))});
+  };
+  HTMLAnchorElement.prototype.click = function () { bbSeen.downloads.push({name: this.download, href: this.href}); };
+  window.open = (url, target, features) => { bbSeen.opened.push({url, target, features}); return null; };
+  document.addEventListener('DOMContentLoaded', () => {
+    const notice = document.getElementById('notice');
+    let shown = false;
+    new MutationObserver(() => {
+      if (!shown && !notice.classList.contains('hidden')) bbSeen.notices++;
+      shown = !notice.classList.contains('hidden');
+    }).observe(notice, {attributes: true});
+  });`;
+
+// Storage refused: the page says so once and the game plays on from memory. Then the share: with
+// Web Share the picture goes as a file; without it, the picture downloads and the compose page opens.
+async function refusedStorageAndShare(chrome, url) {
+  const page = await chrome.newPage({language: 'en-US'});
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {source: PAGE_STUBS});
+  await startGame(page, url);
+  // Past the logo into the story: the game runs on without storage.
+  await waitForLayer(page, 'SC_Story');
+  const seen = await page.eval(`({notices: bbSeen.notices, text: document.getElementById('notice').textContent,
+                                  persistent: Module.bbStorage.persistent})`);
+  assert(!seen.persistent && seen.notices === 1, `storage refused: ${JSON.stringify(seen)}, one notice expected`);
+  assert(/cannot keep a save/.test(seen.text), `the notice says "${seen.text}"`);
+
+  await page.eval('Module._bb_web_probe_share()');
+  await page.waitFor('bbSeen.shared.length === 1', 10000);
+  const shared = (await page.eval('bbSeen.shared'))[0];
+  assert(/web share check/.test(shared.text) && shared.files.length === 1 && shared.files[0].type === 'image/jpeg' &&
+         shared.files[0].size > 1000, `Web Share was handed ${JSON.stringify(shared)}`);
+
+  await page.eval('navigator.share = undefined');
+  await page.eval('Module._bb_web_probe_share()');
+  await page.waitFor('bbSeen.opened.length === 1', 10000);
+  const fallback = await page.eval('bbSeen');
+  assert(fallback.shared.length === 1 && fallback.downloads.length === 1 &&
+         fallback.downloads[0].name === shared.files[0].name && fallback.downloads[0].href.startsWith('blob:'),
+         `without Web Share the picture did not download: ${JSON.stringify(fallback.downloads)}`);
+  const opened = fallback.opened[0];
+  assert(opened.url.startsWith(shareCompose) && decodeURIComponent(opened.url).includes('web share check') &&
+         opened.target === '_blank' && opened.features === 'noopener', `the compose page opened as ${JSON.stringify(opened)}`);
+  console.log(`storage refused: one notice, the game plays on; shared ${JSON.stringify(shared.files[0])}, ` +
+              'and without Web Share downloaded and composed');
+  noErrors(page, 'refused storage and the share');
+  await page.close();
+}
 
 // The stand-in news backend on loopback (tools/backend), with fresh keys; the page gets settings
 // pointing at it.
@@ -135,12 +196,14 @@ async function startBackend() {
 
 // Plays from a fresh launch to home with finger taps only, as a new player does: reads the stories,
 // lets the first battle be lost (the opening wants that), fights the second with every charged
-// stamp and the summon, reads on and taps the title.
-async function walkToHome(page, timeoutMs = 600000) {
+// stamp and the summon, reads on and taps the title. In the first battle's pause menu it picks the
+// language `choose`, and closes the menu with Escape (the game's back key).
+async function walkToHome(page, choose, timeoutMs = 600000) {
   const end = Date.now() + timeoutMs;
   const trail = [];
   let battles = 0;
   let shotTaken = false;
+  let chosen = false;
   for (;;) {
     const p = await probe(page);
     if (p && trail[trail.length - 1] !== p.layer) {
@@ -158,7 +221,17 @@ async function walkToHome(page, timeoutMs = 600000) {
     if (Date.now() > end) throw new Error(`home not reached; the walk went ${trail.join(' > ')}`);
     if (p && p.layer === 'SC_Story' && p.next) await page.tap(...p.next);
     else if (p && p.layer === 'SC_Title' && p.title) await page.tap(...p.title);
-    else if (p && p.layer === 'SC_Main' && battles >= 2) {
+    else if (p && p.layer === 'SC_Main' && battles === 1 && !chosen) {
+      if (p.languages && p.languages[choose]) {
+        await page.tap(...p.languages[choose]);
+        await page.waitFor(`bbProbe().language === '${choose}'`, 5000);
+        await page.key('Escape', 'Escape', 27);
+        chosen = true;
+      } else if (!p.languages && p.pause) {
+        await page.tap(...p.pause);
+        await page.waitFor('bbProbe().languages !== null', 5000);
+      }
+    } else if (p && p.layer === 'SC_Main' && battles >= 2) {
       if (p.stamps.length) await page.tap(...p.stamps[0]);
       if (p.summon) await page.tap(...p.summon);
     }
@@ -177,6 +250,82 @@ async function titleToHome(page) {
   }
 }
 
+// Taps the tree and waits until the harvest is over: every coin fell and flew into the money.
+// With secondFinger, another finger lands there during the tap (and must be ignored).
+async function harvest(page, secondFinger) {
+  const before = await probe(page);
+  if (secondFinger) await page.tapWithSecondFinger(before.tree, secondFinger);
+  else await page.tap(...before.tree);
+  await page.waitFor(`bbProbe().money > ${before.money} || (bbProbe().hanging === 0 && bbProbe().money === ${before.money})`,
+                     20000);
+  for (let p = await probe(page), since = Date.now(); ; await sleep(200)) {
+    const now = await probe(page);
+    if (now.money !== p.money) since = Date.now();
+    p = now;
+    if (p.hanging === 0 && Date.now() - since > 3000) return {before: before.money, after: p.money};
+  }
+}
+
+// The page's wall clock moves on by seconds, as for a player coming back later (the game reads the
+// time through Date.now).
+const passTime = (page, seconds) =>
+  page.eval(`{ const earlier = Date.now; Date.now = () => earlier.call(Date) + ${seconds * 1000}; }`);
+
+// From home to the bear's status window, past the help it shows on the first visit.
+async function openBear(page) {
+  await page.tap(...(await waitForLayer(page, 'SC_Home')).bear);
+  const end = Date.now() + 30000;
+  for (;;) {
+    const p = await probe(page);
+    if (p.layer === 'SC_Bear' && p.close) {
+      await page.tap(...p.close);
+      await sleep(500);
+    } else if (p.layer === 'SC_Bear' && p.settled) {
+      return p;
+    }
+    if (Date.now() > end) throw new Error(`no bear screen to trade on (showing ${p.layer})`);
+    await sleep(200);
+  }
+}
+
+// The bear's HP raised for money, and the page closed the moment the screen shows it: reopened,
+// the game has the whole trade (money paid, HP up) or none of it, never one half; and the language
+// chosen earlier still stands over the browser's.
+async function tradeThenClose(chrome, page, url) {
+  let bear = await openBear(page);
+  for (let visits = 0; bear.money < bear.prices[0]; visits++) {
+    assert(visits < 6, `money ${bear.money} does not reach the price ${bear.prices[0]}`);
+    // An hour later the tree hangs full again when home is built.
+    await passTime(page, 3600);
+    await page.tap(...bear.back);
+    await waitForLayer(page, 'SC_Home');
+    await harvest(page);
+    bear = await openBear(page);
+  }
+  await saved(page);
+  const before = bear;
+  await page.tap(...before.raise[0]);
+  await page.waitFor(`(p => p.money === ${before.money - before.prices[0]} && p.statuses[0] > ${before.statuses[0]} &&
+                             p.shown[0] === p.statuses[0])(bbProbe())`, 10000);
+  const after = await probe(page);
+  noErrors(page, 'the trade');
+  // The browser outlives its last page only with another one.
+  const next = await chrome.newPage({language: 'ja-JP'});
+  await page.close();
+
+  await startGame(next, url);
+  await titleToHome(next);
+  const again = await probe(next);
+  const state = (p) => `money ${p.money}, HP ${p.statuses[0]}`;
+  const whole = again.money === after.money && again.statuses[0] === after.statuses[0];
+  const absent = again.money === before.money && again.statuses[0] === before.statuses[0];
+  console.log(`trade: ${state(before)} -> ${state(after)}, closed; reopened with ${state(again)}: ` +
+              (whole ? 'whole' : absent ? 'absent' : 'HALF'));
+  assert(whole || absent, 'the reopened game holds half a trade');
+  assert(again.language === 'en', `the language chosen in the settings gave way to the browser's (${again.language})`);
+  noErrors(next, 'reopening after the trade');
+}
+
 const saved = (page) => page.waitFor('Module.bbSaveState && !Module.bbSaveState.running && Module.bbSaveState.written > 0');
 
 checks.walk = async () => {
@@ -184,9 +333,12 @@ checks.walk = async () => {
   const server = await serve(site, {'/settings.json': backend.settings});
   const chrome = await launch({width: 360, height: 640});
   try {
-    const page = await chrome.newPage();
+    // A Japanese browser: the first start speaks Japanese; English, once chosen, is kept.
+    const page = await chrome.newPage({language: 'ja-JP'});
     await startGame(page, server.url);
-    const trail = await walkToHome(page);
+    const first = await waitForLayer(page, 'SC_Ma');
+    assert(first.language === 'ja', `a ja-JP browser starts the game in ${first.language}`);
+    const trail = await walkToHome(page, 'en');
     console.log(`walked ${trail.join(' > ')}`);
     let home = await probe(page);
     assert(home.stage02Clear, 'the opening stages are not recorded as cleared');
@@ -197,13 +349,14 @@ checks.walk = async () => {
     assert(news.served >= 1 && news.rejected === 0, 'the signed news request was not accepted');
     assert(home.badge, 'home shows no unread badge for the news received');
 
-    // A harvest: the coins on the tree land in the money, and the money is saved.
-    const before = home.money;
-    await page.tap(...home.tree);
-    await page.waitFor(`bbProbe().money > ${before} || (bbProbe().hanging === 0 && bbProbe().money === ${before})`, 20000);
-    await sleep(5000);
+    // A harvest: the coins on the tree land in the money, and the money is saved. A second finger
+    // on the bear's button meanwhile is ignored: the game takes one touch at a time.
+    assert(home.hanging > 0 && home.bear, 'no coins on the tree to harvest');
+    const harvested = await harvest(page, home.bear);
     home = await probe(page);
-    console.log(`harvest: money ${before} -> ${home.money}`);
+    console.log(`harvest: money ${harvested.before} -> ${harvested.after}`);
+    assert(harvested.after > harvested.before, 'the first finger on the tree harvested nothing');
+    assert(home.layer === 'SC_Home', `the second finger acted: the game went to ${home.layer}`);
     assert(home.money === home.savedMoney, `money ${home.money} but ${home.savedMoney} saved`);
     await saved(page);
     noErrors(page, 'the walk');
@@ -218,6 +371,8 @@ checks.walk = async () => {
     assert(again.stage02Clear, 'progress lost in the reload');
     noErrors(page, 'the reload');
     await page.screenshot(path.join(artifacts, 'web-home.png'));
+
+    await tradeThenClose(chrome, page, server.url);
 
   } finally {
     await chrome.close();

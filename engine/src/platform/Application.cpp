@@ -99,15 +99,6 @@ bool Application::showStartupAlert(const std::string& title, const std::string& 
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
-int Application::run(int argc, const char* const* argv) {
-    const LaunchOptions options = LaunchOptions::parse(argc, argv);
-    if (!options.valid) {
-        logError("%s", options.error.c_str());
-        return 2;
-    }
-    return run(options);
-}
-
 int Application::run(const LaunchOptions& options) {
     options_ = options;
     runStart_ = std::chrono::steady_clock::now();

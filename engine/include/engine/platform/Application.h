@@ -48,7 +48,6 @@ public:
     static bool showStartupAlert(const std::string& title, const std::string& text);
 
     // Returns the process exit code.
-    int run(int argc, const char* const* argv);
     int run(const LaunchOptions& options);
 
     // Opens the window (or, headless with a screenshot to take, the off-screen surface)

@@ -60,12 +60,14 @@ public:
     ProbeApp() : Application("Probe") {}
     bool applicationDidFinishLaunching() override {
         ++launches;
+        winSizeAtLaunch = Director::getInstance()->getWinSize();
         auto scene = Scene::create();
         scene->addChild(Probe::create(&counts));
         Director::getInstance()->runWithScene(scene);
         return launchSucceeds;
     }
     int launches = 0;
+    Size winSizeAtLaunch;
     FrameCounts counts;
     bool launchSucceeds = true;
 };
@@ -110,6 +112,18 @@ TEST(Application, AFailedLaunchOrAFailedShotGivesAnErrorCode) {
 
     ProbeApp unwritable;
     EXPECT_NE(unwritable.run(headless(2, "/nonexistent/dir/x.png")), 0);
+}
+
+// The run takes over the director set up before it and ends it with the run: the next caller gets
+// a fresh one, not the finished run's scene.
+TEST(Application, TheRunOwnsTheDirectorItWasGivenAndEndsIt) {
+    Director::getInstance()->setDesignResolutionSize(Size(320, 568));
+    ProbeApp app;
+    ASSERT_EQ(app.run(headless(1)), 0);
+    EXPECT_EQ(app.winSizeAtLaunch, Size(320, 568));
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(640, 1136));
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    Director::destroyInstance();
 }
 
 namespace {

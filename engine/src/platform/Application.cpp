@@ -88,6 +88,7 @@ double millisecondsSinceProcessStart(std::chrono::steady_clock::time_point fallb
 Application::Application(std::string title) : title_(std::move(title)) { gInstance = this; }
 
 Application::~Application() {
+    if (director_) Director::destroyInstance();
     if (gInstance == this) gInstance = nullptr;
 }
 
@@ -100,6 +101,7 @@ bool Application::showStartupAlert(const std::string& title, const std::string& 
 }
 
 int Application::run(const LaunchOptions& options) {
+    Director::adoptInstance(director_);
     options_ = options;
     runStart_ = std::chrono::steady_clock::now();
     firstFrameDrawn_ = false;

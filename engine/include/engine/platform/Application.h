@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace bb {
 
+class Director;
 class SdlView;
 class Screenshot;
 
@@ -97,6 +98,8 @@ private:
     std::string title_;
     LaunchOptions options_;
     std::unique_ptr<SdlView> view_;
+    // The director of a run; after view_, so it goes first and its textures meet their renderer.
+    std::unique_ptr<Director> director_;
     std::shared_ptr<Screenshot> screenshot_;
     FrameHook frameHook_;
     std::string windowStateFile_;

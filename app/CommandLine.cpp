@@ -77,38 +77,55 @@ bool whole(const std::string& text, T& out) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-// Empty when value suits the switch, else what it should have been.
-std::string valueFault(const Flag& f, const std::string& value) {
+struct Parse {
+    CommandLine::Parsed::Value value;
+    std::string fault;  // empty when the text suits the switch, else what it should have been
+};
+
+// The text of a switch's value as its row's type.
+Parse parseValue(const Flag& f, const std::string& text) {
     switch (f.value) {
         case Value::None: return {};
         case Value::Count: {
             int n = 0;
-            return whole(value, n) && n >= 0 ? "" : "a whole number of 0 or more";
+            if (whole(text, n) && n >= 0) return {n, {}};
+            return {{}, "a whole number of 0 or more"};
         }
         case Value::Seed: {
             uint64_t n = 0;
-            return whole(value, n) ? "" : "a whole number of 0 or more";
+            if (whole(text, n)) return {n, {}};
+            return {{}, "a whole number of 0 or more"};
         }
         case Value::Epoch: {
             int64_t n = 0;
-            return whole(value, n) && n >= 0 ? "" : "a second count since 1970 (0 or more)";
+            if (whole(text, n) && n >= 0) return {n, {}};
+            return {{}, "a second count since 1970 (0 or more)"};
         }
         case Value::Seconds: {
             double s = 0;
-            return whole(value, s) && std::isfinite(s) && s > 0 ? "" : "a number of seconds above 0";
+            if (whole(text, s) && std::isfinite(s) && s > 0) return {s, {}};
+            return {{}, "a number of seconds above 0"};
         }
         case Value::WindowSize: {
             Size size;
-            return LaunchOptions::parseWindowSize(value, size) ? "" : "WxH, e.g. 640x1136";
+            if (LaunchOptions::parseWindowSize(text, size)) return {size, {}};
+            return {{}, "WxH, e.g. 640x1136"};
         }
         case Value::Stage: {
             BattleSimulator::Options stage;
-            return BattleSimulator::parseStage(value, stage) ? "" : "MISSION/STAGE, e.g. mission02/stage01";
+            if (BattleSimulator::parseStage(text, stage))
+                return {CommandLine::Stage{stage.mission, stage.stage}, {}};
+            return {{}, "MISSION/STAGE, e.g. mission02/stage01"};
         }
-        case Value::Bot: return BattleSimulator::isKnownBot(value) ? "" : "greedy or idle";
+        case Value::Bot:
+            if (BattleSimulator::isKnownBot(text)) return {text, {}};
+            return {{}, "greedy or idle"};
         case Value::Renderer:
-            return LaunchOptions::isKnownRenderer(value) ? "" : "opengl, opengles2 or software";
-        case Value::Text: return value.empty() ? "a value that is not empty" : "";
+            if (LaunchOptions::isKnownRenderer(text)) return {text, {}};
+            return {{}, "opengl, opengles2 or software"};
+        case Value::Text:
+            if (!text.empty()) return {text, {}};
+            return {{}, "a value that is not empty"};
     }
     return {};
 }
@@ -138,12 +155,13 @@ std::vector<std::string> CommandLine::normalise(int argc, const char* const* arg
     return args;
 }
 
-CommandLine::Check CommandLine::check(const std::vector<std::string>& args) {
+CommandLine::Parsed CommandLine::check(const std::vector<std::string>& args) {
+    Parsed result;
     for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") return {Mode::Help, {}};
-        if (arg == "--version") return {Mode::Version, {}};
+        if (arg == "--help" || arg == "-h") result.mode = Mode::Help;
+        if (arg == "--version") result.mode = Mode::Version;
+        if (result.mode != Mode::Game) return result;
     }
-    Check result;
     const Flag* modeFlag = nullptr;
     std::vector<const Flag*> given;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -160,11 +178,15 @@ CommandLine::Check CommandLine::check(const std::vector<std::string>& args) {
                 result.error = arg + " needs a value (" + f->placeholder + ")";
                 return result;
             }
-            const std::string& value = args[++i];
-            if (const std::string want = valueFault(*f, value); !want.empty()) {
-                result.error = "bad " + arg + " \"" + value + "\": want " + want;
+            const std::string& text = args[++i];
+            Parse parsed = parseValue(*f, text);
+            if (!parsed.fault.empty()) {
+                result.error = "bad " + arg + " \"" + text + "\": want " + parsed.fault;
                 return result;
             }
+            result.values_[f->name] = std::move(parsed.value);
+        } else {
+            result.values_[f->name] = std::monostate{};
         }
         if (f->selects != Mode::Game) {
             if (modeFlag && modeFlag != f) {
@@ -183,6 +205,19 @@ CommandLine::Check CommandLine::check(const std::vector<std::string>& args) {
         }
     }
     return result;
+}
+
+LaunchOptions CommandLine::Parsed::launchOptions() const {
+    LaunchOptions o;
+    o.headless = has("--headless");
+    o.frames = get<int>("--frames").value_or(0);
+    if (o.headless && o.frames == 0) o.frames = LaunchOptions::kHeadlessFrames;
+    o.screenshot = text("--screenshot");
+    o.window = get<Size>("--window").value_or(Size());
+    o.renderer = text("--renderer");
+    o.dataDir = text("--data-dir");
+    o.configFile = text("--config");
+    return o;
 }
 
 std::string CommandLine::helpText() {

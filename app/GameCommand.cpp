@@ -2,18 +2,12 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "CommandLine.h"
 #include "SaveInUse.h"
 #include "ShowcaseApp.h"
 #include "engine/base/Log.h"
@@ -36,58 +30,6 @@
 namespace bb {
 namespace {
 
-// The switches the game reads itself; everything else goes to the engine's LaunchOptions.
-struct GameFlags {
-    bool showcase = false;
-    bool resetSave = false;
-    std::string inputScript;
-    std::optional<int64_t> clock;
-    std::optional<uint64_t> seed;
-    bool framesGiven = false;
-    std::vector<const char*> rest;
-    std::string error;
-};
-
-template <class T>
-bool parseNumber(const char* text, T& out) {
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-GameFlags parseFlags(int argc, char** argv) {
-    GameFlags f;
-    f.rest.push_back(argv[0]);
-    for (int i = 1; i < argc && f.error.empty(); ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        const bool takesValue = arg == "--input-script" || arg == "--clock" || arg == "--seed";
-        if (takesValue && !value) {
-            f.error = arg + " needs a value";
-            break;
-        }
-        if (arg == "--showcase") {
-            f.showcase = true;
-        } else if (arg == "--reset-save") {
-            f.resetSave = true;
-        } else if (arg == "--input-script") {
-            f.inputScript = argv[++i];
-        } else if (arg == "--clock") {
-            int64_t epoch = 0;
-            if (!parseNumber(argv[++i], epoch) || epoch < 0) f.error = "bad --clock " + std::string(value);
-            f.clock = epoch;
-        } else if (arg == "--seed") {
-            uint64_t seed = 0;
-            if (!parseNumber(argv[++i], seed)) f.error = "bad --seed " + std::string(value);
-            f.seed = seed;
-        } else {
-            if (arg == "--frames") f.framesGiven = true;
-            f.rest.push_back(argv[i]);
-        }
-    }
-    return f;
-}
-
 int usage(const std::string& why) { return CommandLine::fail(why); }
 
 // The desktop stand-ins for the phone's services; headless runs stay silent and never start a
@@ -109,36 +51,33 @@ void reportAssetRoot() {
     logInfo("game files: %s", std::filesystem::path(font).parent_path().parent_path().c_str());
 }
 
-int runShowcase(const GameFlags& flags) {
+int runShowcase(const CommandLine::Parsed& args) {
     ShowcaseApp app;
-    return app.run(int(flags.rest.size()), flags.rest.data());
+    return app.run(args.launchOptions());
 }
 
 }  // namespace
 
-int runGame(int argc, char** argv) {
-    const GameFlags flags = parseFlags(argc, argv);
-    if (!flags.error.empty()) return usage(flags.error);
-    if (flags.showcase) return runShowcase(flags);
+int runGame(const CommandLine::Parsed& args) {
+    if (args.mode == CommandLine::Mode::Showcase) return runShowcase(args);
 
-    LaunchOptions options = LaunchOptions::parse(int(flags.rest.size()), flags.rest.data());
-    if (!options.valid) return usage(options.error);
-
+    LaunchOptions options = args.launchOptions();
+    const bool framesGiven = args.has("--frames");
     std::unique_ptr<InputScriptPlayer> player;
-    if (!flags.inputScript.empty()) {
+    if (args.has("--input-script")) {
         std::string error;
-        auto script = InputScript::load(flags.inputScript, &error);
+        auto script = InputScript::load(args.text("--input-script"), &error);
         if (!script) {
             std::fprintf(stderr, "bearbrawl: %s\n", error.c_str());
             return 2;
         }
         // The script's end, not a frame count, ends the run: its shot lines take the pictures.
-        if (!options.screenshot.empty() && !flags.framesGiven) {
+        if (!options.screenshot.empty() && !framesGiven) {
             return usage(
                 "--screenshot needs --frames with an input script; or add a shot line to the script");
         }
         options.offscreen = script->hasShots();
-        if (!flags.framesGiven) options.frames = 0;  // the script decides when to stop
+        if (!framesGiven) options.frames = 0;  // the script decides when to stop
         player = std::make_unique<InputScriptPlayer>(std::move(*script));
     }
 
@@ -147,7 +86,7 @@ int runGame(int argc, char** argv) {
     // A second copy on the same save would lose or double the other's trades: it says so and stops.
     const std::unique_ptr<SaveLock> saveLock = lockSaveOrSayInUse(paths.dataDir(), options.headless);
     if (!saveLock) return 1;
-    if (flags.resetSave) {
+    if (args.has("--reset-save")) {
         const bool interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
         switch (SaveReset::confirmAndReset(paths.preferencesFile(), std::cin, std::cerr, interactive)) {
             case SaveReset::Result::Reset: break;
@@ -159,13 +98,13 @@ int runGame(int argc, char** argv) {
     installServices(paths, options.headless);
     reportAssetRoot();
 
-    if (flags.seed) {
-        Services::setUniform(std::make_shared<SeededUniformSource>(*flags.seed));
-        Services::rand48().pinSeed(static_cast<int64_t>(*flags.seed));
+    if (const auto seed = args.get<uint64_t>("--seed")) {
+        Services::setUniform(std::make_shared<SeededUniformSource>(*seed));
+        Services::rand48().pinSeed(static_cast<int64_t>(*seed));
     }
     std::shared_ptr<SimulatedClock> clock;
-    if (flags.clock) {
-        clock = std::make_shared<SimulatedClock>(*flags.clock);
+    if (const auto epoch = args.get<int64_t>("--clock")) {
+        clock = std::make_shared<SimulatedClock>(*epoch);
         Services::setClock(clock);
     }
 

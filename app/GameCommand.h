@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 namespace bb {
 
 // The game itself, in a window or headless, and the engine showcase:
@@ -13,6 +15,6 @@ namespace bb {
 //   bearbrawl --reset-save                       a new game, after a yes on the terminal
 //   bearbrawl --showcase [window options]        the engine showcase
 // Returns the exit code: 2 for bad arguments or a bad script line.
-int runGame(int argc, char** argv);
+int runGame(const CommandLine::Parsed& args);
 
 }  // namespace bb

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
 #include "engine/services/Backends.h"
 #include "engine/services/MemoryPreferenceStore.h"
 #include "engine/services/Paths.h"
@@ -21,33 +20,6 @@
 
 namespace bb {
 namespace {
-
-enum class Tool { None, Catalogue, Save };
-
-struct Request {
-    Tool tool = Tool::None;
-    std::string dataDir;
-    std::string error;
-};
-
-Request parse(int argc, char** argv) {
-    Request r;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--dump-catalogue") {
-            r.tool = Tool::Catalogue;
-        } else if (arg == "--dump-save") {
-            r.tool = Tool::Save;
-        } else if (arg == "--data-dir") {
-            if (i + 1 >= argc) {
-                r.error = "--data-dir needs a directory";
-                return r;
-            }
-            r.dataDir = argv[++i];
-        }
-    }
-    return r;
-}
 
 bool fileExists(const std::string& path) {
     struct stat st {};
@@ -97,16 +69,12 @@ std::shared_ptr<MemoryPreferenceStore> readSave(const std::string& file) {
 
 }  // namespace
 
-std::optional<int> runSupportTool(int argc, char** argv) {
-    const Request request = parse(argc, argv);
-    if (!request.error.empty()) return CommandLine::fail(request.error);
-    if (request.tool == Tool::None) return std::nullopt;
-
-    const Paths paths = Paths::resolve(request.dataDir, "");
+int runSupportTool(const CommandLine::Parsed& args) {
+    const Paths paths = Paths::resolve(args.text("--data-dir"), "");
     const auto save = readSave(paths.preferencesFile());
     if (!save) return 1;
     std::string json;
-    if (request.tool == Tool::Save) {
+    if (args.mode == CommandLine::Mode::DumpSave) {
         json = CatalogueDump::saveJson(*save);
     } else {
         Services::setPreferences(save);

@@ -1,6 +1,4 @@
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "BattleCommand.h"
 #include "CommandLine.h"
@@ -9,23 +7,17 @@
 
 int main(int argc, char** argv) {
     using bb::CommandLine;
-    std::vector<std::string> args = CommandLine::normalise(argc, argv);
-    const CommandLine::Check check = CommandLine::check(args);
-    if (!check.error.empty()) return CommandLine::fail(check.error);
-    if (check.mode == CommandLine::Mode::Help) {
-        std::fputs(CommandLine::helpText().c_str(), stdout);
-        return 0;
+    const CommandLine::Parsed args = CommandLine::check(CommandLine::normalise(argc, argv));
+    if (!args.error.empty()) return CommandLine::fail(args.error);
+    switch (args.mode) {
+        case CommandLine::Mode::Help: std::fputs(CommandLine::helpText().c_str(), stdout); return 0;
+        case CommandLine::Mode::Version: std::printf("bearbrawl %s\n", BB_VERSION); return 0;
+        case CommandLine::Mode::DumpCatalogue:
+        case CommandLine::Mode::DumpSave: return bb::runSupportTool(args);
+        case CommandLine::Mode::Battle:
+        case CommandLine::Mode::Simulate: return bb::runBattleCommand(args);
+        case CommandLine::Mode::Game:
+        case CommandLine::Mode::Showcase: break;
     }
-    if (check.mode == CommandLine::Mode::Version) {
-        std::printf("bearbrawl %s\n", BB_VERSION);
-        return 0;
-    }
-
-    std::vector<char*> checked{argv[0]};
-    for (std::string& arg : args) checked.push_back(arg.data());
-    const int n = int(checked.size());
-    checked.push_back(nullptr);
-    if (auto code = bb::runSupportTool(n, checked.data())) return *code;
-    if (auto code = bb::runBattleCommand(n, checked.data())) return *code;
-    return bb::runGame(n, checked.data());
+    return bb::runGame(args);
 }

@@ -6,13 +6,9 @@
 # a crash leaves its input as build/fuzz/crash-<target>-*. Turn each into a regression test in tests/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v clang++ >/dev/null; then
-    if [ "$(id -u)" = 0 ]; then apt-get update -q && apt-get install -y clang; else sudo apt-get update -q && sudo apt-get install -y clang; fi
-fi
-bash scripts/setup.sh
+bash scripts/setup.sh  # clang among the rest
 seconds=${FUZZ_SECONDS:-60}
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+FUZZ_BUILD_JOBS=$(nproc) bash scripts/fuzz-build.sh
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done

@@ -16,6 +16,7 @@ PLAY_PACKAGES=(
 DEVELOPMENT_PACKAGES=(
   git ccache
   libgtest-dev libbenchmark-dev clang-format
+  clang
   xvfb xauth openbox fonts-mplus
   python3 python3-numpy python3-pil librsvg2-bin sox libsox-fmt-mp3 lame
   desktop-file-utils appstream

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "engine/services/SaveLock.h"
 #include "support/Files.h"
 #include "support/ScratchDir.h"
@@ -50,6 +51,54 @@ std::vector<std::string> lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
+}
+
+CommandLine::Parsed checked(std::vector<std::string> args) {
+    std::vector<const char*> argv{"bearbrawl"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    return CommandLine::check(CommandLine::normalise(int(argv.size()), argv.data()));
+}
+
+// Every reader takes its values from the checked table, typed as the switch's row says.
+TEST(CommandLineValues, EachSwitchReadsAsItsTypeAndTheLaunchOptionsComeFromTheTable) {
+    const CommandLine::Parsed game =
+        checked({"--headless", "--frames=12", "--screenshot", "a.png", "--window", "800x600", "--renderer",
+                 "software", "--data-dir", "/tmp/d", "--config", "/tmp/c.json", "--seed",
+                 "18446744073709551615", "--clock", "1700000000", "--input-script", "s.txt"});
+    ASSERT_EQ(game.error, "");
+    EXPECT_EQ(game.mode, CommandLine::Mode::Game);
+    EXPECT_EQ(game.get<uint64_t>("--seed"), 18446744073709551615u);
+    EXPECT_EQ(game.get<int64_t>("--clock"), 1700000000);
+    EXPECT_EQ(game.text("--input-script"), "s.txt");
+    EXPECT_FALSE(game.has("--reset-save"));
+    EXPECT_EQ(game.get<int>("--seed"), std::nullopt) << "asked for as another type than its row's";
+    const LaunchOptions o = game.launchOptions();
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.window, Size(800, 600));
+    EXPECT_EQ(o.renderer, "software");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.configFile, "/tmp/c.json");
+
+    const struct {
+        std::vector<std::string> args;
+        int frames;
+    } kFrames[] = {{{"--headless"}, LaunchOptions::kHeadlessFrames},
+                   {{"--headless", "--frames", "0"}, LaunchOptions::kHeadlessFrames},
+                   {{"--frames", "0"}, 0},
+                   {{}, 0},
+                   {{"--headless", "--frames", "1", "--frames", "3"}, 3}};
+    for (const auto& c : kFrames) EXPECT_EQ(checked(c.args).launchOptions().frames, c.frames);
+
+    const CommandLine::Parsed simulate =
+        checked({"--simulate", "mission02/stage01", "--seed", "7", "--bot", "idle", "--max-seconds", "2.5"});
+    ASSERT_EQ(simulate.error, "");
+    EXPECT_EQ(simulate.mode, CommandLine::Mode::Simulate);
+    EXPECT_EQ(simulate.get<CommandLine::Stage>("--simulate"), (CommandLine::Stage{"mission02", "stage01"}));
+    EXPECT_EQ(simulate.text("--bot"), "idle");
+    EXPECT_EQ(simulate.get<double>("--max-seconds"), 2.5);
+    EXPECT_EQ(simulate.get<CommandLine::Stage>("--battle"), std::nullopt);
 }
 
 TEST_F(CommandLineRun, HelpListsEverySwitchOnALineOfItsOwn) {

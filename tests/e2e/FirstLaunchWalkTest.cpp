@@ -116,10 +116,7 @@ protected:
                 Director::getInstance()->end();
             }
         });
-        const char* args[] = {"bearbrawl", "--headless", "--frames", "0"};
-        LaunchOptions options = LaunchOptions::parse(2, args);
-        options.frames = 0;
-        EXPECT_EQ(app.run(options), 0);
+        EXPECT_EQ(app.run(LaunchOptions::headlessRun(0)), 0);  // until the walk ends it
         return done;
     }
 

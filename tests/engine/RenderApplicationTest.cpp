@@ -60,57 +60,32 @@ public:
     ProbeApp() : Application("Probe") {}
     bool applicationDidFinishLaunching() override {
         ++launches;
+        winSizeAtLaunch = Director::getInstance()->getWinSize();
         auto scene = Scene::create();
         scene->addChild(Probe::create(&counts));
         Director::getInstance()->runWithScene(scene);
         return launchSucceeds;
     }
     int launches = 0;
+    Size winSizeAtLaunch;
     FrameCounts counts;
     bool launchSucceeds = true;
 };
 
-int runWith(ProbeApp& app, std::vector<const char*> args) {
-    args.insert(args.begin(), "probe");
-    return app.run(int(args.size()), args.data());
+// A headless run of that many frames, the last one written to shot when it is not empty.
+LaunchOptions headless(int frames, std::string shot = "", Size window = Size()) {
+    LaunchOptions o = LaunchOptions::headlessRun(frames);
+    o.screenshot = std::move(shot);
+    o.window = window;
+    return o;
 }
 
 }  // namespace
 
-TEST(LaunchOptions, ParsesTheSwitchesAndRejectsMalformedValues) {
-    const char* good[] = {"app",        "--headless", "--frames", "12",         "--screenshot",
-                          "a.png",      "--window",   "800x600",  "--renderer", "software",
-                          "--data-dir", "/tmp/d",     "--config", "/tmp/c.json"};
-    const LaunchOptions o = LaunchOptions::parse(int(std::size(good)), good);
-    EXPECT_TRUE(o.valid);
-    EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.frames, 12);
-    EXPECT_EQ(o.screenshot, "a.png");
-    EXPECT_EQ(o.window, Size(800, 600));
-    EXPECT_EQ(o.renderer, "software");
-    EXPECT_EQ(o.dataDir, "/tmp/d");
-    EXPECT_EQ(o.configFile, "/tmp/c.json");
-
-    const char* headlessOnly[] = {"app", "--headless"};
-    EXPECT_EQ(LaunchOptions::parse(2, headlessOnly).frames, 60);
-
-    test::LogCapture log;
-    const std::vector<std::vector<const char*>> bad = {
-        {"app", "--frames", "ten"},   {"app", "--frames", "-3"}, {"app", "--window", "800"},
-        {"app", "--window", "0x600"}, {"app", "--screenshot"},   {"app", "--fulscreen"}};
-    for (const auto& args : bad) {
-        const LaunchOptions b = LaunchOptions::parse(int(args.size()), args.data());
-        EXPECT_FALSE(b.valid) << args[1];
-        EXPECT_FALSE(b.error.empty());
-    }
-}
-
 TEST(Application, HeadlessRunStepsExactFramesAndWritesTheLastOne) {
     test::ScratchDir dir;
     ProbeApp app;
-    EXPECT_EQ(runWith(app, {"--headless", "--frames", "5", "--screenshot", dir.file("last.png").c_str(),
-                            "--window", "320x568"}),
-              0);
+    EXPECT_EQ(app.run(headless(5, dir.file("last.png"), Size(320, 568))), 0);
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(app.counts.frames, 5);
     EXPECT_EQ(app.counts.drawn, 5);
@@ -123,25 +98,32 @@ TEST(Application, HeadlessRunStepsExactFramesAndWritesTheLastOne) {
 
 TEST(Application, HeadlessWithoutScreenshotNeedsNoView) {
     ProbeApp app;
-    EXPECT_EQ(runWith(app, {"--headless", "--frames", "3"}), 0);
+    EXPECT_EQ(app.run(headless(3)), 0);
     EXPECT_EQ(app.counts.frames, 3);
     EXPECT_EQ(app.counts.drawn, 0);
 }
 
-TEST(Application, FailedLaunchOrBadArgumentsGiveAnErrorCode) {
+TEST(Application, AFailedLaunchOrAFailedShotGivesAnErrorCode) {
     test::LogCapture log;
     ProbeApp failing;
     failing.launchSucceeds = false;
-    EXPECT_NE(runWith(failing, {"--headless", "--frames", "3"}), 0);
+    EXPECT_NE(failing.run(headless(3)), 0);
     EXPECT_EQ(failing.counts.frames, 0);
 
-    ProbeApp confused;
-    EXPECT_EQ(runWith(confused, {"--frames"}), 2);
-    EXPECT_EQ(confused.launches, 0);
-
     ProbeApp unwritable;
-    EXPECT_NE(runWith(unwritable, {"--headless", "--frames", "2", "--screenshot", "/nonexistent/dir/x.png"}),
-              0);
+    EXPECT_NE(unwritable.run(headless(2, "/nonexistent/dir/x.png")), 0);
+}
+
+// The run takes over the director set up before it and ends it with the run: the next caller gets
+// a fresh one, not the finished run's scene.
+TEST(Application, TheRunOwnsTheDirectorItWasGivenAndEndsIt) {
+    Director::getInstance()->setDesignResolutionSize(Size(320, 568));
+    ProbeApp app;
+    ASSERT_EQ(app.run(headless(1)), 0);
+    EXPECT_EQ(app.winSizeAtLaunch, Size(320, 568));
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(640, 1136));
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    Director::destroyInstance();
 }
 
 namespace {
@@ -215,8 +197,10 @@ public:
 
 TEST(Application, WindowEventsBecomeTouchesKeysAndLifeCycleCalls) {
     ScriptedApp app;
-    const char* args[] = {"app", "--frames", "8", "--window", "320x568"};
-    ASSERT_EQ(app.run(int(std::size(args)), args), 0);
+    LaunchOptions windowed;
+    windowed.frames = 8;
+    windowed.window = Size(320, 568);
+    ASSERT_EQ(app.run(windowed), 0);
     ASSERT_EQ(app.touches.size(), 2u);
     // Window points map to design coordinates, y up.
     EXPECT_TRUE(app.touches[0].fuzzyEquals({320, 852}, 3)) << app.touches[0].x << "," << app.touches[0].y;

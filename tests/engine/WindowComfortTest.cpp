@@ -37,9 +37,12 @@ public:
         });
         return true;
     }
-    int run(std::vector<const char*> args) {
-        args.insert(args.begin(), "app");
-        return Application::run(int(args.size()), args.data());
+    // Windowed, that many frames, at that size (empty: the default or the kept one).
+    int run(int frames, Size window = Size()) {
+        LaunchOptions o;
+        o.frames = frames;
+        o.window = window;
+        return Application::run(o);
     }
     SDL_Window* window() const { return getView()->getWindow(); }
     std::pair<int, int> size() const {
@@ -72,7 +75,7 @@ TEST(WindowComfort, F11SwitchesFullScreenOnAndOffAndTheAppNeverSeesIt) {
         if (frame == 1 || frame == 3) pushKey(SDLK_F11);
         if (frame == 4) pushKey(SDLK_a);
     };
-    ASSERT_EQ(app.run({"--frames", "6", "--window", "320x568"}), 0);
+    ASSERT_EQ(app.run(6, Size(320, 568)), 0);
     EXPECT_EQ(fullScreen, (std::vector<bool>{false, true, true, false, false, false}));
     EXPECT_EQ(app.keysPressed, std::vector<std::string>{"A"});
 }
@@ -99,7 +102,7 @@ TEST(WindowComfort, F11WithoutAWindowManagerFillsTheDisplayAndComesBack) {
             fullScreen.push_back(app.isFullScreen());
         }
     };
-    ASSERT_EQ(app.run({"--frames", "20", "--window", "320x568"}), 0);
+    ASSERT_EQ(app.run(20, Size(320, 568)), 0);
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{test::XServer::kWidth, test::XServer::kHeight},
                                                        {320, 568}}));
     EXPECT_EQ(fullScreen, (std::vector<bool>{true, false}));
@@ -116,7 +119,7 @@ TEST(WindowComfort, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
             SDL_SetWindowSize(first.window(), 300, 500);
             SDL_SetWindowPosition(first.window(), 40, 30);
         };
-        ASSERT_EQ(first.run({"--frames", "3"}), 0);
+        ASSERT_EQ(first.run(3), 0);
     }
     const auto saved = WindowGeometry::load(file);
     ASSERT_TRUE(saved) << test::readFile(file);
@@ -130,7 +133,7 @@ TEST(WindowComfort, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
         if (frame == 1) reopened = second.size();
         if (frame == 1) pushKey(SDLK_F11);  // left in full screen this time
     };
-    ASSERT_EQ(second.run({"--frames", "3"}), 0);
+    ASSERT_EQ(second.run(3), 0);
     EXPECT_EQ(reopened, std::pair(300, 500));
     const auto again = WindowGeometry::load(file);
     ASSERT_TRUE(again);
@@ -144,7 +147,7 @@ TEST(WindowComfort, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
     third.onFrame = [&](int frame) {
         if (frame == 1) openedFull = third.isFullScreen();
     };
-    ASSERT_EQ(third.run({"--frames", "2"}), 0);
+    ASSERT_EQ(third.run(2), 0);
     EXPECT_TRUE(openedFull);
 
     WindowGeometry plain = *saved;
@@ -156,7 +159,7 @@ TEST(WindowComfort, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
     fourth.onFrame = [&](int frame) {
         if (frame == 1) asked = fourth.size();
     };
-    ASSERT_EQ(fourth.run({"--frames", "2", "--window", "200x356"}), 0);
+    ASSERT_EQ(fourth.run(2, Size(200, 356)), 0);
     EXPECT_EQ(asked, std::pair(200, 356)) << "--window wins over the saved size";
 }
 
@@ -168,7 +171,7 @@ TEST(WindowComfort, ABrokenStateFileOpensTheDefaultWindowAndIsReplaced) {
         app.onFrame = [&](int frame) {
             if (frame == 1) plain = app.size();
         };
-        ASSERT_EQ(app.run({"--frames", "2"}), 0);
+        ASSERT_EQ(app.run(2), 0);
     }
     const std::string file = dir.file("window.json");
     test::writeFile(file, "{\"x\": 10, \"y\": 10, \"width\": 0, \"height\": 7");
@@ -179,7 +182,7 @@ TEST(WindowComfort, ABrokenStateFileOpensTheDefaultWindowAndIsReplaced) {
         if (frame == 1) opened = app.size();
     };
     test::LogCapture log;
-    ASSERT_EQ(app.run({"--frames", "2"}), 0);
+    ASSERT_EQ(app.run(2), 0);
     EXPECT_EQ(opened, plain);
     EXPECT_EQ(log.count("is not a window geometry"), 1u) << log.joined();
     const auto rewritten = WindowGeometry::load(file);

@@ -22,10 +22,7 @@ protected:
     }
 
     // 40 frames: past the half second of the splash.
-    int launchHeadless(AppDelegate& app) {
-        const char* args[] = {"bearbrawl", "--headless", "--frames", "40"};
-        return app.run(static_cast<int>(std::size(args)), args);
-    }
+    int launchHeadless(AppDelegate& app) { return app.run(LaunchOptions::headlessRun(40)); }
 
     // The running scene: its camera, then one layer with that name.
     Node* showLayer(const std::string& name) {

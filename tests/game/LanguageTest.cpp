@@ -157,8 +157,7 @@ TEST_F(LanguageSwitch, ChoosingInTheSettingsDialogChangesTheNextScreenAndIsRemem
     settings->language = "ja";
     GameManager::destroyInstance();
     AppDelegate app;
-    const char* args[] = {"bearbrawl", "--headless", "--frames", "1"};
-    ASSERT_EQ(app.run(static_cast<int>(std::size(args)), args), 0);
+    ASSERT_EQ(app.run(LaunchOptions::headlessRun(1)), 0);
     EXPECT_EQ(Lang::current(), "en");
 }
 

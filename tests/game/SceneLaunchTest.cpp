@@ -51,9 +51,7 @@ protected:
                 seen.state = m.getMissionState();
             }
         });
-        const std::string count = std::to_string(frames);
-        const char* args[] = {"bearbrawl", "--headless", "--frames", count.c_str()};
-        EXPECT_EQ(app.run(static_cast<int>(std::size(args)), args), 0);
+        EXPECT_EQ(app.run(LaunchOptions::headlessRun(frames)), 0);
         return seen;
     }
 

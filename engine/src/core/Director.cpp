@@ -10,31 +10,54 @@
 
 namespace bb {
 namespace {
-Director*& instanceSlot() {
-    static Director* instance = nullptr;
-    return instance;
+
+// The director getInstance() answers with, and the smart pointer that owns it.
+Director* gCurrent = nullptr;
+std::unique_ptr<Director>* gOwner = nullptr;
+
+// The owner when no Application has taken the director. Deliberately never destroyed: a director
+// still alive at process exit would free its scene after SDL and the fonts have shut down.
+std::unique_ptr<Director>& fallbackOwner() {
+    static auto* owner = new std::unique_ptr<Director>();
+    return *owner;
 }
+
 }  // namespace
 
 Director* Director::getInstance() {
-    Director*& d = instanceSlot();
-    if (!d) d = new Director();
-    return d;
+    if (!gCurrent) {
+        gOwner = &fallbackOwner();
+        gOwner->reset(new Director());
+        gCurrent = gOwner->get();
+    }
+    return gCurrent;
+}
+
+void Director::adoptInstance(std::unique_ptr<Director>& owner) {
+    getInstance();
+    if (gOwner == &owner) return;
+    owner = std::move(*gOwner);
+    gOwner = &owner;
 }
 
 void Director::destroyInstance() {
-    Director*& d = instanceSlot();
-    if (!d) return;
-    d->next_.reset();
-    if (d->running_) {
-        RefPtr<Scene> old = std::move(d->running_);
+    if (!gCurrent) return;
+    gCurrent->tearDown();
+    // While it is freed getInstance() still answers with it: its scene's nodes may ask.
+    gOwner->reset();
+    gCurrent = nullptr;
+    gOwner = nullptr;
+}
+
+void Director::tearDown() {
+    next_.reset();
+    if (running_) {
+        RefPtr<Scene> old = std::move(running_);
         if (old->isRunning()) old->onExit();
         old->cleanup();
     }
-    d->actionManager_->removeAllActions();
-    d->eventDispatcher_->removeAllEventListeners();
-    delete d;
-    d = nullptr;
+    actionManager_->removeAllActions();
+    eventDispatcher_->removeAllEventListeners();
 }
 
 Director::Director()

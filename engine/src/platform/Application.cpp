@@ -88,6 +88,7 @@ double millisecondsSinceProcessStart(std::chrono::steady_clock::time_point fallb
 Application::Application(std::string title) : title_(std::move(title)) { gInstance = this; }
 
 Application::~Application() {
+    if (director_) Director::destroyInstance();
     if (gInstance == this) gInstance = nullptr;
 }
 
@@ -99,16 +100,8 @@ bool Application::showStartupAlert(const std::string& title, const std::string& 
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
-int Application::run(int argc, const char* const* argv) {
-    const LaunchOptions options = LaunchOptions::parse(argc, argv);
-    if (!options.valid) {
-        logError("%s", options.error.c_str());
-        return 2;
-    }
-    return run(options);
-}
-
 int Application::run(const LaunchOptions& options) {
+    Director::adoptInstance(director_);
     options_ = options;
     runStart_ = std::chrono::steady_clock::now();
     firstFrameDrawn_ = false;

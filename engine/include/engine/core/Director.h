@@ -30,9 +30,14 @@ class TextureCache;
 //   6. draw, when a renderer is attached (with skipping on, only when it differs from the last)
 class Director {
 public:
+    // The director of this run. A running Application owns it (adoptInstance); without one (tests,
+    // headless tools) the first call makes one, kept until destroyInstance().
     static Director* getInstance();
-    // Tears the singleton down (tests; the desktop app at exit). Frees the scene.
+    // Ends the director, whoever owns it: frees its scene first, then the director.
     static void destroyInstance();
+    // Moves the director (made now if there is none) into owner, which keeps it until
+    // destroyInstance() or until owner goes away; owner must not move meanwhile.
+    static void adoptInstance(std::unique_ptr<Director>& owner);
 
     void runWithScene(const RefPtr<Scene>& scene);
     void replaceScene(const RefPtr<Scene>& scene);
@@ -93,8 +98,10 @@ public:
     uint64_t getDrawnFrames() const { return drawnFrames_; }
 
 private:
+    friend struct std::default_delete<Director>;
     Director();
     ~Director();
+    void tearDown();
     void swapScene();
     void drawScene();
     void drawChangedScene();

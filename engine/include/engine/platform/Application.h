@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace bb {
 
+class Director;
 class SdlView;
 class Screenshot;
 
@@ -48,7 +49,6 @@ public:
     static bool showStartupAlert(const std::string& title, const std::string& text);
 
     // Returns the process exit code.
-    int run(int argc, const char* const* argv);
     int run(const LaunchOptions& options);
 
     // Opens the window (or, headless with a screenshot to take, the off-screen surface)
@@ -98,6 +98,8 @@ private:
     std::string title_;
     LaunchOptions options_;
     std::unique_ptr<SdlView> view_;
+    // The director of a run; after view_, so it goes first and its textures meet their renderer.
+    std::unique_ptr<Director> director_;
     std::shared_ptr<Screenshot> screenshot_;
     FrameHook frameHook_;
     std::string windowStateFile_;

@@ -6,30 +6,29 @@
 
 namespace bb {
 
-// Command-line switches of the desktop program:
-//   --headless            no window; frames advance in exact steps of the frame interval
-//   --frames N            stop after N frames (headless default: 60)
-//   --screenshot FILE     write the last frame to FILE (.png or .jpg)
-//   --window WxH          window size in points (headless: output pixels)
-//   --renderer NAME       SDL render driver (opengl, opengles2, software)
-//   --data-dir DIR        where saves and screenshots go
-//   --config FILE         the settings file
+// How a program runs: the program fills these from its own checked command line.
 struct LaunchOptions {
-    bool headless = false;
-    int frames = 0;  // 0: run until quit (parse makes it 60 for --headless)
+    // A headless run with no frame count given stops after this many.
+    static constexpr int kHeadlessFrames = 60;
+
+    bool headless = false;  // no window; frames advance in exact steps of the frame interval
+    int frames = 0;         // stop after this many; 0: run until quit
     // Headless: draw into an off-screen surface even without --screenshot (set by programs
     // that capture frames along the way).
     bool offscreen = false;
-    std::string screenshot;
-    Size window;
-    std::string renderer;
-    std::string dataDir;
-    std::string configFile;
-    bool valid = true;  // false when an argument was malformed
-    std::string error;
+    std::string screenshot;  // the last frame goes to this file (.png or .jpg)
+    Size window;             // window size in points (headless: output pixels); empty: the default
+    std::string renderer;    // SDL render driver; empty: the best there is
+    std::string dataDir;     // where saves and screenshots go
+    std::string configFile;  // the settings file
 
-    // Anything else on the command line makes the options invalid.
-    static LaunchOptions parse(int argc, const char* const* argv);
+    // A run without a window that stops after that many frames (0: when the program ends it).
+    static LaunchOptions headlessRun(int frames) {
+        LaunchOptions o;
+        o.headless = true;
+        o.frames = frames;
+        return o;
+    }
     // "WxH", both sides 1..16384.
     static bool parseWindowSize(const std::string& text, Size& out);
     // The render drivers a view can be asked for: opengl, opengles2, software.

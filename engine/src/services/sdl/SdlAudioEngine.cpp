@@ -60,6 +60,9 @@ private:
 }  // namespace
 
 struct SdlAudioEngine::Impl {
+    Impl() = default;
+    Impl(const Impl&) = delete;  // it owns the loaded music and chunks
+    Impl& operator=(const Impl&) = delete;
     Resolver resolve;
     bool device = false;
     float musicVolume = 1, effectsVolume = 1;

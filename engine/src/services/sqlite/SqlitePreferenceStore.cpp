@@ -124,6 +124,9 @@ bool blamesTheFile(int code) {
 
 // Resets a statement when the scope ends, whatever path the caller took.
 struct StatementScope {
+    explicit StatementScope(sqlite3_stmt* s) : stmt(s) {}
+    StatementScope(const StatementScope&) = delete;  // one reset per use of the statement
+    StatementScope& operator=(const StatementScope&) = delete;
     sqlite3_stmt* stmt;
     ~StatementScope() {
         sqlite3_reset(stmt);

@@ -67,8 +67,11 @@ TEST_F(BattleRender, TheBloodSprayLeavesTheBearAndItsDamageNumberInSight) {
     ma()->stopActionByTag(GO_Chara::kIdleTag);
     blood->setPlaying(true);
     blood->playCmdStamp(battle(), ma());
-    run(2.4f);  // the pellets are over the bear, the first numbers up
-    const Image frame = view.next();
+    run(2.3f);  // the pellets are over the bear, the first numbers up
+    // A hit makes the bear blink: look at a frame that draws it.
+    Image frame;
+    for (int i = 0; i < 30 && (frame.empty() || !bear()->isVisible()); ++i) frame = view.next();
+    ASSERT_TRUE(bear()->isVisible());
     ASSERT_FALSE(frame.empty());
     test::OffscreenFrame::keep(frame, "battle-blood.png");
     // The bear's body: brown fur still shows green and blue under the spray, not pure red.

@@ -79,7 +79,7 @@ SHOTS = {
     "settings": ("progress", TO_BATTLE + "wait 5\ntap 530 1026\nwait 0.5\nshot settings\n"),
     "battle": ("progress", TO_BATTLE + "wait 3\ntap 80 75\nwait 1.2\nshot battle\n"),
     # Both stamps pressed in turn for a few seconds: rows of the log carry their HIT marks.
-    "battle_marks": ("progress", TO_BATTLE + "wait 3\n" + "tap 80 75\nwait 0.6\ntap 240 75\nwait 0.6\n" * 6
+    "battle_marks": ("progress", TO_BATTLE + "wait 3\n" + "tap 80 75\nwait 0.6\ntap 240 75\nwait 0.6\n" * 5
                      + "shot battle_marks\n"),
     # The header's coin opens the present screen.
     "present": ("progress", TO_HOME + "tap 40 1026\nwait 1\nshot present\n"),

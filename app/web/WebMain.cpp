@@ -24,9 +24,11 @@ constexpr const char* kSettingsFile = "/config/settings.json";
 
 // Without IndexedDB (private browsing, storage refused) the mount still gives a working folder in
 // memory; only the read-back fails, and the store then keeps the progress for this session only.
+// JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, bb_mount_save, (const char* dir), {
     const path = UTF8ToString(dir);
-    const start = (persistent) = > {
+    const start = (persistent) => {
         Module.bbStorage = {persistent : persistent};
         if (!persistent && Module.onStorageRefused) Module.onStorageRefused();  // the page says so once
         _bb_web_start();
@@ -39,15 +41,15 @@ EM_JS(void, bb_mount_save, (const char* dir), {
         start(false);
         return;
     }
-    FS.syncfs(
-        true, (err) = > {
-            if (err) console.warn('save: the browser storage is not available: ' + err);
-            start(!err);
-        });
+    FS.syncfs(true, (err) => {
+        if (err) console.warn('save: the browser storage is not available: ' + err);
+        start(!err);
+    });
 });
 
 EM_JS(int, bb_page_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
 EM_JS(int, bb_page_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
+// clang-format on
 
 }  // namespace
 

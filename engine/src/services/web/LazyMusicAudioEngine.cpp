@@ -11,10 +11,13 @@ LazyMusicAudioEngine* gEngine = nullptr;  // the one the page's arrivals go to
 
 // True while the page still fetches name (it is one of the late files and has not landed); asks
 // for it to be fetched next.
+// JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(int, bb_asset_still_coming, (const char* name), {
     const late = Module.bbLateAssets;
     return late && late.hurry(UTF8ToString(name)) ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -7,15 +7,20 @@
 namespace bb {
 namespace {
 
+// JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(int, bb_open_tab, (const char* url), {
     // With noopener the browser returns null even when the tab opened; a blocked pop-up throws nowhere.
     window.open(UTF8ToString(url), '_blank', 'noopener');
     return 1;
 });
+// clang-format on
 
 // Web Share with the picture file where the browser takes files; otherwise the picture downloads
 // and the compose page opens. Answers at once: the share sheet's outcome comes later and only
 // the player sees it.
+// JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, bb_share, (const char* message, const char* picturePath, const char* composeUrl), {
     const text = UTF8ToString(message);
     const path = UTF8ToString(picturePath);
@@ -26,15 +31,12 @@ EM_JS(void, bb_share, (const char* message, const char* picturePath, const char*
             const bytes = FS.readFile(path);
             const name = path.substring(path.lastIndexOf('/') + 1) || 'picture.png';
             const type = name.endsWith('.jpg') ? 'image/jpeg' : 'image/png';
-            file = new File([bytes], name, {
-                type:
-                    type
-            });
+            file = new File([bytes], name, {type : type});
         } catch (e) {
             console.warn('share: cannot read the picture ' + path);
         }
     }
-    const fallback = () = > {
+    const fallback = () => {
         if (file) {
             const link = document.createElement('a');
             link.href = URL.createObjectURL(file);
@@ -42,19 +44,20 @@ EM_JS(void, bb_share, (const char* message, const char* picturePath, const char*
             document.body.appendChild(link);
             link.click();
             link.remove();
-            setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
+            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
         }
         if (compose) window.open(compose, '_blank', 'noopener');
     };
     const withFile = file ? {text : text, files : [file]} : {text : text};
     if (navigator.share && (!navigator.canShare || navigator.canShare(withFile))) {
-        navigator.share(withFile).catch((e) = > {
-            if (e&& e.name != = 'AbortError') fallback();
+        navigator.share(withFile).catch((e) => {
+            if (e && e.name !== 'AbortError') fallback();
         });
     } else {
         fallback();
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -22,10 +22,10 @@ constexpr float kGrowTime = 0.3f;
 constexpr Size kNamePlateSize{362, 152};
 constexpr Vec2 kNamePlateAt{185, 4};                // its bottom middle
 constexpr Rect kNamePlateInsets{50, 50, 270, 220};  // the rounded back's corners stay round
-constexpr Color3B kNamePlateColor{5, 19, 38};
 constexpr float kNameFontSize = 84;
 constexpr Size kNameBox{334, 140};
-constexpr Color4B kNameOutline{5, 19, 38, 255};
+constexpr Color4B kNameOutline{StampButton::kBackColor.r, StampButton::kBackColor.g,
+                               StampButton::kBackColor.b, 255};
 constexpr int kNameOutlineWidth = 5;
 
 RefPtr<Sprite> centredSprite(const std::string& file, Vec2 position) {
@@ -38,7 +38,7 @@ RefPtr<Sprite> centredSprite(const std::string& file, Vec2 position) {
 RefPtr<Node> namePlate(const std::string& name) {
     auto plate = Scale9Sprite::create(StampButton::kBackImage, kNamePlateInsets);
     plate->setContentSize(kNamePlateSize);
-    plate->setColor(kNamePlateColor);
+    plate->setColor(StampButton::kBackColor);
     plate->setAnchorPoint({0.5f, 0.0f});
     plate->setPosition(kNamePlateAt);
 

@@ -39,6 +39,7 @@ RefPtr<Node> namePlate(const std::string& name) {
     auto plate = Scale9Sprite::create(StampButton::kBackImage, kNamePlateInsets);
     plate->setContentSize(kNamePlateSize);
     plate->setColor(StampButton::kBackColor);
+    plate->setCascadeOpacityEnabled(true);
     plate->setAnchorPoint({0.5f, 0.0f});
     plate->setPosition(kNamePlateAt);
 
@@ -70,6 +71,7 @@ StampButton* StampButton::setup(RefStamp* stamp) {
     auto picture = centredSprite(stamp ? stamp->getImgId() : std::string(), kCentre);
     picture->setScale(kRestScale);
     if (stamp && !stamp->getName().empty()) picture->addChild(namePlate(stamp->getName()));
+    picture->setCascadeOpacityEnabled(true);  // the name dims with the picture
 
     auto meter = Sprite::create(kBackImage);
     meter->setTextureRect(Rect(0, kSize.height, kSize.width, 0));

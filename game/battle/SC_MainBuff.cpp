@@ -1,6 +1,7 @@
 // Applying buffs to fighters and their per-frame ticks: the marks on the actor, the
 // announcements in the line view, and the poison's damage. What a buff does to the character
 // record itself lives in BuffRules.
+#include <algorithm>
 #include <string>
 
 #include "engine/action/Actions.h"
@@ -48,7 +49,14 @@ const BuffLook kBuffLooks[] = {
 };
 
 constexpr Vec2 kParticleMarkAt{185, 160};
-constexpr Vec2 kIconMarkAt{185, 500};
+// Icons rest in front of the fighter, on the side of its opponent, head-high: the line view's
+// newest entries (the buff's own announcement among them) rest above the fighters, and an
+// icon up by the health bar would cover them. Offset from the actor's centre, x towards the
+// opponent.
+constexpr Vec2 kIconMarkOffset{165, 80};
+constexpr Vec2 kActorCentre{185, 160};  // the middle of the actor's back sprite
+// Every icon is drawn as if its picture were this wide (the seal's mark is a whole stamp card).
+constexpr float kIconSide = 160;
 constexpr float kIconStartScale = 3.0f;
 constexpr float kIconRestScale = 0.6f;
 constexpr float kIconGrowTime = 0.3f;
@@ -64,19 +72,22 @@ const BuffLook* lookOf(BuffType type) {
 }
 
 // An icon drops in from three times its size while it fades in.
-RefPtr<Node> growingIcon(const std::string& file) {
+RefPtr<Node> growingIcon(const std::string& file, float dir) {
     auto icon = Sprite::create(file);
     icon->setAnchorPoint({0.5f, 0.5f});
-    icon->setPosition(kIconMarkAt);
-    icon->setScale(kIconStartScale);
+    icon->setPosition(kActorCentre + Vec2{dir * kIconMarkOffset.x, kIconMarkOffset.y});
+    const Size size = icon->getContentSize();
+    const float widest = std::max(size.width, size.height);
+    const float fit = widest > 0 ? kIconSide / widest : 1.0f;
+    icon->setScale(kIconStartScale * fit);
     Motion()
-        .together(Motion().scaleTo(kIconRestScale, kIconGrowTime), Motion().fadeIn(kIconGrowTime))
+        .together(Motion().scaleTo(kIconRestScale * fit, kIconGrowTime), Motion().fadeIn(kIconGrowTime))
         .runOn(icon.get());
     return icon;
 }
 
-RefPtr<Node> markOf(const BuffLook& look) {
-    if (look.mark == MarkKind::Icon) return growingIcon(look.file);
+RefPtr<Node> markOf(const BuffLook& look, float dir) {
+    if (look.mark == MarkKind::Icon) return growingIcon(look.file, dir);
     return Utils::createParticle(look.file, kParticleMarkAt, look.particleScale);
 }
 
@@ -109,7 +120,8 @@ void SC_Main::addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff) {
         }
     }
     if (Sprite* back = target->getSpBack()) {
-        if (RefPtr<Node> mark = markOf(*look)) back->addChild(mark, 0, look->type);
+        const auto dir = static_cast<float>(getCharaDirection(target));
+        if (RefPtr<Node> mark = markOf(*look, dir)) back->addChild(mark, 0, look->type);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "game/battle/StampButton.h"
 
 #include "engine/action/Actions.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "game/battle/StampCharge.h"
 #include "game/core/SoundUtil.h"
 #include "game/scenes/Utils.h"
@@ -13,11 +15,43 @@ constexpr Vec2 kBottomMiddle{185, 0};
 constexpr float kFrameScale = 20.0f / 7.0f;  // the frame picture is drawn at 7/20 of the button
 constexpr float kGrowTime = 0.3f;
 
+// The stamp's name, written over the picture's own caption on a plate that hides it: the
+// caption is drawn in the picture's art and is a few pixels high at the panel's scale. The plate
+// is a child of the picture, so it grows with it when the stamp is charged, and as wide as the
+// picture's card, so the meter still shows rising at its sides. Picture coordinates.
+constexpr Size kNamePlateSize{362, 152};
+constexpr Vec2 kNamePlateAt{185, 4};                // its bottom middle
+constexpr Rect kNamePlateInsets{50, 50, 270, 220};  // the rounded back's corners stay round
+constexpr float kNameFontSize = 84;
+constexpr Size kNameBox{334, 140};
+constexpr Color4B kNameOutline{StampButton::kBackColor.r, StampButton::kBackColor.g,
+                               StampButton::kBackColor.b, 255};
+constexpr int kNameOutlineWidth = 5;
+
 RefPtr<Sprite> centredSprite(const std::string& file, Vec2 position) {
     auto sprite = Sprite::create(file);
     sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->setPosition(position);
     return sprite;
+}
+
+RefPtr<Node> namePlate(const std::string& name) {
+    auto plate = Scale9Sprite::create(StampButton::kBackImage, kNamePlateInsets);
+    plate->setContentSize(kNamePlateSize);
+    plate->setColor(StampButton::kBackColor);
+    plate->setCascadeOpacityEnabled(true);
+    plate->setAnchorPoint({0.5f, 0.0f});
+    plate->setPosition(kNamePlateAt);
+
+    auto label = Utils::createTextNormalFont(
+        name, kNameFontSize, {kNamePlateSize.width / 2, kNamePlateSize.height / 2}, {0.5f, 0.5f});
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline(kNameOutline, kNameOutlineWidth);
+    label->setMaxLineWidth(kNameBox.width);
+    label->setFitSize(kNameBox);
+    label->setName(StampButton::kNameLabel);
+    plate->addChild(label);
+    return plate;
 }
 
 }  // namespace
@@ -36,6 +70,8 @@ StampButton* StampButton::setup(RefStamp* stamp) {
 
     auto picture = centredSprite(stamp ? stamp->getImgId() : std::string(), kCentre);
     picture->setScale(kRestScale);
+    if (stamp && !stamp->getName().empty()) picture->addChild(namePlate(stamp->getName()));
+    picture->setCascadeOpacityEnabled(true);  // the name dims with the picture
 
     auto meter = Sprite::create(kBackImage);
     meter->setTextureRect(Rect(0, kSize.height, kSize.width, 0));

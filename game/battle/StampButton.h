@@ -7,7 +7,7 @@
 
 namespace bb {
 
-// One command stamp in the battle's stamp panel: a dark square with the stamp's picture, a
+// One command stamp in the battle's stamp panel: a dark square with the stamp's picture and name, a
 // meter rising behind it as the stamp charges, a mark over it while it cannot be played, and
 // a flourish once per charge when it is full. The panel owns the button; the button only
 // points at its stamp.
@@ -26,6 +26,8 @@ public:
     static constexpr const char* kBackImage = "stamp_button_back.png";
     static constexpr const char* kFullSound = "se_sonorail_system49.mp3";
     static constexpr const char* kFullParticle = "particle_girl_cure.plist";
+    // The label with the stamp's name, on a plate over the button's foot.
+    static constexpr const char* kNameLabel = "txStampName";
 
     static RefPtr<StampButton> create();
 

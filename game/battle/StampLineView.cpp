@@ -31,6 +31,14 @@ constexpr float kEntryDrop = 50;  // an entry sits this far below the base heigh
 constexpr float kRiseTime = 0.15f;
 constexpr uint8_t kFreshOpacity = 225, kSettledOpacity = 150;
 
+// A row's picture: centred this high in the row, at this scale.
+constexpr Vec2 kRowPictureAt{0, 50};
+constexpr float kRowPictureScale = 0.45f;
+// Outcome marks sit on the picture's art, above its caption (the name takes the lowest 120 px
+// of a 320 px stamp picture), so the name stays readable under them.
+constexpr Vec2 kHitMarkAt{36, 80};
+constexpr Vec2 kCancelMarkAt{0, 82};
+
 // A scenery layer: picture, scroll ratio, tag and starting position.
 struct SceneryLayer {
     const char* file;
@@ -365,8 +373,8 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
     row->setCascadeOpacityEnabled(true);
     auto picture = Sprite::create(stamp->getImgId());
     picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setScale(0.45f);
-    picture->setPosition(0, 50);
+    picture->setScale(kRowPictureScale);
+    picture->setPosition(kRowPictureAt);
     row->addChild(picture);
     stampList_.emplace_back(stamp);
 
@@ -412,17 +420,17 @@ void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color
 void StampLineView::setStampResult(int row, STAMP_RESULT result) {
     Node* target = row >= 0 && spStampBase_ ? spStampBase_->getChildByTag(row) : nullptr;
     if (!target) return;
-    const auto addMark = [target](const char* file, float scale) {
+    const auto addMark = [target](const char* file, float scale, Vec2 at) {
         auto mark = Sprite::create(file);
         mark->setAnchorPoint({0.5f, 0.5f});
         mark->setScale(scale);
-        mark->setPosition(0, 0);
+        mark->setPosition(at);
         target->addChild(mark);
     };
     switch (result) {
-        case STAMP_RESULT_HIT: addMark("stamp_result_hit.png", 0.3f); break;
+        case STAMP_RESULT_HIT: addMark("stamp_result_hit.png", 0.3f, kHitMarkAt); break;
         case STAMP_RESULT_CANCEL: {
-            addMark("stamp_result_cancel.png", 0.5f);
+            addMark("stamp_result_cancel.png", 0.5f, kCancelMarkAt);
             Motion().repeat(5, Motion().move({30, 0}, 0.1f).move({-30, 0}, 0.1f)).runOn(target);
             break;
         }

@@ -20,6 +20,13 @@ constexpr float kCoinScale = 0.3f;
 // Coins hang over the crown of the tree.
 constexpr float kHangX = 300, kHangWidth = 300;
 constexpr float kHangY = 800, kHangHeight = 100;
+// Many coins in that small area would merge into one golden patch: each hangs a little turned
+// and sized its own way, the lower ones in front, and the higher, farther ones in shade, so
+// the crop reads as a heap of coins. The variations come from the same draws as the place.
+constexpr int kTurnSteps = 41;  // -20 to 20 degrees
+constexpr int kSizeSteps = 7;   // 0.91 to 1.09 of the coin's scale
+constexpr float kSizeStep = 0.03f;
+constexpr uint8_t kFarShade = 190;  // the top row's tint; the bottom row is untinted
 
 constexpr const char* kSeCharge = "se_sonorail_battle02.mp3";
 constexpr const char* kSeCoin = "se_sonorail_onepoint12.mp3";
@@ -92,7 +99,16 @@ void SC_Home::hangCoin() {
     const uint32_t r2 = Services::uniform().next();
     const Vec2 at(kHangX + static_cast<float>(r1 % static_cast<uint32_t>(kHangWidth)),
                   kHangY + static_cast<float>(r2 % static_cast<uint32_t>(kHangHeight)));
-    spTreeCoin_->addChild(createCoin(at));
+    auto coin = createCoin(at);
+    const auto turn = static_cast<int>((r1 / static_cast<uint32_t>(kHangWidth)) % kTurnSteps);
+    const auto size = static_cast<int>((r2 / static_cast<uint32_t>(kHangHeight)) % kSizeSteps);
+    coin->setRotation(static_cast<float>(turn - kTurnSteps / 2));
+    coin->setScale(kCoinScale * (1 + kSizeStep * static_cast<float>(size - kSizeSteps / 2)));
+    const float depth = (at.y - kHangY) / kHangHeight;  // 0 at the front row, 1 at the back
+    const auto shade = static_cast<uint8_t>(255 - (255 - kFarShade) * depth);
+    coin->setColor({shade, shade, shade});
+    coin->setLocalZOrder(-static_cast<int>(at.y));
+    spTreeCoin_->addChild(coin);
 }
 
 void SC_Home::attackBear() {
@@ -125,6 +141,7 @@ void SC_Home::dropCoins() {
             .removeSelf()
             .runOn(coin.get());
         coin->setTag(kTagFallingCoin);
+        coin->setColor(Color3B::white());  // out of the crown's shade
         ++i;
     }
     if ((Services::uniform().next() & 1u) == 0) dropBonusCoin();

@@ -10,11 +10,14 @@ namespace {
 
 constexpr const char* kMissileSound = "se_sonorail_magical26.mp3";
 constexpr Color4F kBlood{1, 0, 0, 0.7f};
+// Inside its rim a pellet is a thin wash: ten of them fan over the opponent at once, and solid
+// they would hide both fighters and the damage numbers.
+constexpr Color4F kBloodWash{1, 0, 0, 0.15f};
 
-// A blood pellet: a big drop with a smaller one inside it.
+// A blood pellet: a drop of radius 300 with a rim down to 250.
 RefPtr<Node> bloodDrop() {
-    RefPtr<Node> drop = filledCircle(300, kBlood);
-    drop->addChild(filledCircle(250, kBlood));
+    RefPtr<Node> drop = filledRing(250, 300, kBlood);
+    drop->addChild(filledCircle(250, kBloodWash));
     return drop;
 }
 

@@ -1,5 +1,7 @@
 #include "game/stamps/SkillPatterns.h"
 
+#include <cmath>
+
 #include "engine/scene/DrawNode.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
@@ -42,6 +44,21 @@ RefPtr<Node> skillParticle(const std::string& file, float scale) {
 RefPtr<Node> filledCircle(float radius, Color4F color) {
     RefPtr<DrawNode> node = DrawNode::create();
     node->drawSolidCircle({0, 0}, radius, 0, kCircleSegments, color);
+    return node;
+}
+
+RefPtr<Node> filledRing(float innerRadius, float outerRadius, Color4F color) {
+    RefPtr<DrawNode> node = DrawNode::create();
+    const float step = 2 * kPi / float(kCircleSegments);
+    const auto at = [step](float radius, unsigned i) {
+        const float a = step * float(i);
+        return Vec2{radius * std::cos(a), radius * std::sin(a)};
+    };
+    for (unsigned i = 0; i < kCircleSegments; ++i) {
+        const Vec2 quad[4] = {at(innerRadius, i), at(outerRadius, i), at(outerRadius, i + 1),
+                              at(innerRadius, i + 1)};
+        node->drawSolidPoly(quad, 4, color);
+    }
     return node;
 }
 

@@ -40,6 +40,8 @@ RefPtr<Node> skillParticle(const std::string& file, float scale = 1.0f);
 // Filled shapes centred on (0, 0).
 RefPtr<Node> filledCircle(float radius, Color4F color);
 RefPtr<Node> filledRect(Size size, Color4F color);
+// The band between two radii, filled.
+RefPtr<Node> filledRing(float innerRadius, float outerRadius, Color4F color);
 
 // Adds the particle to that part of the actor and starts its motion; none when the part is
 // missing.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
@@ -29,8 +32,8 @@ class BuffMarks : public BattleFixture {
 protected:
     // A battle whose entrance is over and whose loop is stopped: the buff pass runs only when
     // a test calls it.
-    SC_Main* quietBattle() {
-        SC_Main* main = startBattle({"madani"});
+    SC_Main* quietBattle(const std::string& maId = "madani") {
+        SC_Main* main = startBattle({maId});
         EXPECT_TRUE(runUntilUnlocked());
         quietEnemy();
         main->lockBattle();
@@ -38,6 +41,13 @@ protected:
     }
 
     static Node* markOf(GO_Chara* go, BuffType type) { return go->getSpBack()->getChildByTag(type); }
+    // The node's box in design coordinates.
+    static Rect worldBox(const Node* node) {
+        const Size s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({s.width, s.height});
+        return Rect(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                    Size(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+    }
 };
 
 constexpr Color4B kRed{255, 0, 0, 255};
@@ -82,17 +92,53 @@ TEST_F(BuffMarks, EachTypeIsAnnouncedAndMarkedAsItsTableSays) {
             }
             Node* mark = markOf(target, c.type);
             ASSERT_TRUE(mark) << "type " << c.type;
-            if (c.image) {
-                EXPECT_EQ(mark->getPosition(), Vec2(185, 500));
-                EXPECT_FLOAT_EQ(mark->getScale(), 3.0f) << "an icon starts large and shrinks in";
-            } else {
+            if (!c.image) {
                 EXPECT_EQ(mark->getPosition(), Vec2(185, 160));
             }
         }
     }
-    // Icons settle at 0.6 after 0.3 s.
+    // An icon starts at five times its size and settles after 0.3 s; every icon, the seal's
+    // whole stamp card too, settles 96 wide at most.
+    const Node* icon = markOf(bear(), BUFF_SEAL);
+    const float start = icon->getScale();
     run(0.4f);
-    EXPECT_FLOAT_EQ(markOf(bear(), BUFF_ATK_UP)->getScale(), 0.6f);
+    EXPECT_FLOAT_EQ(icon->getScale() * 5, start);
+    for (const Case& c : kCases) {
+        if (!c.image) continue;
+        const Node* settled = markOf(bear(), c.type);
+        const Size size = settled->getContentSize();
+        EXPECT_FLOAT_EQ(std::max(size.width, size.height) * settled->getScale(), 96) << c.image;
+    }
+}
+
+// The newest entries of the line view rest above the fighters: an icon stays in front of its
+// fighter, clear of every entry (its own announcement among them) and on the screen, while the
+// fighter bobs, for the bear and a Ma of either size.
+TEST_F(BuffMarks, AnIconNeverCoversTheLineViewsEntries) {
+    const BuffType kIcons[] = {BUFF_SEAL, BUFF_ATK_UP, BUFF_DEF_UP, BUFF_ATK_DOWN, BUFF_DEF_DOWN};
+    for (const char* maId : {"madani", "malion"}) {
+        SCOPED_TRACE(maId);
+        SC_Main* main = quietBattle(maId);
+        for (GO_Chara* target : {bear(), ma()}) {
+            for (BuffType type : kIcons) {
+                main->addBuff(target, nullptr, makeBuff(1.0f, 50, type).get());
+                ASSERT_TRUE(markOf(target, type)) << type;
+            }
+            for (int frame = 0; frame < 60; ++frame) {
+                run(kFrame);
+                if (frame < 20) continue;  // icons grow in for 0.3 s
+                for (BuffType type : kIcons) {
+                    const Rect icon = worldBox(markOf(target, type));
+                    EXPECT_GE(icon.getMinX(), 0) << type;
+                    EXPECT_LE(icon.getMaxX(), 640) << type;
+                    for (const auto& entry : main->getStampLineView()->getSpStampBase()->getChildren())
+                        ASSERT_FALSE(icon.intersectsRect(worldBox(entry.get())))
+                            << "type " << type << " on " << (target == bear() ? "the bear" : maId);
+                }
+            }
+        }
+        Director::destroyInstance();
+    }
 }
 
 TEST_F(BuffMarks, ASecondBuffOfATypeIsRefusedSilently) {

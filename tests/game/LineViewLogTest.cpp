@@ -273,7 +273,7 @@ TEST_F(LineViewTest, EmptyMessagePostsNothingAndKeepsTheSide) {
     EXPECT_FLOAT_EQ(view().getStampPositionY(), positionY - 150);
 }
 
-TEST_F(LineViewTest, ResultMarksLandOnTheirRowOnly) {
+TEST_F(LineViewTest, ResultMarksLandOnTheirRowOnlyAndLeaveItsNameClear) {
     struct Mark {
         const char* picture;
         float scale;
@@ -310,8 +310,15 @@ TEST_F(LineViewTest, ResultMarksLandOnTheirRowOnly) {
                 ASSERT_NE(marks[i], nullptr);
                 EXPECT_TRUE(shows(marks[i], expected[i].picture)) << "row " << row;
                 EXPECT_FLOAT_EQ(marks[i]->getScaleX(), expected[i].scale);
-                EXPECT_EQ(marks[i]->getPosition(), Vec2(0, 0));
                 EXPECT_EQ(marks[i]->getAnchorPoint(), Vec2(0.5f, 0.5f));
+                // A stamp picture carries its name in its lowest 120 px of 320: a mark lies
+                // above that band and inside the picture's width, so the name stays readable.
+                const Rect picture = base->getChildByTag(row)->getChildren().front()->getBoundingBox();
+                const Rect mark = marks[i]->getBoundingBox();
+                const float nameTop = picture.getMinY() + picture.size.height * 120 / 320;
+                EXPECT_GE(mark.getMinY(), nameTop) << expected[i].picture;
+                EXPECT_GE(mark.getMinX(), picture.getMinX()) << expected[i].picture;
+                EXPECT_LE(mark.getMaxX(), picture.getMaxX()) << expected[i].picture;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SceneHomeFixture.h"
 #include "engine/scene/Label.h"
 #include "game/core/AppDelegate.h"
@@ -59,13 +61,19 @@ TEST_F(HomeScene, CoinsHangOverTheCrownWhereTheUniformDrawsSay) {
     SC_Home* h = enterHome();
     const auto& coins = h->getSpTreeCoin()->getChildren();
     ASSERT_EQ(coins.size(), 3u);
-    const Vec2 kExpected[] = {{300, 800}, {599, 899}, {400, 850}};
+    // Drawn from the back of the crop to the front: a lower coin hangs over a higher one, and
+    // the higher it hangs the darker its shade, so a full tree still shows single coins.
+    const Vec2 kExpected[] = {{599, 899}, {400, 850}, {300, 800}};
+    int lastShade = -1;
     for (size_t i = 0; i < coins.size(); ++i) {
         SCOPED_TRACE(i);
         auto* coin = dynamic_cast<Sprite*>(coins[i].get());
         EXPECT_TRUE(showsPicture(coin, "ui_money_doll.png"));
         EXPECT_EQ(coin->getPosition(), kExpected[i]);
-        EXPECT_FLOAT_EQ(coin->getScale(), 0.3f);
+        EXPECT_NEAR(coin->getScale(), 0.3f, 0.03f);
+        EXPECT_LE(std::abs(coin->getRotation()), 20.0f);
+        EXPECT_GT(coin->getColor().r, lastShade);
+        lastShade = coin->getColor().r;
         EXPECT_NE(coin->getTag(), SC_Home::kTagFallingCoin);
     }
     // The coins sit between the back and the front leaves.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,23 @@ protected:
         return static_cast<int>(std::count(files.begin(), files.end(), kFullSound));
     }
 
+    // The first label under node named `name`.
+    static const Label* findLabel(const Node* node, const std::string& name) {
+        for (const auto& child : node->getChildren()) {
+            if (auto* label = dynamic_cast<const Label*>(child.get()); label && label->getName() == name)
+                return label;
+            if (const Label* found = findLabel(child.get(), name)) return found;
+        }
+        return nullptr;
+    }
+    // The node's box in design coordinates (or its parent's, off the scene).
+    static Rect worldBox(const Node* node) {
+        const Size s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({s.width, s.height});
+        return Rect(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                    Size(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+    }
+
     std::shared_ptr<RecordingAudioEngine> audio = std::make_shared<RecordingAudioEngine>();
 };
 
@@ -105,10 +123,13 @@ TEST_F(StampPanel, ThreeStampsGiveThreeButtonsAndTheSummonGauge) {
         EXPECT_EQ(b->getSpStamp()->getPosition(), Vec2(185, 160));
         EXPECT_FLOAT_EQ(b->getSpStamp()->getScale(), 0.75f);
         EXPECT_FALSE(b->getSpDisabled()->isVisible());
-        // Meter behind the picture, the mark over it.
+        // Meter behind the picture, the mark over it; the name on the picture.
         EXPECT_EQ(b->getChildren()[0].get(), b->getSpMeter());
         EXPECT_EQ(b->getChildren()[1].get(), b->getSpStamp());
         EXPECT_EQ(b->getChildren()[2].get(), b->getSpDisabled());
+        const auto* name = findLabel(b->getSpStamp(), StampButton::kNameLabel);
+        ASSERT_TRUE(name) << i;
+        EXPECT_EQ(name->getString(), stamp(i).getName());
     }
     EXPECT_FALSE(dynamic_cast<StampButton*>(panel->getChildren()[3].get())) << "only three buttons";
 
@@ -283,4 +304,25 @@ TEST_F(StampPanel, OneAutoStampFiresPerFrameInListOrder) {
     main->doAutoStamp(ma(), kFrame);
     EXPECT_EQ(second->launches, 1);
     EXPECT_EQ(main->getStampLineView()->getIndex(), rows + 2);
+}
+
+// The picture's own caption is a few pixels high in the panel (8 or 9 for the longest names);
+// the name drawn over it stays readable and inside its button for every stamp the bear can own.
+TEST_F(StampPanel, EveryStampsNameIsReadableOnItsButton) {
+    stoppedBattle();
+    for (const auto& stamp : GameManager::getInstance()->getStampList()) {
+        SCOPED_TRACE(stamp->getName());
+        auto b = StampButton::create();
+        b->setup(stamp.get());
+        b->setScale(0.35f);  // as the panel draws it
+        const auto* name = findLabel(b->getSpStamp(), StampButton::kNameLabel);
+        ASSERT_TRUE(name);
+        const float scale = 0.35f * b->getSpStamp()->getScale();
+        EXPECT_GE(name->getFittedFontSize() * scale, 10.0f) << "design px";
+        const Rect box = worldBox(name), button = worldBox(b.get());
+        EXPECT_GE(box.getMinX(), button.getMinX());
+        EXPECT_LE(box.getMaxX(), button.getMaxX());
+        EXPECT_GE(box.getMinY(), button.getMinY());
+        EXPECT_LE(box.getMaxY(), button.getMidY()) << "the name sits on the picture's foot";
+    }
 }

@@ -5,14 +5,20 @@
 
 Each shot starts from a save made for it (see SAVES) and plays its input script from the launch
 (logo, then a tap on the title), with the clock at 1700000000 and seed 7, so a shot comes out the
-same every time. Names pick shots; none takes them all.
+same every time. Names pick shots; none takes them all. The game speaks Japanese unless --language
+says otherwise. Shots of the news (see NEWS) run against the stand-in backend
+(tools/backend/fake_backend.py), started for the shot on a free port of 127.0.0.1.
 """
 import argparse
+import json
 import os
 import sqlite3
 import subprocess
 import sys
 import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAKE_BACKEND = os.path.join(HERE, "..", "backend", "fake_backend.py")
 
 CLOCK = 1700000000
 
@@ -72,6 +78,9 @@ SHOTS = {
     # Chapter 2's first stage: its story tapped through, the battle, then the pause button.
     "settings": ("progress", TO_BATTLE + "wait 5\ntap 530 1026\nwait 0.5\nshot settings\n"),
     "battle": ("progress", TO_BATTLE + "wait 3\ntap 80 75\nwait 1.2\nshot battle\n"),
+    # Both stamps pressed in turn for a few seconds: rows of the log carry their HIT marks.
+    "battle_marks": ("progress", TO_BATTLE + "wait 3\n" + "tap 80 75\nwait 0.6\ntap 240 75\nwait 0.6\n" * 5
+                     + "shot battle_marks\n"),
     # The header's coin opens the present screen.
     "present": ("progress", TO_HOME + "tap 40 1026\nwait 1\nshot present\n"),
     "gacha_shop": ("gacha", TO_HOME + GACHA + "wait 1.5\nshot gacha_shop\n"),
@@ -80,6 +89,17 @@ SHOTS = {
     "gacha_result": ("gacha", TO_HOME + GACHA + "wait 1.5\ntap 150 200\nwait 0.5\ntap 440 300\nwait 9\n"
                      "shot gacha_result\n"),
 }
+# Topics the stand-in backend serves to the news shots: a short one with a page, one long enough
+# to wrap beside its GO button, and a long one without a page.
+NEWS_TOPICS = [
+    ("welcome01", "ベアブロウルへようこそ！[改行]お知らせはここに届くクマ", "https://example.org/news/welcome"),
+    ("event02", "イベント「マダニの塔」開催中！十階まで登りきったクマには、とっておきのごほうびが"
+                "待っているクマ。がんばるクマ！", "https://example.org/news/event"),
+    ("maint03", "メンテナンスのお知らせ：12月28日の午前2時から4時まで、お知らせの受け取りが"
+                "お休みになるクマ。ゲームはそのまま遊べるクマ。", ""),
+]
+NEWS = {"home_topics_news": ("progress", TO_HOME + "wait 1\n" + TOPICS + "wait 1.5\nshot home_topics_news\n")}
+SHOTS.update(NEWS)
 # Every mission cleared and a day away: the tree at its fullest.
 SAVES["full_tree"] = {**SAVES["finished"], "saveAppTime": ("int", CLOCK - 86400)}
 # The gacha's introduction seen.
@@ -99,7 +119,31 @@ def make_save(binary, directory, keys):
             db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", (key, kind, value))
 
 
-def shoot(binary, out, name, save, script):
+def start_backend(work):
+    """The stand-in news backend serving NEWS_TOPICS, and the game's settings file that points at it."""
+    topics = os.path.join(work, "topics.json")
+    stamp = "2023-11-14T22:13:20.000Z"  # the shots' clock
+    with open(topics, "w") as f:
+        json.dump({"results": [{"objectId": i, "msg": m, "url": u, "version": "1", "createDate": stamp,
+                                "updateDate": stamp} for (i, m, u) in NEWS_TOPICS]}, f, ensure_ascii=False)
+    # Keys of the stand-in only: it checks the game's signature with them.
+    keys = {"BEARBRAWL_APPLICATION_KEY": "screens-application-key", "BEARBRAWL_CLIENT_KEY": "screens-client-key"}
+    server = subprocess.Popen([sys.executable, FAKE_BACKEND, "--port", "0", "--topics", topics, "--now", str(CLOCK),
+                               "--exit-on-eof", "--quiet"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              text=True, env={**os.environ, **keys})
+    banner = server.stdout.readline().strip()
+    if not banner.startswith("fake backend listening on "):
+        server.kill()
+        sys.exit(f"the stand-in backend did not start: {banner!r}")
+    config = os.path.join(work, "settings.json")
+    with open(config, "w") as f:
+        json.dump({"backend": {"host": banner.rsplit(" ", 1)[1], "scheme": "http",
+                               "applicationKey": keys["BEARBRAWL_APPLICATION_KEY"],
+                               "clientKey": keys["BEARBRAWL_CLIENT_KEY"]}}, f)
+    return server, config
+
+
+def shoot(binary, out, name, save, script, window="320x568", language="ja"):
     with tempfile.TemporaryDirectory() as work:
         make_save(binary, work, SAVES[save])
         lines = [f"shot {os.path.join(out, line[5:])}.png" if line.startswith("shot ") else line
@@ -107,10 +151,16 @@ def shoot(binary, out, name, save, script):
         path = os.path.join(work, "script.txt")
         with open(path, "w") as f:
             f.write("\n".join(lines) + "\n")
-        done = subprocess.run([binary, "--headless", "--window", "320x568", "--input-script", path,
-                               "--clock", str(CLOCK), "--seed", "7", "--data-dir", work,
-                               "--config", os.path.join(work, "none.json")], capture_output=True, text=True,
-                              errors="replace")
+        server, config = start_backend(work) if name in NEWS else (None, os.path.join(work, "none.json"))
+        try:
+            done = subprocess.run([binary, "--headless", "--window", window, "--input-script", path,
+                                   "--clock", str(CLOCK), "--seed", "7", "--data-dir", work, "--config", config],
+                                  capture_output=True, text=True, errors="replace",
+                                  env={**os.environ, "BEARBRAWL_LANGUAGE": language})
+        finally:
+            if server:
+                server.stdin.close()
+                server.wait(timeout=10)
         if done.returncode != 0:
             sys.exit(f"{name}: exit {done.returncode}\n{done.stderr[-2000:]}")
 
@@ -119,6 +169,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", default="build/asan/bearbrawl")
     parser.add_argument("--out", default="docs/screens")
+    parser.add_argument("--window", default="320x568", help="picture size (the design size is 640x1136)")
+    parser.add_argument("--language", default="ja", help="the game's language (ja, en)")
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
     unknown = [n for n in args.names if n not in SHOTS]
@@ -127,7 +179,7 @@ def main():
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     for name in args.names or SHOTS:
-        shoot(os.path.abspath(args.binary), out, name, *SHOTS[name])
+        shoot(os.path.abspath(args.binary), out, name, *SHOTS[name], window=args.window, language=args.language)
         print(name)
 
 

@@ -6,7 +6,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/MessageBox.h"
 #include "game/core/GameManager.h"
@@ -28,6 +27,9 @@ constexpr float kKumaScale = 0.8f;
 constexpr float kKumaPopScale = 1.5f;
 constexpr float kKumaPopTime = 0.3f;
 constexpr Vec2 kNakamaBarPosition{320, 250};
+constexpr Size kSlotBarSize{640, 100};
+constexpr float kSlotBarTitleSize = 30;
+constexpr Vec2 kSlotBarTitlePosition{320, 100};
 
 // A status row: label, level, the price under them and the level-up button.
 constexpr float kRowTextSize = 40;
@@ -99,10 +101,7 @@ void SC_Bear::onEnter() {
 }
 
 void SC_Bear::buildBase() {
-    auto base = Sprite::create(kBaseImage);
-    base->setAnchorPoint({0, 0});
-    base->setPosition(0, 0);
-    base->setContentSize(Director::getInstance()->getWinSize());
+    auto base = Utils::createBackdrop(kBaseImage);
     addChild(base);
     spBase_ = base.get();
 }
@@ -178,6 +177,14 @@ void SC_Bear::showWindow(Node* window) {
 }
 
 // --- status window ------------------------------------------------------------------------
+
+RefPtr<Sprite> SC_Bear::createSlotBar(const char* name, const std::string& title) {
+    auto bar = Utils::createWhiteBox(kSlotBarSize);
+    bar->setName(name);
+    bar->setAnchorPoint({0.5f, 0.5f});
+    bar->addChild(createText(title, kSlotBarTitleSize, kSlotBarTitlePosition));
+    return bar;
+}
 
 void SC_Bear::createKumaInfo() {
     Sprite* window = windowKuma_.get();

@@ -15,11 +15,8 @@
 namespace bb {
 namespace {
 
-constexpr Size kBarSize{640, 100};
 constexpr Vec2 kStampBarPosition{320, 450};
 constexpr const char* kStampBarTitle = "コマンドスタンプ";
-constexpr float kBarTitleSize = 30;
-constexpr Vec2 kBarTitlePosition{320, 100};
 constexpr float kSlotStride = 160;
 constexpr float kSlotFirstX = 80;
 constexpr float kSlotScale = 0.4f;
@@ -98,11 +95,8 @@ void placeDetailNote(Node* window) {
 void SC_Bear::createPlayerStampUi(RefChara* chara) {
     Sprite* window = getWindowKuma();
     if (!window || !chara) return;
-    auto bar = Utils::createWhiteBox(kBarSize);
-    bar->setAnchorPoint({0.5f, 0.5f});
-    bar->setName(kStampBarName);
+    auto bar = createSlotBar(kStampBarName, tr(kStampBarTitle));
     bar->setPosition(kStampBarPosition);
-    bar->addChild(centredText(tr(kStampBarTitle), kBarTitleSize, kBarTitlePosition));
     for (int k = 0; k < GameManager::kCharaSlots; ++k) addStampSlot(bar.get(), chara, k);
     window->addChild(bar);
 }

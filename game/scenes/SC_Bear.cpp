@@ -51,10 +51,6 @@ const BearStatusRow kStatusRows[] = {
     {"MA", &RefChara::getMa, 1, 1, 41, 100, 0.05f, "stamp_kuma_ma.png", {380, 600}},
 };
 
-RefPtr<Label> createText(const std::string& text, float size, Vec2 position) {
-    return Utils::createTextNormalFont(text, size, position, {0.5f, 0.5f});
-}
-
 int32_t clampStatus(int64_t value) { return int32_t(std::clamp<int64_t>(value, 0, SC_Bear::kStatusLimit)); }
 
 }  // namespace
@@ -182,7 +178,7 @@ RefPtr<Sprite> SC_Bear::createSlotBar(const char* name, const std::string& title
     auto bar = Utils::createWhiteBox(kSlotBarSize);
     bar->setName(name);
     bar->setAnchorPoint({0.5f, 0.5f});
-    bar->addChild(createText(title, kSlotBarTitleSize, kSlotBarTitlePosition));
+    bar->addChild(Utils::createTextNormalFont(title, kSlotBarTitleSize, kSlotBarTitlePosition));
     return bar;
 }
 
@@ -213,13 +209,14 @@ void SC_Bear::createKumaStatusUi(const BearStatusRow& row) {
     auto node = Node::create();
     node->setName(row.label);
     node->setPosition(row.position);
-    node->addChild(createText(row.label, kRowTextSize, {0, 0}));
-    node->addChild(createText(formatString("%d", level), kRowTextSize, kRowLevelPosition));
+    node->addChild(Utils::createTextNormalFont(row.label, kRowTextSize, {0, 0}));
+    node->addChild(Utils::createTextNormalFont(formatString("%d", level), kRowTextSize, kRowLevelPosition));
     auto icon = Sprite::create(kMoneyIcon);
     icon->setScale(kMoneyIconScale);
     icon->setPosition(kMoneyIconPosition);
     node->addChild(icon);
-    node->addChild(createText(formatString("%d", statusPrice(level, row)), kPriceSize, kPricePosition));
+    node->addChild(
+        Utils::createTextNormalFont(formatString("%d", statusPrice(level, row)), kPriceSize, kPricePosition));
 
     auto button = Utils::createButton(kLevelUpImage, "", "", kLevelUpTitleSize, kLevelUpPosition);
     button->setScale(kLevelUpScale);

@@ -53,10 +53,6 @@ constexpr Size kCellButtonSize{370, 320};
 constexpr float kCellButtonScale = 0.3f;
 constexpr float kCountSize = 25;
 
-RefPtr<Label> centredText(const std::string& text, float size, Vec2 position) {
-    return Utils::createTextNormalFont(text, size, position, {0.5f, 0.5f});
-}
-
 // The catalogue index of the stamp with that id; 0 when there is none.
 int catalogueIndexOf(const StampList& catalogue, const RefStamp* stamp) {
     if (!stamp) return 0;
@@ -139,7 +135,7 @@ void SC_Bear::createStampList(int slot, int index) {
     selected->setScale(kSelectedScale);
     window->addChild(selected);
     for (const StampText& text : kStampTexts) {
-        auto label = centredText("", text.size, text.position);
+        auto label = Utils::createTextNormalFont("", text.size, text.position);
         label->setName(text.name);
         window->addChild(label);
     }
@@ -172,7 +168,7 @@ RefPtr<Node> SC_Bear::createStampRow(int slot, size_t first) {
         const RefStamp& stamp = *catalogue[first + j];
         const int owned = gm->isGetStamp(stamp);
         const float x = float(j) * kCellStride + kCellFirstX;
-        row->addChild(centredText(formatString("x%d", owned), kCountSize, {x, kCellCountY}));
+        row->addChild(Utils::createTextNormalFont(formatString("x%d", owned), kCountSize, {x, kCellCountY}));
 
         const std::string picture = owned >= 1 ? stamp.getImgId() : std::string(kUnownedStampImage);
         auto button = Utils::createButton(picture, "", "", Button::kDefaultTitleSize, {x, kCellButtonY});

@@ -41,9 +41,9 @@ public:
     static RefPtr<Sprite> createBackdrop(const std::string& image);
     // A plain white rectangle of that size (tinted or faded by the caller as needed).
     static RefPtr<Sprite> createWhiteBox(Size size);
-    // Black text in the game font.
+    // Black text in the game font, centred on position unless anchored otherwise.
     static RefPtr<Label> createTextNormalFont(const std::string& text, float size, Vec2 position,
-                                              Vec2 anchor);
+                                              Vec2 anchor = {0.5f, 0.5f});
     // The root of a dialog: a window-sized node centred on the window, above the header, with
     // a light white veil over the screen, and modal.
     static RefPtr<Node> createDialogRoot();

@@ -19,27 +19,18 @@
 #include <vector>
 
 #include "game/battle/BattleSimulator.h"
-#include "game/data/MissionFactory.h"
+#include "support/EveryStage.h"
 
 namespace {
 
 using namespace bb;
 
-const char* const kMissions[] = {"mission01", "mission02", "mission03", "mission04", "mission05", "event01"};
 constexpr size_t kCostliest = 8;  // frames per stage handed to the counted run
 
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-std::vector<std::string> everyStage() {
-    std::vector<std::string> out;
-    for (const char* id : kMissions)
-        for (const auto& stage : MissionFactory::getInstance()->createMission(id)->getStageList())
-            out.push_back(std::string(id) + "/" + stage->getId());
-    return out;
 }
 
 // "stage frame frame ..." lines.
@@ -110,14 +101,14 @@ void count(const std::string& stage, const std::set<uint64_t>& wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> stages = everyStage();
+    const std::vector<bb::test::StagePlan> stages = bb::test::everyStage();
     if (argc == 3 && std::string(argv[1]) == "--count") {
         const auto counted = readCounted(argv[2]);
         for (const auto& [stage, frames] : counted) count(stage, frames);
         return 0;
     }
     std::printf("{\n");
-    for (size_t i = 0; i < stages.size(); ++i) measure(stages[i], i + 1 == stages.size());
+    for (size_t i = 0; i < stages.size(); ++i) measure(stages[i].path(), i + 1 == stages.size());
     std::printf("}\n");
     return 0;
 }

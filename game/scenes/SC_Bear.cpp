@@ -6,7 +6,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/MessageBox.h"
 #include "game/core/GameManager.h"
@@ -28,6 +27,9 @@ constexpr float kKumaScale = 0.8f;
 constexpr float kKumaPopScale = 1.5f;
 constexpr float kKumaPopTime = 0.3f;
 constexpr Vec2 kNakamaBarPosition{320, 250};
+constexpr Size kSlotBarSize{640, 100};
+constexpr float kSlotBarTitleSize = 30;
+constexpr Vec2 kSlotBarTitlePosition{320, 100};
 
 // A status row: label, level, the price under them and the level-up button.
 constexpr float kRowTextSize = 40;
@@ -48,10 +50,6 @@ const BearStatusRow kStatusRows[] = {
     {"DEF", &RefChara::getDef, 1, 1, 41, 100, 0.04f, "stamp_kuma_def.png", {380, 700}},
     {"MA", &RefChara::getMa, 1, 1, 41, 100, 0.05f, "stamp_kuma_ma.png", {380, 600}},
 };
-
-RefPtr<Label> createText(const std::string& text, float size, Vec2 position) {
-    return Utils::createTextNormalFont(text, size, position, {0.5f, 0.5f});
-}
 
 int32_t clampStatus(int64_t value) { return int32_t(std::clamp<int64_t>(value, 0, SC_Bear::kStatusLimit)); }
 
@@ -99,10 +97,7 @@ void SC_Bear::onEnter() {
 }
 
 void SC_Bear::buildBase() {
-    auto base = Sprite::create(kBaseImage);
-    base->setAnchorPoint({0, 0});
-    base->setPosition(0, 0);
-    base->setContentSize(Director::getInstance()->getWinSize());
+    auto base = Utils::createBackdrop(kBaseImage);
     addChild(base);
     spBase_ = base.get();
 }
@@ -179,6 +174,14 @@ void SC_Bear::showWindow(Node* window) {
 
 // --- status window ------------------------------------------------------------------------
 
+RefPtr<Sprite> SC_Bear::createSlotBar(const char* name, const std::string& title) {
+    auto bar = Utils::createWhiteBox(kSlotBarSize);
+    bar->setName(name);
+    bar->setAnchorPoint({0.5f, 0.5f});
+    bar->addChild(Utils::createTextNormalFont(title, kSlotBarTitleSize, kSlotBarTitlePosition));
+    return bar;
+}
+
 void SC_Bear::createKumaInfo() {
     Sprite* window = windowKuma_.get();
     if (!window) return;
@@ -206,13 +209,14 @@ void SC_Bear::createKumaStatusUi(const BearStatusRow& row) {
     auto node = Node::create();
     node->setName(row.label);
     node->setPosition(row.position);
-    node->addChild(createText(row.label, kRowTextSize, {0, 0}));
-    node->addChild(createText(formatString("%d", level), kRowTextSize, kRowLevelPosition));
+    node->addChild(Utils::createTextNormalFont(row.label, kRowTextSize, {0, 0}));
+    node->addChild(Utils::createTextNormalFont(formatString("%d", level), kRowTextSize, kRowLevelPosition));
     auto icon = Sprite::create(kMoneyIcon);
     icon->setScale(kMoneyIconScale);
     icon->setPosition(kMoneyIconPosition);
     node->addChild(icon);
-    node->addChild(createText(formatString("%d", statusPrice(level, row)), kPriceSize, kPricePosition));
+    node->addChild(
+        Utils::createTextNormalFont(formatString("%d", statusPrice(level, row)), kPriceSize, kPricePosition));
 
     auto button = Utils::createButton(kLevelUpImage, "", "", kLevelUpTitleSize, kLevelUpPosition);
     button->setScale(kLevelUpScale);

@@ -141,6 +141,8 @@ private:
     // What releasing a row's level-up button does.
     void raiseStatus(const BearStatusRow& row);
     void popKumaPicture(const char* picture);
+    // The white bar the stamp and ally slots sit on, titled above them.
+    static RefPtr<Sprite> createSlotBar(const char* name, const std::string& title);
     void addStampSlot(Node* bar, RefChara* chara, int slot);
     RefPtr<Node> createStampRow(int slot, size_t first);
     void equipStamp(const RefPtr<RefStamp>& stamp, int slot);

@@ -14,10 +14,7 @@
 namespace bb {
 namespace {
 
-constexpr Size kBarSize{640, 100};
 constexpr const char* kNakamaBarTitle = "なかマ";
-constexpr float kBarTitleSize = 30;
-constexpr Vec2 kBarTitlePosition{320, 100};
 constexpr float kSlotStride = 220;
 constexpr float kSlotFirstX = 100;
 constexpr const char* kEasyImage = "stage_icon_easy.png";
@@ -115,10 +112,7 @@ RefPtr<Label> cardText(Node* card, const std::string& string, float size, Vec2 p
 void SC_Bear::createNakamaUi(RefChara* chara) {
     Sprite* window = getWindowKuma();
     if (!window || !chara) return;
-    auto bar = Utils::createWhiteBox(kBarSize);
-    bar->setName(kNakamaBarName);
-    bar->setAnchorPoint({0.5f, 0.5f});
-    text(bar.get(), tr(kNakamaBarTitle), kBarTitleSize, kBarTitlePosition);
+    auto bar = createSlotBar(kNakamaBarName, tr(kNakamaBarTitle));
     for (int k = 0; k < 3; ++k) addNakamaSlot(bar.get(), chara, k);
     window->addChild(bar);
 }

@@ -15,11 +15,8 @@
 namespace bb {
 namespace {
 
-constexpr Size kBarSize{640, 100};
 constexpr Vec2 kStampBarPosition{320, 450};
 constexpr const char* kStampBarTitle = "コマンドスタンプ";
-constexpr float kBarTitleSize = 30;
-constexpr Vec2 kBarTitlePosition{320, 100};
 constexpr float kSlotStride = 160;
 constexpr float kSlotFirstX = 80;
 constexpr float kSlotScale = 0.4f;
@@ -55,10 +52,6 @@ constexpr float kCellCountY = 15;
 constexpr Size kCellButtonSize{370, 320};
 constexpr float kCellButtonScale = 0.3f;
 constexpr float kCountSize = 25;
-
-RefPtr<Label> centredText(const std::string& text, float size, Vec2 position) {
-    return Utils::createTextNormalFont(text, size, position, {0.5f, 0.5f});
-}
 
 // The catalogue index of the stamp with that id; 0 when there is none.
 int catalogueIndexOf(const StampList& catalogue, const RefStamp* stamp) {
@@ -98,11 +91,8 @@ void placeDetailNote(Node* window) {
 void SC_Bear::createPlayerStampUi(RefChara* chara) {
     Sprite* window = getWindowKuma();
     if (!window || !chara) return;
-    auto bar = Utils::createWhiteBox(kBarSize);
-    bar->setAnchorPoint({0.5f, 0.5f});
-    bar->setName(kStampBarName);
+    auto bar = createSlotBar(kStampBarName, tr(kStampBarTitle));
     bar->setPosition(kStampBarPosition);
-    bar->addChild(centredText(tr(kStampBarTitle), kBarTitleSize, kBarTitlePosition));
     for (int k = 0; k < GameManager::kCharaSlots; ++k) addStampSlot(bar.get(), chara, k);
     window->addChild(bar);
 }
@@ -145,7 +135,7 @@ void SC_Bear::createStampList(int slot, int index) {
     selected->setScale(kSelectedScale);
     window->addChild(selected);
     for (const StampText& text : kStampTexts) {
-        auto label = centredText("", text.size, text.position);
+        auto label = Utils::createTextNormalFont("", text.size, text.position);
         label->setName(text.name);
         window->addChild(label);
     }
@@ -178,7 +168,7 @@ RefPtr<Node> SC_Bear::createStampRow(int slot, size_t first) {
         const RefStamp& stamp = *catalogue[first + j];
         const int owned = gm->isGetStamp(stamp);
         const float x = float(j) * kCellStride + kCellFirstX;
-        row->addChild(centredText(formatString("x%d", owned), kCountSize, {x, kCellCountY}));
+        row->addChild(Utils::createTextNormalFont(formatString("x%d", owned), kCountSize, {x, kCellCountY}));
 
         const std::string picture = owned >= 1 ? stamp.getImgId() : std::string(kUnownedStampImage);
         auto button = Utils::createButton(picture, "", "", Button::kDefaultTitleSize, {x, kCellButtonY});

@@ -137,12 +137,7 @@ void SC_GachaGirl::buildLayers() {
     addChild(layerManager_);
 }
 
-void SC_GachaGirl::buildBackdrop() {
-    auto backdrop = Sprite::create(kBackdrop);
-    backdrop->setAnchorPoint({0, 0});
-    backdrop->setContentSize(Director::getInstance()->getWinSize());
-    addChild(backdrop, -1);
-}
+void SC_GachaGirl::buildBackdrop() { addChild(Utils::createBackdrop(kBackdrop), -1); }
 
 void SC_GachaGirl::buildHeader() {
     spHeader_ = GameManager::getInstance()->setupHeader(kTitle);

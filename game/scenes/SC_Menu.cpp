@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Clock.h"
@@ -135,10 +134,7 @@ bool SC_Menu::init() {
 }
 
 void SC_Menu::buildBase() {
-    auto base = Sprite::create(kBaseImage);
-    base->setAnchorPoint({0, 0});
-    base->setPosition(0, 0);
-    base->setContentSize(Director::getInstance()->getWinSize());
+    auto base = Utils::createBackdrop(kBaseImage);
     addChild(base);
     spBase_ = base.get();
 }

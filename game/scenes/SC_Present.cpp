@@ -2,7 +2,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
@@ -73,12 +72,7 @@ bool SC_Present::init() {
 
 void SC_Present::buildHeader() { addChild(GameManager::getInstance()->setupHeader(kTitle)); }
 
-void SC_Present::buildBackground() {
-    auto base = Sprite::create(kBackground);
-    base->setAnchorPoint({0, 0});
-    base->setContentSize(Director::getInstance()->getWinSize());
-    addChild(base);
-}
+void SC_Present::buildBackground() { addChild(Utils::createBackdrop(kBackground)); }
 
 void SC_Present::buildPrompt() {
     auto prompt = Utils::createTextNormalFont(tr(kPrompt), kPromptSize, kPromptPosition, {0.5f, 0.5f});

@@ -96,6 +96,14 @@ void Utils::addNodePositionCenter(Node* parent, const RefPtr<Node>& child) {
     parent->addChild(child);
 }
 
+RefPtr<Sprite> Utils::createBackdrop(const std::string& image) {
+    auto backdrop = Sprite::create(image);
+    backdrop->setAnchorPoint({0, 0});
+    backdrop->setPosition(0, 0);
+    backdrop->setContentSize(Director::getInstance()->getWinSize());
+    return backdrop;
+}
+
 RefPtr<Label> Utils::createTextNormalFont(const std::string& text, float size, Vec2 position, Vec2 anchor) {
     auto label = Label::createWithTTF(text, kFontName, size);
     label->setTextColor({0, 0, 0, 255});

@@ -37,11 +37,13 @@ public:
     // Every occurrence of from replaced by to, left to right; inserted text is never rescanned.
     static std::string replaceMsg(const std::string& text, const std::string& from, const std::string& to);
     static void addNodePositionCenter(Node* parent, const RefPtr<Node>& child);
+    // A picture stretched over the whole window from its bottom-left corner: a screen's background.
+    static RefPtr<Sprite> createBackdrop(const std::string& image);
     // A plain white rectangle of that size (tinted or faded by the caller as needed).
     static RefPtr<Sprite> createWhiteBox(Size size);
-    // Black text in the game font.
+    // Black text in the game font, centred on position unless anchored otherwise.
     static RefPtr<Label> createTextNormalFont(const std::string& text, float size, Vec2 position,
-                                              Vec2 anchor);
+                                              Vec2 anchor = {0.5f, 0.5f});
     // The root of a dialog: a window-sized node centred on the window, above the header, with
     // a light white veil over the screen, and modal.
     static RefPtr<Node> createDialogRoot();

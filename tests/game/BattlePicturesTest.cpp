@@ -8,28 +8,18 @@
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "game/battle/BattleSimulator.h"
-#include "game/data/MissionFactory.h"
+#include "support/EveryStage.h"
 
 namespace bb::test {
 namespace {
 
-const char* const kMissions[] = {"mission01", "mission02", "mission03", "mission04", "mission05", "event01"};
-
-std::vector<std::string> everyStage() {
-    std::vector<std::string> out;
-    for (const char* id : kMissions)
-        for (const auto& stage : MissionFactory::getInstance()->createMission(id)->getStageList())
-            out.push_back(std::string(id) + "/" + stage->getId());
-    return out;
-}
-
-class BattlePictures : public ::testing::TestWithParam<std::string> {};
+class BattlePictures : public ::testing::TestWithParam<StagePlan> {};
 
 }  // namespace
 
 TEST_P(BattlePictures, NoPictureIsDecodedInsideTheGreedyBotsBattle) {
     BattleSimulator::Options options;
-    ASSERT_TRUE(BattleSimulator::parseStage(GetParam(), options));
+    ASSERT_TRUE(BattleSimulator::parseStage(GetParam().path(), options));
     options.seed = 1;
     options.decodePictures = true;
     size_t built = 0;
@@ -50,11 +40,8 @@ TEST_P(BattlePictures, NoPictureIsDecodedInsideTheGreedyBotsBattle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, BattlePictures, ::testing::ValuesIn(everyStage()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '/') c = '_';
-                             return name;
+                         [](const ::testing::TestParamInfo<StagePlan>& info) {
+                             return info.param.testName();
                          });
 
 }  // namespace bb::test

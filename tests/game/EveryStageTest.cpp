@@ -10,17 +10,15 @@
 #include "engine/services/Services.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/core/GameManager.h"
-#include "game/data/MissionFactory.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/SC_Bear.h"
 #include "services/sqlite/SqlitePreferenceStore.h"
+#include "support/EveryStage.h"
 #include "support/ScratchDir.h"
 
 namespace bb::test {
 namespace {
 
-// Every mission and event of the catalogue.
-const char* const kMissions[] = {"mission01", "mission02", "mission03", "mission04", "mission05", "event01"};
 // The new game's bear plays each stage with every seed; the raised one, which lives longer
 // and so meets every Ma of the stage, and calls Ma allies, with the first.
 constexpr uint64_t kSeeds[] = {1, 2, 3};
@@ -28,23 +26,6 @@ constexpr uint64_t kSeeds[] = {1, 2, 3};
 constexpr double kNoLimitBound = 600;
 // Time for the last blow and the result after the stage clock has run out.
 constexpr double kAfterLimit = 30;
-
-struct StagePlan {
-    std::string mission, stage;
-    int timeLimit;
-};
-void PrintTo(const StagePlan& p, std::ostream* os) { *os << p.mission << "/" << p.stage; }
-
-// One test per stage, so they run in parallel.
-std::vector<StagePlan> everyStage() {
-    std::vector<StagePlan> out;
-    for (const char* id : kMissions) {
-        const auto mission = MissionFactory::getInstance()->createMission(id);
-        for (const auto& stage : mission->getStageList())
-            out.push_back({id, stage->getId(), stage->getTimeLimit()});
-    }
-    return out;
-}
 
 // Ma the raised bear takes along, so that Ma skills are also played from the bear's side. All
 // cost the same, so the summon button calls any of them, not always the cheapest.
@@ -82,7 +63,7 @@ TEST(EveryStageCatalogue, HoldsExactlyTheMissionsPlayedHere) {
             stages += mission->getStageList().size();
         }
     }
-    EXPECT_EQ(ids, std::vector<std::string>(std::begin(kMissions), std::end(kMissions)));
+    EXPECT_EQ(ids, std::vector<std::string>(std::begin(kEveryMission), std::end(kEveryMission)));
     EXPECT_EQ(stages, everyStage().size());
 }
 
@@ -121,9 +102,10 @@ TEST_P(EveryStage, TheGreedyBotFinishesWithAResult) {
     }
 }
 
+// One test per stage, so they run in parallel.
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryStage, ::testing::ValuesIn(everyStage()),
                          [](const ::testing::TestParamInfo<StagePlan>& info) {
-                             return info.param.mission + "_" + info.param.stage;
+                             return info.param.testName();
                          });
 
 }  // namespace

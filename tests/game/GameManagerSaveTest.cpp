@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -17,12 +18,27 @@ namespace {
 
 using Type = PreferenceStore::Entry::Type;
 
-const PreferenceStore::Entry* findEntry(const std::vector<PreferenceStore::Entry>& entries,
-                                        const std::string& key) {
-    for (const auto& e : entries) {
-        if (e.key == key) return &e;
+struct ExpectedEntry {
+    const char* key;
+    Type type;
+    std::string text;
+};
+
+// The store holds exactly these keys, each with its type and value.
+void expectEntries(const PreferenceStore& store, const std::vector<ExpectedEntry>& expected) {
+    const auto entries = store.entries();
+    EXPECT_EQ(entries.size(), expected.size());
+    for (const auto& e : expected) {
+        const auto found =
+            std::find_if(entries.begin(), entries.end(),
+                         [&](const PreferenceStore::Entry& entry) { return entry.key == e.key; });
+        if (found == entries.end()) {
+            ADD_FAILURE() << "missing " << e.key;
+            continue;
+        }
+        EXPECT_EQ(found->type, e.type) << e.key;
+        EXPECT_EQ(found->text, e.text) << e.key;
     }
-    return nullptr;
 }
 
 RefPtr<RefMission> missionWithId(const char* id) {
@@ -77,11 +93,7 @@ TEST_F(GameManagerTest, ProgressWritesItsExactKeysAndTypes) {
     gm().setSeVolumeFlag(true);
     gm().addMoney(42);
 
-    const struct {
-        const char* key;
-        Type type;
-        std::string text;
-    } kExpected[] = {
+    const std::vector<ExpectedEntry> expected = {
         {"mission_mission03_stage_stage04_clear", Type::Bool, "true"},
         {"topic_showed_t_2017_08_id", Type::Bool, "true"},
         {"show_help_bear", Type::Bool, "true"},
@@ -92,14 +104,7 @@ TEST_F(GameManagerTest, ProgressWritesItsExactKeysAndTypes) {
         {"seVolumeFlag", Type::Bool, "true"},
         {"game_status_money", Type::Int, "42"},
     };
-    const auto entries = store->entries();
-    EXPECT_EQ(entries.size(), std::size(kExpected));
-    for (const auto& e : kExpected) {
-        const auto* found = findEntry(entries, e.key);
-        ASSERT_NE(found, nullptr) << e.key;
-        EXPECT_EQ(found->type, e.type) << e.key;
-        EXPECT_EQ(found->text, e.text) << e.key;
-    }
+    expectEntries(*store, expected);
 }
 
 TEST_F(GameManagerTest, ReadsGiveTheDefaultsOfAFreshInstall) {
@@ -311,11 +316,7 @@ TEST(GameManagerDisk, EveryKindOfSavedKeySurvivesReopeningTheStoreFile) {
     Services::setPreferences(nullptr);
 
     const auto reopened = SqlitePreferenceStore::open(file);
-    const struct {
-        const char* key;
-        Type type;
-        const char* text;
-    } kExpected[] = {
+    const std::vector<ExpectedEntry> expected = {
         {"chara_kuma_img_id", Type::String, "chara_kuma.png"},
         {"chara_kuma_max_hp", Type::Int, "30"},
         {"chara_kuma_max_atk", Type::Int, "1"},
@@ -341,12 +342,5 @@ TEST(GameManagerDisk, EveryKindOfSavedKeySurvivesReopeningTheStoreFile) {
         {"seVolumeFlag", Type::Bool, "false"},
         {"game_status_money", Type::Int, "1500"},
     };
-    const auto entries = reopened->entries();
-    EXPECT_EQ(entries.size(), std::size(kExpected));
-    for (const auto& e : kExpected) {
-        const auto* found = findEntry(entries, e.key);
-        ASSERT_NE(found, nullptr) << e.key;
-        EXPECT_EQ(found->type, e.type) << e.key;
-        EXPECT_EQ(found->text, e.text) << e.key;
-    }
+    expectEntries(*reopened, expected);
 }

@@ -16,11 +16,9 @@
 #include "game/core/AppDelegate.h"
 #include "game/core/Lang.h"
 #include "game/scenes/GameHeader.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Menu.h"
 #include "game/scenes/SettingsDialog.h"
-#include "support/FakeAdPlugin.h"
 
 namespace bb {
 namespace {
@@ -119,16 +117,8 @@ TEST(Language, AnUnknownOrUnreadableLanguageKeepsTheCurrentOne) {
     EXPECT_EQ(Lang::unknownIds(), std::vector<std::string>{"どこにもない文"});
 }
 
-class LanguageSwitch : public test::SceneFlowTest {
+class LanguageSwitch : public test::WholeGameTest {
 protected:
-    void SetUp() override {
-        SceneFlowTest::SetUp();
-        Services::setAds(std::make_shared<test::FakeAdPlugin>());
-        GameScenes::registerAll();
-        clearStage("mission01", "stage01");
-        clearStage("mission01", "stage02");
-    }
-
     static std::string headerTitle() {
         auto* header = test::firstShown<GameHeader>(Director::getInstance()->getRunningScene());
         return header ? header->getTxTitle()->getString() : "<no header>";

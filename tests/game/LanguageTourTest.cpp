@@ -16,14 +16,12 @@
 #include "game/core/Lang.h"
 #include "game/data/StampFactory.h"
 #include "game/scenes/GameHeader.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Bear.h"
 #include "game/scenes/SC_Gacha.h"
 #include "game/scenes/SC_GachaGirl.h"
 #include "game/scenes/SC_Home.h"
 #include "game/scenes/SC_Menu.h"
 #include "game/scenes/SettingsDialog.h"
-#include "support/FakeAdPlugin.h"
 
 namespace bb {
 namespace {
@@ -93,14 +91,10 @@ bool isLanguageName(const std::string& text) {
     return false;
 }
 
-class EnglishTour : public test::SceneFlowTest {
+class EnglishTour : public test::WholeGameTest {
 protected:
     void SetUp() override {
-        SceneFlowTest::SetUp();
-        Services::setAds(std::make_shared<test::FakeAdPlugin>());
-        GameScenes::registerAll();
-        clearStage("mission01", "stage01");
-        clearStage("mission01", "stage02");
+        WholeGameTest::SetUp();
         ASSERT_TRUE(Lang::use("en"));
         Lang::clearRecordedIds();
     }

@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Settings.h"
 #include "game/data/RefGacha.h"
+#include "game/scenes/GameScenes.h"
+#include "support/FakeAdPlugin.h"
 #include "support/RecordingAudioEngine.h"
 #include "support/RecordingHostBridge.h"
 #include "support/TouchDriver.h"
@@ -113,6 +115,19 @@ protected:
     std::shared_ptr<RecordingAudioEngine> audio = std::make_shared<RecordingAudioEngine>();
     std::shared_ptr<RecordingHostBridge> host = std::make_shared<RecordingHostBridge>();
     std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+};
+
+// The whole game: every real scene registered, ads faked, and the first mission's two stages
+// cleared, so the menus have played stages to list.
+class WholeGameTest : public SceneFlowTest {
+protected:
+    void SetUp() override {
+        SceneFlowTest::SetUp();
+        Services::setAds(std::make_shared<FakeAdPlugin>());
+        GameScenes::registerAll();
+        clearStage("mission01", "stage01");
+        clearStage("mission01", "stage02");
+    }
 };
 
 }  // namespace bb::test

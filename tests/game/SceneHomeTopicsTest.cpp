@@ -269,6 +269,13 @@ protected:
         tap(kCloseButton);
         return out;
     }
+    // Home lists t1 and t2 from a first answer; from now on the backend offers t9 alone.
+    void listTheFirstTopicsThenOfferANewOne() {
+        enterHome();
+        ASSERT_TRUE(fetch().answered);
+        ASSERT_EQ(ids(), (std::vector<std::string>{"t1", "t2"}));
+        writeTopics({{"t9", "新しい"}});
+    }
     void expectKeysNeverLogged() {
         EXPECT_EQ(log.joined().find(kAppKey), std::string::npos);
         EXPECT_EQ(log.joined().find(kClientKey), std::string::npos);
@@ -304,9 +311,7 @@ TEST_F(HomeTopicsFromBackend, TopicsReachTheBadgeAndTheDialogAndAReadTopicStaysR
 }
 
 TEST_F(HomeTopicsFromBackend, ARequestTheBackendRefusesLeavesTheList) {
-    enterHome();
-    ASSERT_TRUE(fetch().answered);
-    writeTopics({{"t9", "新しい"}});
+    ASSERT_NO_FATAL_FAILURE(listTheFirstTopicsThenOfferANewOne());
     const struct {
         const char* what;
         std::string applicationKey, clientKey;
@@ -336,9 +341,7 @@ TEST_F(HomeTopicsFromBackend, ARequestTheBackendRefusesLeavesTheList) {
 
 // Answers that come at once but are no usable topic answer.
 TEST_F(HomeTopicsFromBackend, BrokenAnswersLeaveTheListAndTheFramesRunOn) {
-    enterHome();
-    ASSERT_TRUE(fetch().answered);
-    writeTopics({{"t9", "新しい"}});
+    ASSERT_NO_FATAL_FAILURE(listTheFirstTopicsThenOfferANewOne());
     const struct {
         const char* what;
         const char* mode;
@@ -369,9 +372,7 @@ TEST_F(HomeTopicsFromBackend, BrokenAnswersLeaveTheListAndTheFramesRunOn) {
 // The server holds the answer back for longer than a frame many times over: frames keep coming
 // while it waits, and the list is replaced only by a whole answer in time.
 TEST_F(HomeTopicsFromBackend, AnAnswerHeldBackNeverStallsTheFrames) {
-    enterHome();
-    ASSERT_TRUE(fetch().answered);
-    writeTopics({{"t9", "新しい"}});
+    ASSERT_NO_FATAL_FAILURE(listTheFirstTopicsThenOfferANewOne());
     const struct {
         const char* what;
         const char* mode;

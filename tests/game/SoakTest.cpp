@@ -23,9 +23,9 @@
 #include "engine/services/SimulatedClock.h"
 #include "game/battle/BattleSimulator.h"
 #include "game/battle/SC_Main.h"
-#include "game/data/MissionFactory.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SC_Home.h"
+#include "support/EveryStage.h"
 #include "support/HeapUsage.h"
 
 namespace bb::test {
@@ -41,7 +41,6 @@ constexpr double kAwayFromHome = 600;  // wall seconds between two harvests: a f
 // Heap growth allowed between the first sample after the warm-up and any later one.
 constexpr size_t kHeapGrowthBound = 1u << 20;
 
-const char* const kMissions[] = {"mission01", "mission02", "mission03", "mission04", "mission05", "event01"};
 const char* const kStatusLabels[] = {"HP ", "ATK", "DEF", "MA"};
 
 double soakSeconds() {
@@ -153,13 +152,7 @@ protected:
 };
 
 TEST_F(Soak, EveryStageAndTheMenusBetweenThemKeepTheHeapFlat) {
-    struct Stage {
-        std::string mission, stage;
-    };
-    std::vector<Stage> stages;
-    for (const char* id : kMissions)
-        for (const auto& s : MissionFactory::getInstance()->createMission(id)->getStageList())
-            stages.push_back({id, s->getId()});
+    const std::vector<StagePlan> stages = everyStage();
     ASSERT_FALSE(stages.empty());
 
     const double target = soakSeconds();
@@ -168,7 +161,7 @@ TEST_F(Soak, EveryStageAndTheMenusBetweenThemKeepTheHeapFlat) {
     size_t peakResident = 0;
     int round = 0;
     for (int pass = 0; pass < 2 || gameSeconds < target; ++pass) {
-        for (const Stage& s : stages) {
+        for (const StagePlan& s : stages) {
             playStage(s.mission, s.stage);
             if (HasFatalFailure()) return;
             walkMenus(round++);

@@ -1,13 +1,57 @@
 #include "services/LateAudioEngine.h"
 
 #include <algorithm>
+#include <string>
 
 namespace bb {
 
+// Keeps the music's state without a device; effects go nowhere.
+class LateAudioEngine::Held : public AudioEngine {
+public:
+    void playBackgroundMusic(const std::string& file, bool loop) override {
+        music_ = file;
+        loop_ = loop;
+        playing_ = true;
+        paused_ = false;
+    }
+    void stopBackgroundMusic() override { playing_ = paused_ = false; }
+    void pauseBackgroundMusic() override { paused_ = playing_; }
+    void resumeBackgroundMusic() override { paused_ = false; }
+    bool isBackgroundMusicPlaying() const override { return playing_ && !paused_; }
+    void setBackgroundMusicVolume(float volume) override { musicVolume_ = clamp(volume); }
+    float getBackgroundMusicVolume() const override { return musicVolume_; }
+    unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopAllEffects() override {}
+    void setEffectsVolume(float volume) override { effectsVolume_ = clamp(volume); }
+    float getEffectsVolume() const override { return effectsVolume_; }
+
+    // Gives real everything asked so far.
+    void handTo(AudioEngine& real) const {
+        real.setBackgroundMusicVolume(musicVolume_);
+        real.setEffectsVolume(effectsVolume_);
+        if (!playing_) return;
+        real.playBackgroundMusic(music_, loop_);
+        if (paused_) real.pauseBackgroundMusic();
+    }
+
+private:
+    static float clamp(float volume) { return volume > 0 ? std::min(volume, 1.0f) : 0.0f; }
+
+    std::string music_;
+    bool loop_ = false, playing_ = false, paused_ = false;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+};
+
 LateAudioEngine::LateAudioEngine(Factory make)
-    : make_(std::move(make)), pump_([this](float) { return tick(); }) {
+    : ForwardingAudioEngine(nullptr),
+      make_(std::move(make)),
+      held_(std::make_shared<Held>()),
+      pump_([this](float) { return tick(); }) {
+    setInner(held_);
     pump_.start();
 }
+
+LateAudioEngine::~LateAudioEngine() = default;
 
 // The pump's first call comes in the first frame, before it is drawn; the second in the next one.
 bool LateAudioEngine::tick() {
@@ -17,69 +61,12 @@ bool LateAudioEngine::tick() {
 }
 
 void LateAudioEngine::open() {
-    if (real_ || !make_) return;
-    real_ = make_();
-    if (!real_) return;
-    real_->setBackgroundMusicVolume(musicVolume_);
-    real_->setEffectsVolume(effectsVolume_);
-    if (!playing_) return;
-    real_->playBackgroundMusic(music_, loop_);
-    if (paused_) real_->pauseBackgroundMusic();
-}
-
-void LateAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    if (real_) return real_->playBackgroundMusic(file, loop);
-    music_ = file;
-    loop_ = loop;
-    playing_ = true;
-    paused_ = false;
-}
-
-void LateAudioEngine::stopBackgroundMusic() {
-    if (real_) return real_->stopBackgroundMusic();
-    playing_ = paused_ = false;
-}
-
-void LateAudioEngine::pauseBackgroundMusic() {
-    if (real_) return real_->pauseBackgroundMusic();
-    paused_ = playing_;
-}
-
-void LateAudioEngine::resumeBackgroundMusic() {
-    if (real_) return real_->resumeBackgroundMusic();
-    paused_ = false;
-}
-
-bool LateAudioEngine::isBackgroundMusicPlaying() const {
-    return real_ ? real_->isBackgroundMusicPlaying() : playing_ && !paused_;
-}
-
-void LateAudioEngine::setBackgroundMusicVolume(float volume) {
-    if (real_) return real_->setBackgroundMusicVolume(volume);
-    musicVolume_ = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
-}
-
-float LateAudioEngine::getBackgroundMusicVolume() const {
-    return real_ ? real_->getBackgroundMusicVolume() : musicVolume_;
-}
-
-unsigned LateAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    return real_ ? real_->playEffect(file, loop, pitch, pan, gain) : 0;
-}
-
-void LateAudioEngine::stopAllEffects() {
-    if (real_) real_->stopAllEffects();
-}
-
-void LateAudioEngine::setEffectsVolume(float volume) {
-    if (real_) return real_->setEffectsVolume(volume);
-    effectsVolume_ = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
-}
-
-float LateAudioEngine::getEffectsVolume() const { return real_ ? real_->getEffectsVolume() : effectsVolume_; }
-
-void LateAudioEngine::preloadEffect(const std::string& file) {
-    if (real_) real_->preloadEffect(file);
+    if (!held_ || !make_) return;
+    std::shared_ptr<AudioEngine> real = make_();
+    if (!real) return;
+    held_->handTo(*real);
+    setInner(std::move(real));
+    held_.reset();
 }
 
 }  // namespace bb

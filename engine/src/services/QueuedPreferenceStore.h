@@ -13,6 +13,7 @@
 
 #include "engine/services/MemoryPreferenceStore.h"
 #include "services/FramePump.h"
+#include "services/MirroredPreferenceStore.h"
 
 namespace bb {
 
@@ -26,27 +27,18 @@ namespace bb {
 //    holds, and the lost-writes listener hears of it on the main thread.
 // The writer is a thread of its own, or, for a platform without threads, the frame pump, which
 // drains the queue once per frame. A backend only writes commits (writeCommits).
-class QueuedPreferenceStore : public PreferenceStore {
+class QueuedPreferenceStore : public MirroredPreferenceStore {
 public:
     enum class Writer { Thread, FramePump };
 
     ~QueuedPreferenceStore() override;
 
-    bool getBool(std::string_view key, bool fallback) const override { return live_.getBool(key, fallback); }
-    int64_t getInt64(std::string_view key, int64_t fallback) const override {
-        return live_.getInt64(key, fallback);
-    }
-    std::string getString(std::string_view key, const std::string& fallback) const override {
-        return live_.getString(key, fallback);
-    }
-    bool hasKey(std::string_view key) const override { return live_.hasKey(key); }
     void setBool(std::string_view key, bool value) override;
     void setInt64(std::string_view key, int64_t value) override;
     void setString(std::string_view key, const std::string& value) override;
     // One commit for everything fn sets; nested batches join the outer one. When fn throws,
     // memory goes back to where it was and nothing of it is written.
     void batch(const std::function<void()>& fn) override;
-    std::vector<Entry> entries() const override { return live_.entries(); }
     bool waitUntilWritten(std::chrono::milliseconds limit) override;
     void setLostWritesListener(LostWritesListener listener) override { lostListener_ = std::move(listener); }
 
@@ -82,7 +74,7 @@ private:
     // Puts memory back to what the file holds after a lost commit; tells the listener.
     void takeBackLost(bool tell);
 
-    MemoryPreferenceStore live_;     // main thread: what the game sees
+    // live_ is the main thread's: what the game sees.
     MemoryPreferenceStore durable_;  // under mutex_: what the file holds
     int batchDepth_ = 0;
     Commit batch_;

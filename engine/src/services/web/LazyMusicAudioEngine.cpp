@@ -21,7 +21,8 @@ EM_JS(int, bb_asset_still_coming, (const char* name), {
 
 }  // namespace
 
-LazyMusicAudioEngine::LazyMusicAudioEngine(std::shared_ptr<AudioEngine> inner) : inner_(std::move(inner)) {
+LazyMusicAudioEngine::LazyMusicAudioEngine(std::shared_ptr<AudioEngine> inner)
+    : ForwardingAudioEngine(std::move(inner)) {
     gEngine = this;
 }
 
@@ -32,55 +33,42 @@ LazyMusicAudioEngine::~LazyMusicAudioEngine() {
 void LazyMusicAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     waitingFor_.clear();
     if (bb_asset_still_coming(file.c_str())) {
-        inner_->stopBackgroundMusic();
+        inner().stopBackgroundMusic();
         waitingFor_ = file;
         waitingLoop_ = loop;
         waitingPaused_ = false;
         logInfo("audio: %s starts once its file has arrived", file.c_str());
         return;
     }
-    inner_->playBackgroundMusic(file, loop);
+    inner().playBackgroundMusic(file, loop);
 }
 
 void LazyMusicAudioEngine::assetArrived() {
     if (waitingFor_.empty() || bb_asset_still_coming(waitingFor_.c_str())) return;
     const std::string file = std::move(waitingFor_);
     waitingFor_.clear();
-    inner_->playBackgroundMusic(file, waitingLoop_);
-    if (waitingPaused_) inner_->pauseBackgroundMusic();
+    inner().playBackgroundMusic(file, waitingLoop_);
+    if (waitingPaused_) inner().pauseBackgroundMusic();
 }
 
 void LazyMusicAudioEngine::stopBackgroundMusic() {
     waitingFor_.clear();
-    inner_->stopBackgroundMusic();
+    inner().stopBackgroundMusic();
 }
 
 void LazyMusicAudioEngine::pauseBackgroundMusic() {
     waitingPaused_ = true;
-    inner_->pauseBackgroundMusic();
+    inner().pauseBackgroundMusic();
 }
 
 void LazyMusicAudioEngine::resumeBackgroundMusic() {
     waitingPaused_ = false;
-    inner_->resumeBackgroundMusic();
+    inner().resumeBackgroundMusic();
 }
 
 bool LazyMusicAudioEngine::isBackgroundMusicPlaying() const {
-    return !waitingFor_.empty() || inner_->isBackgroundMusicPlaying();
+    return !waitingFor_.empty() || inner().isBackgroundMusicPlaying();
 }
-
-void LazyMusicAudioEngine::setBackgroundMusicVolume(float volume) {
-    inner_->setBackgroundMusicVolume(volume);
-}
-float LazyMusicAudioEngine::getBackgroundMusicVolume() const { return inner_->getBackgroundMusicVolume(); }
-unsigned LazyMusicAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
-                                          float gain) {
-    return inner_->playEffect(file, loop, pitch, pan, gain);
-}
-void LazyMusicAudioEngine::stopAllEffects() { inner_->stopAllEffects(); }
-void LazyMusicAudioEngine::setEffectsVolume(float volume) { inner_->setEffectsVolume(volume); }
-float LazyMusicAudioEngine::getEffectsVolume() const { return inner_->getEffectsVolume(); }
-void LazyMusicAudioEngine::preloadEffect(const std::string& file) { inner_->preloadEffect(file); }
 
 }  // namespace bb
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/AudioEngine.h"
+#include "services/ForwardingAudioEngine.h"
 
 namespace bb {
 
@@ -11,7 +11,7 @@ namespace bb {
 // after the first screen (the page fetches them in the background, see web/index.html). Music asked
 // for before its file is in waits for it and starts when it lands, unless other music was asked
 // for, or the music stopped, meanwhile. Effects are packed with the game and play at once.
-class LazyMusicAudioEngine : public AudioEngine {
+class LazyMusicAudioEngine : public ForwardingAudioEngine {
 public:
     explicit LazyMusicAudioEngine(std::shared_ptr<AudioEngine> inner);
     ~LazyMusicAudioEngine() override;
@@ -21,19 +21,11 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
-    void setBackgroundMusicVolume(float volume) override;
-    float getBackgroundMusicVolume() const override;
-    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
-    void stopAllEffects() override;
-    void setEffectsVolume(float volume) override;
-    float getEffectsVolume() const override;
-    void preloadEffect(const std::string& file) override;
 
     // The page calls this (through bb_web_asset_arrived) whenever a file has landed.
     void assetArrived();
 
 private:
-    std::shared_ptr<AudioEngine> inner_;
     std::string waitingFor_;  // music asked for whose file is still on its way; empty when none
     bool waitingLoop_ = false;
     bool waitingPaused_ = false;

@@ -28,7 +28,15 @@ fi
 PREFIX=$(bash scripts/web/deps.sh)
 SITE=$ROOT/build/web
 WORK=$ROOT/build/web-build
-bash scripts/web/assets.sh "$WORK/assets"
+# The assets are split afresh each time, but an unchanged split keeps its old files (and times), so
+# the packager and the link only run again when a game file changed.
+bash scripts/web/assets.sh "$WORK/assets.new"
+if [ -d "$WORK/assets" ] && diff -rq "$WORK/assets.new" "$WORK/assets" >/dev/null; then
+  rm -rf "$WORK/assets.new"
+else
+  rm -rf "$WORK/assets"
+  mv "$WORK/assets.new" "$WORK/assets"
+fi
 
 emcmake cmake -S . -B "$WORK/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBB_WEB_PREFIX="$PREFIX" \
   -DBB_WEB_ASSETS="$WORK/assets/packed" >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }

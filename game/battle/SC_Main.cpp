@@ -84,6 +84,7 @@ bool SC_Main::init() {
     buildTimers();
     buildLineView();
     buildHeader();
+    prepareTexts();
     buildLayers();
     buildPlayer();
     spStampMenu_ = createPlayerStampUi(refPlayerChara_.get());

@@ -380,11 +380,24 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
     return index_;
 }
 
-void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
-    if (text.empty() || !spStampBase_) return;
+namespace {
+
+RefPtr<Label> createMsgLabel(const std::string& text, Color4B color) {
     auto label = Utils::createTextNormalFont(text, battletexts::kMessageSize, {0, 0}, {0, 1});
     label->setScaleY(1.2f);
     label->setTextColor(color);
+    return label;
+}
+
+}  // namespace
+
+RefPtr<TextRasterizer::Prepared> StampLineView::prepareMsg(const std::string& text, Color4B color) {
+    return createMsgLabel(text, color)->prepare();
+}
+
+void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
+    if (text.empty() || !spStampBase_) return;
+    auto label = createMsgLabel(text, color);
     const Size textSize = label->getContentSize();
 
     auto bubble = Scale9Sprite::create("frame_msg.png", Rect(20, 20, 160, 60));

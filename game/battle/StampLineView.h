@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/core/TextRasterizer.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GameTimer.h"
 #include "game/battle/LayerManager.h"
@@ -74,6 +75,8 @@ public:
     void addMsgPlayer(const std::string& text, Color4B color) { addMsg(text, true, color); }
     void addMsgEnemy(const std::string& text) { addMsg(text, false); }
     void addMsgEnemy(const std::string& text, Color4B color) { addMsg(text, false, color); }
+    // A bubble's text laid out and rendered now, so showing it later costs no glyph loading.
+    static RefPtr<TextRasterizer::Prepared> prepareMsg(const std::string& text, Color4B color);
     // Adds an outcome mark to row `row`; nothing for an unknown row or result.
     void setStampResult(int row, STAMP_RESULT result);
 

@@ -229,9 +229,62 @@ Image tinted(const Image& src, Color4B color) {
     return out;
 }
 
+// What decides the lines and the size: colours do not.
+bool sameLayoutStyle(const TextStyle& a, const TextStyle& b) {
+    return a.fontPath == b.fontPath && a.fontSize == b.fontSize && a.outlineWidth == b.outlineWidth &&
+           a.shadow == b.shadow && (!a.shadow || a.shadowOffset == b.shadowOffset) &&
+           a.maxLineWidth == b.maxLineWidth && a.dimensions == b.dimensions;
+}
+
+bool sameRenderStyle(const TextStyle& a, const TextStyle& b) {
+    return sameLayoutStyle(a, b) && a.color == b.color && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           (a.outlineWidth <= 0 || a.outlineColor == b.outlineColor) &&
+           (!a.shadow || a.shadowColor == b.shadowColor);
+}
+
+// The prepared texts alive now; few at a time (one battle's lines), so a scan is enough.
+std::vector<const TextRasterizer::Prepared*>& preparedTexts() {
+    static std::vector<const TextRasterizer::Prepared*> live;
+    return live;
+}
+
+const TextRasterizer::Prepared* findPrepared(const TextStyle& style, const std::string& text) {
+    for (const TextRasterizer::Prepared* p : preparedTexts())
+        if (p->text() == text && sameLayoutStyle(p->style(), style)) return p;
+    return nullptr;
+}
+
+const TextRasterizer::Prepared* findPrepared(const TextStyle& style, const TextRasterizer::Layout& layout) {
+    for (const TextRasterizer::Prepared* p : preparedTexts())
+        if (p->layoutResult().lines == layout.lines && p->layoutResult().size == layout.size &&
+            sameRenderStyle(p->style(), style))
+            return p;
+    return nullptr;
+}
+
 }  // namespace
 
+TextRasterizer::Prepared::Prepared(const TextStyle& style, std::string text, Layout layout)
+    : style_(style), text_(std::move(text)), layout_(std::move(layout)), image_(render(style_, layout_)) {
+    preparedTexts().push_back(this);
+}
+
+TextRasterizer::Prepared::~Prepared() {
+    auto& live = preparedTexts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text,
+                                                         const Layout& layout) {
+    return RefPtr<Prepared>(new Prepared(style, text, layout));
+}
+
+RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text) {
+    return prepare(style, text, layout(style, text));
+}
+
 TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std::string& original) {
+    if (const Prepared* prepared = findPrepared(style, original)) return prepared->layoutResult();
     Layout result;
     TTF_Font* font = fontFor(style);
     if (!font) return result;
@@ -260,6 +313,7 @@ TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std:
 }
 
 Image TextRasterizer::render(const TextStyle& style, const Layout& layout) {
+    if (const Prepared* prepared = findPrepared(style, layout)) return prepared->image();
     TTF_Font* font = fontFor(style);
     const int w = static_cast<int>(std::ceil(layout.size.width));
     const int h = static_cast<int>(std::ceil(layout.size.height));

@@ -5,6 +5,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Image.h"
 
 namespace bb {
@@ -25,6 +26,8 @@ struct TextStyle {
     TextVAlignment vAlign = TextVAlignment::Top;
     float maxLineWidth = 0;  // wrap longer lines; 0: only explicit line breaks
     Size dimensions;         // fixed box when non-zero (width wraps, height clips)
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 // Text to pixels. Layout breaks lines at '\n' and, with a width limit, between
@@ -41,6 +44,29 @@ public:
 
     static Layout layout(const TextStyle& style, const std::string& text);
     static Image render(const TextStyle& style, const Layout& layout);
+
+    // A text laid out and rendered ahead of time. While one is held, layout() and render() of the
+    // same text in the same style hand out its results: a glyph the font has not loaded at that
+    // size yet costs tens of thousands of instructions, and a line of new ones can stall a frame.
+    class Prepared : public Ref {
+    public:
+        Prepared(const TextStyle& style, std::string text, Layout layout);
+        ~Prepared() override;
+
+        const TextStyle& style() const { return style_; }
+        const std::string& text() const { return text_; }
+        const Layout& layoutResult() const { return layout_; }
+        const Image& image() const { return image_; }
+
+    private:
+        TextStyle style_;
+        std::string text_;
+        Layout layout_;
+        Image image_;
+    };
+    // `layout` is what layout(style, text) gives (a caller that has it saves laying out again).
+    static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text, const Layout& layout);
+    static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text);
 };
 
 }  // namespace bb

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +227,7 @@ private:
     Node* layer(int tag) const;
 
     // Battle loop steps.
+    void loadSomeGlyphs();
     // Steps 2 and 3: the clock and the end checks; true when the battle has ended.
     bool checkEnd(float dt);
     void chargeEnemyStamps(float dt);
@@ -259,6 +262,9 @@ private:
     RefPtr<LayerManager> layerManager_;
     std::vector<RefPtr<Texture>> preloaded_;  // held, so a scene change's cleanup keeps them
     std::vector<RefPtr<TextRasterizer::Prepared>> preparedTexts_;
+    // Lines a running skill will say, with how far their glyphs are loaded: a few a frame.
+    std::deque<std::pair<std::string, size_t>> linesToLoad_;
+    std::set<std::string> linesLoaded_;  // a line said again finds its glyphs loaded
     int battleIndex_ = 0;
     std::unique_ptr<GameTimer> gameTimer_;
     std::unique_ptr<GameTimer> gameTimerSecond_;

@@ -395,6 +395,16 @@ RefPtr<TextRasterizer::Prepared> StampLineView::prepareMsg(const std::string& te
     return createMsgLabel(text, color)->prepare();
 }
 
+size_t StampLineView::loadMsgGlyphs(const std::string& text, size_t from, int count) {
+    static const TextStyle style = [] {
+        TextStyle s;
+        s.fontPath = FileUtils::getInstance()->fullPathForFilename(Utils::kFontName);
+        s.fontSize = battletexts::kMessageSize;
+        return s;
+    }();
+    return TextRasterizer::loadGlyphs(style, text, from, count);
+}
+
 void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
     if (text.empty() || !spStampBase_) return;
     auto label = createMsgLabel(text, color);

@@ -77,6 +77,9 @@ public:
     void addMsgEnemy(const std::string& text, Color4B color) { addMsg(text, false, color); }
     // A bubble's text laid out and rendered now, so showing it later costs no glyph loading.
     static RefPtr<TextRasterizer::Prepared> prepareMsg(const std::string& text, Color4B color);
+    // Loads the glyphs of up to `count` more characters of a bubble's text (see
+    // TextRasterizer::loadGlyphs); returns where to go on from.
+    static size_t loadMsgGlyphs(const std::string& text, size_t from, int count);
     // Adds an outcome mark to row `row`; nothing for an unknown row or result.
     void setStampResult(int row, STAMP_RESULT result);
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "support/LogCapture.h"
 
@@ -246,4 +247,29 @@ TEST(Label, APreparedTextServesOnlyLabelsOfItsOwnTextAndLook) {
     auto other = Label::createWithTTF("クマのたたかい！", kFont, 28);
     other->setTextColor({0, 0, 0, 255});
     EXPECT_GT(other->getContentSize().width, fresh[0].first.width);  // another text is laid out anew
+}
+
+TEST(TextRasterizer, LoadingGlyphsGoesACountOfCharactersAtATimeOverBlanks) {
+    TextStyle style;
+    style.fontPath = FileUtils::getInstance()->fullPathForFilename(kFont);
+    style.fontSize = 24;
+    const std::string text = "クマ V\nS";  // 3-byte characters, a space and a line break
+    struct Case {
+        size_t from;
+        int count;
+        size_t stop;
+    };
+    const Case kCases[] = {{0, 1, 3},  {0, 2, 6},           {6, 1, 8},
+                           {8, 1, 10}, {3, 9, text.size()}, {99, 1, text.size()}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.from << " + " << c.count);
+        EXPECT_EQ(TextRasterizer::loadGlyphs(style, text, c.from, c.count), c.stop);
+    }
+    // Loading ahead leaves the font as it was: the text draws the same.
+    style.fontSize = 26;
+    auto before = Label::createWithTTF(text, kFont, 26);
+    const std::vector<uint8_t> drawn = pixelsOf(*before);
+    TextRasterizer::loadGlyphs(style, text, 0, 9);
+    auto after = Label::createWithTTF(text, kFont, 26);
+    EXPECT_EQ(pixelsOf(*after), drawn);
 }

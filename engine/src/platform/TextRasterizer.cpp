@@ -312,6 +312,22 @@ TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std:
     return result;
 }
 
+size_t TextRasterizer::loadGlyphs(const TextStyle& style, const std::string& text, size_t from, int count) {
+    TTF_Font* font = style.outlineWidth > 0 ? nullptr : fontFor(style);
+    if (!font) return text.size();
+    size_t i = std::min(from, text.size());
+    for (int done = 0; i < text.size() && done < count;) {
+        const size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string character = withFallbackGlyphs(font, text.substr(i, n));
+        i += n;
+        if (character == "\n" || isSpace(character[0])) continue;
+        lineWidth(font, character);
+        SDL_FreeSurface(TTF_RenderUTF8_Blended(font, character.c_str(), SDL_Color{0, 0, 0, 255}));
+        ++done;
+    }
+    return i;
+}
+
 Image TextRasterizer::render(const TextStyle& style, const Layout& layout) {
     if (const Prepared* prepared = findPrepared(style, layout)) return prepared->image();
     TTF_Font* font = fontFor(style);

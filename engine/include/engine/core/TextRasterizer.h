@@ -44,6 +44,12 @@ public:
 
     static Layout layout(const TextStyle& style, const std::string& text);
     static Image render(const TextStyle& style, const Layout& layout);
+    // Loads the glyphs of up to `count` characters of text, from byte `from` on, into the font at the
+    // style's size (their measures and pixels), so that laying out and rendering the text later
+    // finds them loaded. Returns where it stopped: text.size() once every character is done. A few
+    // a frame spread the cost of a text that will be shown soon. Outlined styles are left alone
+    // (an outline change empties the font's glyph cache).
+    static size_t loadGlyphs(const TextStyle& style, const std::string& text, size_t from, int count);
 
     // A text laid out and rendered ahead of time. While one is held, layout() and render() of the
     // same text in the same style hand out its results: a glyph the font has not loaded at that

@@ -85,6 +85,8 @@ bool SC_Main::init() {
     buildLineView();
     buildHeader();
     prepareTexts();
+    // Also while the battle is locked (an entrance, the end): skills' lines are said then too.
+    schedule([this](float) { loadSomeGlyphs(); }, 0, "loadGlyphs");
     buildLayers();
     buildPlayer();
     spStampMenu_ = createPlayerStampUi(refPlayerChara_.get());
@@ -350,7 +352,6 @@ void SC_Main::loadSomeGlyphs() {
 
 void SC_Main::update(float dt) {
     if (!playerGo_ || !enemyGo_) return;
-    loadSomeGlyphs();
     playerGo_->updateStatus(dt);
     enemyGo_->updateStatus(dt);
     // The first end of a frame locks the battle; the rest of that frame is skipped, so two

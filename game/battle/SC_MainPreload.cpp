@@ -143,6 +143,7 @@ void SC_Main::prepareTexts() {
             uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a;
         if (!text.empty() && done.emplace(text, rgba).second)
             preparedTexts_.push_back(StampLineView::prepareMsg(text, color));
+        linesLoaded_.insert(text);  // nothing left to load ahead when it is said
     }
     // The title label fits its text to the header: each title is fitted (and its size kept by
     // the label) now rather than when a Ma walks in.

@@ -408,6 +408,10 @@ size_t StampLineView::loadMsgGlyphs(const std::string& text, size_t from, int co
 void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
     if (text.empty() || !spStampBase_) return;
     auto label = createMsgLabel(text, color);
+    const uint32_t rgba =
+        uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a;
+    if (!said_.count({text, rgba}))
+        said_.emplace(std::pair(text, rgba), label->prepare(TextRasterizer::Picture::OnFirstRender));
     const Size textSize = label->getContentSize();
 
     auto bubble = Scale9Sprite::create("frame_msg.png", Rect(20, 20, 160, 60));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -115,6 +117,9 @@ private:
     float stampPositionY_ = 550;
     RefPtr<Sprite> spBack_;
     RefPtr<Sprite> spStampBase_;
+    // Every line said so far, kept laid out and drawn: a font keeps few glyphs loaded (a slot per
+    // glyph number's last byte), so a line said again would often load its glyphs again.
+    std::map<std::pair<std::string, uint32_t>, RefPtr<TextRasterizer::Prepared>> said_;
     int index_ = 0;
     RefPtr<LayerManager> bgBase_;
     std::unique_ptr<GameTimer> timer_;

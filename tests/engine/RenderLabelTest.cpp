@@ -238,6 +238,9 @@ TEST(Label, APreparedTextServesOnlyLabelsOfItsOwnTextAndLook) {
         fresh.emplace_back(label->getContentSize(), pixelsOf(*label));
     }
     const RefPtr<TextRasterizer::Prepared> held = lookLabel(kLooks[0])->prepare();
+    // One whose picture is made when first asked for.
+    const RefPtr<TextRasterizer::Prepared> later =
+        lookLabel(kLooks[1])->prepare(TextRasterizer::Picture::OnFirstRender);
     for (size_t i = 0; i < std::size(kLooks); ++i) {
         SCOPED_TRACE(kLooks[i].what);
         auto label = lookLabel(kLooks[i]);

@@ -229,6 +229,26 @@ Image tinted(const Image& src, Color4B color) {
     return out;
 }
 
+Image renderFresh(const TextStyle& style, const TextRasterizer::Layout& layout) {
+    TTF_Font* font = fontFor(style);
+    const int w = static_cast<int>(std::ceil(layout.size.width));
+    const int h = static_cast<int>(std::ceil(layout.size.height));
+    if (!font || layout.lines.empty() || w <= 0 || h <= 0) return {};
+
+    const Metrics m = measure(font, style, layout.lines);
+    const Image block = renderBlock(font, style, layout.lines, m);
+    const int contentH = m.blockH + std::abs(m.shadowY);
+    int top = 0;
+    if (style.vAlign == TextVAlignment::Center) top = (h - contentH) / 2;
+    if (style.vAlign == TextVAlignment::Bottom) top = h - contentH;
+
+    Image out(w, h);
+    const int textX = std::max(0, -m.shadowX), textY = top + std::max(0, -m.shadowY);
+    if (style.shadow) out.blendFrom(tinted(block, style.shadowColor), textX + m.shadowX, textY + m.shadowY);
+    out.blendFrom(block, textX, textY);
+    return out;
+}
+
 // What decides the lines and the size: colours do not.
 bool sameLayoutStyle(const TextStyle& a, const TextStyle& b) {
     return a.fontPath == b.fontPath && a.fontSize == b.fontSize && a.outlineWidth == b.outlineWidth &&
@@ -264,9 +284,18 @@ const TextRasterizer::Prepared* findPrepared(const TextStyle& style, const TextR
 
 }  // namespace
 
-TextRasterizer::Prepared::Prepared(const TextStyle& style, std::string text, Layout layout)
-    : style_(style), text_(std::move(text)), layout_(std::move(layout)), image_(render(style_, layout_)) {
+TextRasterizer::Prepared::Prepared(const TextStyle& style, std::string text, Layout layout, Picture picture)
+    : style_(style), text_(std::move(text)), layout_(std::move(layout)) {
+    if (picture == Picture::Now) image();
     preparedTexts().push_back(this);
+}
+
+const Image& TextRasterizer::Prepared::image() const {
+    if (!rendered_) {
+        image_ = renderFresh(style_, layout_);
+        rendered_ = true;
+    }
+    return image_;
 }
 
 TextRasterizer::Prepared::~Prepared() {
@@ -275,8 +304,8 @@ TextRasterizer::Prepared::~Prepared() {
 }
 
 RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text,
-                                                         const Layout& layout) {
-    return RefPtr<Prepared>(new Prepared(style, text, layout));
+                                                         const Layout& layout, Picture picture) {
+    return RefPtr<Prepared>(new Prepared(style, text, layout, picture));
 }
 
 RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text) {
@@ -330,23 +359,7 @@ size_t TextRasterizer::loadGlyphs(const TextStyle& style, const std::string& tex
 
 Image TextRasterizer::render(const TextStyle& style, const Layout& layout) {
     if (const Prepared* prepared = findPrepared(style, layout)) return prepared->image();
-    TTF_Font* font = fontFor(style);
-    const int w = static_cast<int>(std::ceil(layout.size.width));
-    const int h = static_cast<int>(std::ceil(layout.size.height));
-    if (!font || layout.lines.empty() || w <= 0 || h <= 0) return {};
-
-    const Metrics m = measure(font, style, layout.lines);
-    const Image block = renderBlock(font, style, layout.lines, m);
-    const int contentH = m.blockH + std::abs(m.shadowY);
-    int top = 0;
-    if (style.vAlign == TextVAlignment::Center) top = (h - contentH) / 2;
-    if (style.vAlign == TextVAlignment::Bottom) top = h - contentH;
-
-    Image out(w, h);
-    const int textX = std::max(0, -m.shadowX), textY = top + std::max(0, -m.shadowY);
-    if (style.shadow) out.blendFrom(tinted(block, style.shadowColor), textX + m.shadowX, textY + m.shadowY);
-    out.blendFrom(block, textX, textY);
-    return out;
+    return renderFresh(style, layout);
 }
 
 }  // namespace bb

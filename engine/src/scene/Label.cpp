@@ -110,8 +110,8 @@ void Label::fitFontSize() {
     fitted_.push_back({style_, fitSize_, text_, drawnStyle_.fontSize});
 }
 
-RefPtr<TextRasterizer::Prepared> Label::prepare() {
-    return TextRasterizer::prepare(drawnStyle_, text_, layout_);
+RefPtr<TextRasterizer::Prepared> Label::prepare(TextRasterizer::Picture picture) {
+    return TextRasterizer::prepare(drawnStyle_, text_, layout_, picture);
 }
 
 void Label::setString(const std::string& text) {
@@ -137,7 +137,14 @@ void Label::changeStyle(T& field, const T& value) {
 }
 
 void Label::setFontSize(float size) { changeStyle(style_.fontSize, size); }
-void Label::setTextColor(Color4B color) { changeStyle(style_.color, color); }
+// A colour moves no glyph: only the picture is made again.
+void Label::setTextColor(Color4B color) {
+    if (style_.color == color) return;
+    style_.color = color;
+    drawnStyle_.color = color;
+    textureDirty_ = true;
+    texture_.reset();
+}
 
 void Label::enableOutline(Color4B color, int width) {
     style_.outlineColor = color;

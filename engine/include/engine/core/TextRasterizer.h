@@ -51,27 +51,32 @@ public:
     // (an outline change empties the font's glyph cache).
     static size_t loadGlyphs(const TextStyle& style, const std::string& text, size_t from, int count);
 
-    // A text laid out and rendered ahead of time. While one is held, layout() and render() of the
+    // A text laid out (and rendered) ahead of time. While one is held, layout() and render() of the
     // same text in the same style hand out its results: a glyph the font has not loaded at that
     // size yet costs tens of thousands of instructions, and a line of new ones can stall a frame.
+    // Its picture is rendered now, or by the first render() that asks for it (a text kept for
+    // showing again, which draws in the frame that shows it anyway).
+    enum class Picture { Now, OnFirstRender };
     class Prepared : public Ref {
     public:
-        Prepared(const TextStyle& style, std::string text, Layout layout);
+        Prepared(const TextStyle& style, std::string text, Layout layout, Picture picture);
         ~Prepared() override;
 
         const TextStyle& style() const { return style_; }
         const std::string& text() const { return text_; }
         const Layout& layoutResult() const { return layout_; }
-        const Image& image() const { return image_; }
+        const Image& image() const;
 
     private:
         TextStyle style_;
         std::string text_;
         Layout layout_;
-        Image image_;
+        mutable Image image_;
+        mutable bool rendered_ = false;
     };
     // `layout` is what layout(style, text) gives (a caller that has it saves laying out again).
-    static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text, const Layout& layout);
+    static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text, const Layout& layout,
+                                    Picture picture = Picture::Now);
     static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text);
 };
 

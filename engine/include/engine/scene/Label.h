@@ -67,7 +67,7 @@ public:
     // The text as it is now, laid out and rendered ahead: while the result is held, a label that
     // shows the same text in the same style later costs no glyph loading, and a fitted label that
     // shows this text again skips the search for its size.
-    RefPtr<TextRasterizer::Prepared> prepare();
+    RefPtr<TextRasterizer::Prepared> prepare(TextRasterizer::Picture picture = TextRasterizer::Picture::Now);
 
     int getStringNumLines() const { return static_cast<int>(layout_.lines.size()); }
     // The rendered picture (renders now if needed); null for empty text or a missing font.

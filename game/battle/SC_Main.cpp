@@ -86,6 +86,9 @@ bool SC_Main::init() {
     buildTimers();
     buildLineView();
     buildHeader();
+    prepareTexts();
+    // Also while the battle is locked (an entrance, the end): skills' lines are said then too.
+    schedule([this](float) { loadSomeGlyphs(); }, 0, "loadGlyphs");
     buildLayers();
     buildPlayer();
     spStampMenu_ = createPlayerStampUi(refPlayerChara_.get());
@@ -324,6 +327,7 @@ RefPtr<FiniteTimeAction> SC_Main::addStampViewMsgAction(const std::string& text,
                                                         Color4B color) {
     WeakPtr<SC_Main> self(this);
     WeakPtr<GO_Chara> who(speaker);
+    if (linesLoaded_.insert(tr(text)).second) linesToLoad_.emplace_back(tr(text), 0);
     return CallFunc::create([self, who, text, color] {
         SC_Main* main = self.get();
         if (main && main->stampLineView_)
@@ -338,6 +342,16 @@ void SC_Main::reActionMsg(ReactionType type, GO_Chara* speaker, int chance) {
 }
 
 // --- the battle loop --------------------------------------------------------------------------
+
+// A skill's line is known when the skill starts and shown a moment later: its new glyphs are loaded
+// meanwhile, a few a frame, instead of all in the frame that shows it.
+void SC_Main::loadSomeGlyphs() {
+    constexpr int kGlyphsPerFrame = 1;  // about 200,000 instructions each (measures and pixels)
+    if (linesToLoad_.empty()) return;
+    auto& [text, from] = linesToLoad_.front();
+    from = StampLineView::loadMsgGlyphs(text, from, kGlyphsPerFrame);
+    if (from >= text.size()) linesToLoad_.pop_front();
+}
 
 void SC_Main::update(float dt) {
     if (!playerGo_ || !enemyGo_) return;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/action/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/core/TextRasterizer.h"
 #include "engine/core/Texture.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/GameTimer.h"
@@ -198,6 +202,19 @@ private:
     // Building steps.
     // Decodes what the stage's battles will show (pictures, particle files) before the first frame.
     void preloadAssets();
+    // Lays out and renders the texts the stage's battles will show: the header's titles and the
+    // lines the characters say that are known ahead (entrances, reactions).
+    void prepareTexts();
+    // The lines a Ma's entrance and stalemate talk put in the log, with their colours, and the
+    // pictures and particle files its entrance shows.
+    static std::vector<std::pair<std::string, Color4B>> scriptedLines(const std::string& charaId);
+    static std::vector<std::string> scriptedFiles(const std::string& charaId);
+    // The buff marks' pictures and particle files, and the buff announcements with their colours.
+    static std::vector<std::string> buffMarkFiles();
+    static std::vector<std::pair<std::string, Color4B>> buffLines();
+    static void addReactionLines(RefChara& chara, std::vector<std::pair<std::string, Color4B>>& out);
+    // What a character says when it calls each of its allies.
+    static std::vector<std::pair<std::string, Color4B>> summonLines(RefChara& summoner);
     void buildTimers();
     void buildLineView();
     void buildHeader();
@@ -210,6 +227,7 @@ private:
     Node* layer(int tag) const;
 
     // Battle loop steps.
+    void loadSomeGlyphs();
     // Steps 2 and 3: the clock and the end checks; true when the battle has ended.
     bool checkEnd(float dt);
     void chargeEnemyStamps(float dt);
@@ -243,6 +261,10 @@ private:
     RefPtr<StampLineView> stampLineView_;
     RefPtr<LayerManager> layerManager_;
     std::vector<RefPtr<Texture>> preloaded_;  // held, so a scene change's cleanup keeps them
+    std::vector<RefPtr<TextRasterizer::Prepared>> preparedTexts_;
+    // Lines a running skill will say, with how far their glyphs are loaded: a few a frame.
+    std::deque<std::pair<std::string, size_t>> linesToLoad_;
+    std::set<std::string> linesLoaded_;  // a line said again finds its glyphs loaded
     int battleIndex_ = 0;
     std::unique_ptr<GameTimer> gameTimer_;
     std::unique_ptr<GameTimer> gameTimerSecond_;

@@ -3,6 +3,8 @@
 // record itself lives in BuffRules.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -92,6 +94,25 @@ RefPtr<Node> markOf(const BuffLook& look, float dir) {
 }
 
 }  // namespace
+
+std::vector<std::string> SC_Main::buffMarkFiles() {
+    std::vector<std::string> out;
+    for (const BuffLook& look : kBuffLooks) out.emplace_back(look.file);
+    return out;
+}
+
+std::vector<std::pair<std::string, Color4B>> SC_Main::buffLines() {
+    std::vector<std::pair<std::string, Color4B>> out;
+    for (const BuffLook& look : kBuffLooks) {
+        switch (look.announce) {
+            case Announce::PlayerOnly: out.emplace_back(tr(look.text), Color4B(0, 0, 0, 255)); break;
+            case Announce::Red: out.emplace_back(tr(look.text), kRed); break;
+            case Announce::Blue: out.emplace_back(tr(look.text), kBlue); break;
+            case Announce::None: break;
+        }
+    }
+    return out;
+}
 
 void SC_Main::addBuff(GO_Chara* target, GO_Chara* source, RefBuff* buff) {
     if (!buff || !target || !target->getRefChara()) return;

@@ -410,6 +410,30 @@ void SC_Main::talkInStalemate(float dt) {
     stampLineView_->addMsg(tr(line.text), byBear, red ? kRed : Color4B(0, 0, 0, 255));
 }
 
+std::vector<std::pair<std::string, Color4B>> SC_Main::scriptedLines(const std::string& charaId) {
+    std::vector<std::pair<std::string, Color4B>> out;
+    auto add = [&out](std::initializer_list<EntranceCue> cues) {
+        for (const EntranceCue& c : cues) {
+            const bool red = c.cue == Cue::BearRed || c.cue == Cue::MaRed;
+            if (red || c.cue == Cue::Bear || c.cue == Cue::Ma)
+                out.emplace_back(tr(c.text), red ? kRed : Color4B(0, 0, 0, 255));
+        }
+    };
+    if (const Entrance* entrance = findEntrance(charaId)) add(entrance->sequence);
+    for (const StalemateTalk& talk : kStalemateTalks)
+        if (charaId == talk.id) add(talk.lines);
+    return out;
+}
+
+std::vector<std::string> SC_Main::scriptedFiles(const std::string& charaId) {
+    std::vector<std::string> out;
+    if (const Entrance* entrance = findEntrance(charaId))
+        for (const auto* cues : {&entrance->before, &entrance->sequence})
+            for (const EntranceCue& c : *cues)
+                if (c.cue == Cue::Picture || c.cue == Cue::Fire) out.emplace_back(c.text);
+    return out;
+}
+
 void SC_Main::endEntrance() {
     entranceSkippable_ = false;
     entranceId_.clear();

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -10,19 +12,19 @@
 #include "game/battle/SC_Main.h"
 #include "game/battle/StampLineView.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lang.h"
 #include "game/data/RefStage.h"
 #include "game/data/StampFactory.h"
+#include "game/scenes/GameHeader.h"
 #include "game/scenes/Utils.h"
 
 namespace bb {
 namespace {
 
-// What every battle may show: speech bubbles, result marks, the boss warning, reward coins, the
-// buff marks and the cure effect of the shared skill patterns.
-constexpr const char* kEveryBattle[] = {
-    "frame_msg.png",     "stamp_result_hit.png",    "stamp_result_cancel.png", "marning.png",
-    "ui_money_doll.png", "icon_atk_up.png",         "icon_atk_down.png",       "icon_def_up.png",
-    "icon_def_down.png", "particle_girl_cure.plist"};
+// What every battle may show beyond the buff marks: speech bubbles, result marks, the boss
+// warning, reward coins and the cure effect of the shared skill patterns.
+constexpr const char* kEveryBattle[] = {"frame_msg.png", "stamp_result_hit.png", "stamp_result_cancel.png",
+                                        "marning.png",   "ui_money_doll.png",    "particle_girl_cure.plist"};
 
 // What a character's skills show beyond its own picture and its stamps' pictures: effect
 // pictures, particle files and the scenery a boss brings (a changeBg name). The every-stage
@@ -35,6 +37,7 @@ struct SkillAssets {
 const SkillAssets kSkillAssets[] = {
     {"malion", {"particle_marigold.plist", "particle_girl_cure.plist"}, "lion"},
     {"madagascar", {"particle_magenta.plist", "ef_typhoon.png"}, "madagascar"},
+    {"madalizard", {"particle_magenta.plist"}},
     {"magamo", {"ef_negi.png"}},
     {"mash", {"particle_texture_poison.plist"}},
     {"magicmash", {"particle_texture_poison.plist"}},
@@ -91,14 +94,28 @@ bool isParticleFile(const std::string& name) {
 
 }  // namespace
 
+// What a character says on its own (its reactions and its calls for allies), for it and the
+// allies it can call.
+void SC_Main::addReactionLines(RefChara& chara, std::vector<std::pair<std::string, Color4B>>& out) {
+    constexpr Color4B kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255};
+    for (ReactionType type : {REACTION_DAMAGE, REACTION_BIG_DAMAGE, REACTION_POISON, REACTION_SLEEP})
+        out.emplace_back(chara.reActionMsg(type), kBlack);
+    out.emplace_back(tr(chara.reActionMsg(REACTION_DEFEATED)), kRed);  // the last words
+    for (auto& line : summonLines(chara)) out.push_back(std::move(line));
+    for (const auto& ally : chara.getNakamaCharaList()) addReactionLines(*ally, out);
+}
+
 void SC_Main::preloadAssets() {
     GameManager* gm = GameManager::getInstance();
     std::set<std::string> names(std::begin(kEveryBattle), std::end(kEveryBattle));
     names.insert(std::begin(kBearSkills), std::end(kBearSkills));
+    for (std::string& file : buffMarkFiles()) names.insert(std::move(file));
     addChara(*gm->getRefPlayerChara(), names);
-    for (const auto& battle : gm->getStage()->getBattleList())
+    for (const auto& battle : gm->getStage()->getBattleList()) {
         if (auto chara = StampFactory::getInstance()->createChara(battle->getCharaId()))
             addChara(*chara, names);
+        for (std::string& file : scriptedFiles(battle->getCharaId())) names.insert(std::move(file));
+    }
     TextureCache* cache = TextureCache::getInstance();
     for (const std::string& name : names) {
         if (name.empty()) continue;
@@ -106,6 +123,38 @@ void SC_Main::preloadAssets() {
         if (loaded) preloaded_.push_back(std::move(loaded));
     }
     openBattleFonts();
+}
+
+void SC_Main::prepareTexts() {
+    GameManager* gm = GameManager::getInstance();
+    std::vector<std::pair<std::string, Color4B>> lines = buffLines();
+    addReactionLines(*gm->getRefPlayerChara(), lines);
+    std::vector<std::string> titles = {tr("クマ VS ???")};
+    for (const auto& battle : gm->getStage()->getBattleList()) {
+        auto chara = StampFactory::getInstance()->createChara(battle->getCharaId());
+        if (!chara) continue;
+        addReactionLines(*chara, lines);
+        for (auto& line : scriptedLines(battle->getCharaId())) lines.push_back(std::move(line));
+        titles.push_back(trf("クマ VS %s", chara->getName().c_str()));
+    }
+    std::set<std::pair<std::string, uint32_t>> done;
+    for (const auto& [text, color] : lines) {
+        const uint32_t rgba =
+            uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a;
+        if (!text.empty() && done.emplace(text, rgba).second)
+            preparedTexts_.push_back(StampLineView::prepareMsg(text, color));
+        linesLoaded_.insert(text);  // nothing left to load ahead when it is said
+    }
+    // The title label fits its text to the header: each title is fitted (and its size kept by
+    // the label) now rather than when a Ma walks in.
+    Label* title = spHeader_ ? spHeader_->getTxTitle() : nullptr;
+    if (!title) return;
+    const std::string shown = title->getString();
+    for (const std::string& text : titles) {
+        title->setString(text);
+        preparedTexts_.push_back(title->prepare());
+    }
+    title->setString(shown);
 }
 
 }  // namespace bb

@@ -181,6 +181,15 @@ void SC_Main::chargeEnemySummon(float dt, GO_Chara* enemyNakama) {
     summonsNakama(actor, pick);
 }
 
+std::vector<std::pair<std::string, Color4B>> SC_Main::summonLines(RefChara& summoner) {
+    std::vector<std::pair<std::string, Color4B>> out;
+    const std::string line = summoner.reActionMsg(REACTION_SUMMON);
+    if (line.empty()) return out;
+    for (const auto& ally : summoner.getNakamaCharaList())
+        out.emplace_back(tr(summonLine(line, ally->getName())), kRed);
+    return out;
+}
+
 // --- an ally's entrance --------------------------------------------------------------------------
 
 void SC_Main::summonsNakama(GO_Chara* summoner, RefChara* nakama) {

@@ -388,11 +388,38 @@ int StampLineView::addStamp(RefStamp* stamp, bool isPlayer) {
     return index_;
 }
 
-void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
-    if (text.empty() || !spStampBase_) return;
+namespace {
+
+RefPtr<Label> createMsgLabel(const std::string& text, Color4B color) {
     auto label = Utils::createTextNormalFont(text, battletexts::kMessageSize, {0, 0}, {0, 1});
     label->setScaleY(1.2f);
     label->setTextColor(color);
+    return label;
+}
+
+}  // namespace
+
+RefPtr<TextRasterizer::Prepared> StampLineView::prepareMsg(const std::string& text, Color4B color) {
+    return createMsgLabel(text, color)->prepare();
+}
+
+size_t StampLineView::loadMsgGlyphs(const std::string& text, size_t from, int count) {
+    static const TextStyle style = [] {
+        TextStyle s;
+        s.fontPath = FileUtils::getInstance()->fullPathForFilename(Utils::kFontName);
+        s.fontSize = battletexts::kMessageSize;
+        return s;
+    }();
+    return TextRasterizer::loadGlyphs(style, text, from, count);
+}
+
+void StampLineView::addMsg(const std::string& text, bool isPlayer, Color4B color) {
+    if (text.empty() || !spStampBase_) return;
+    auto label = createMsgLabel(text, color);
+    const uint32_t rgba =
+        uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a;
+    if (!said_.count({text, rgba}))
+        said_.emplace(std::pair(text, rgba), label->prepare(TextRasterizer::Picture::OnFirstRender));
     const Size textSize = label->getContentSize();
 
     auto bubble = Scale9Sprite::create("frame_msg.png", Rect(20, 20, 160, 60));

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/core/TextRasterizer.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/GameTimer.h"
 #include "game/battle/LayerManager.h"
@@ -74,6 +77,11 @@ public:
     void addMsgPlayer(const std::string& text, Color4B color) { addMsg(text, true, color); }
     void addMsgEnemy(const std::string& text) { addMsg(text, false); }
     void addMsgEnemy(const std::string& text, Color4B color) { addMsg(text, false, color); }
+    // A bubble's text laid out and rendered now, so showing it later costs no glyph loading.
+    static RefPtr<TextRasterizer::Prepared> prepareMsg(const std::string& text, Color4B color);
+    // Loads the glyphs of up to `count` more characters of a bubble's text (see
+    // TextRasterizer::loadGlyphs); returns where to go on from.
+    static size_t loadMsgGlyphs(const std::string& text, size_t from, int count);
     // Adds an outcome mark to row `row`; nothing for an unknown row or result.
     void setStampResult(int row, STAMP_RESULT result);
 
@@ -109,6 +117,9 @@ private:
     float stampPositionY_ = 550;
     RefPtr<Sprite> spBack_;
     RefPtr<Sprite> spStampBase_;
+    // Every line said so far, kept laid out and drawn: a font keeps few glyphs loaded (a slot per
+    // glyph number's last byte), so a line said again would often load its glyphs again.
+    std::map<std::pair<std::string, uint32_t>, RefPtr<TextRasterizer::Prepared>> said_;
     int index_ = 0;
     RefPtr<LayerManager> bgBase_;
     std::unique_ptr<GameTimer> timer_;

@@ -372,9 +372,35 @@ void GameManager::loadGameStatus() {
     const int money = std::clamp(saved, 0, kMoneyMax);
     if (money != saved) logWarn("load: saved money %d out of range, using %d", saved, money);
     setMoney(money);
+    fallingCoins_ = 0;  // the save is what counts now; a coin that lands later pays and saves
 }
 
-void GameManager::saveGameStatus() { saveInt(GAME_STATUS_MONEY, getMoney()); }
+void GameManager::saveGameStatus() {
+    saveInt(GAME_STATUS_MONEY, clampedAdd(getMoney(), fallingCoins_, 0, kMoneyMax));
+}
+
+void GameManager::harvest(int coins) {
+    saveTogether([&] {
+        saveAppTime();  // idle income restarts from now
+        fallingCoins_ += std::max(0, coins);
+        saveGameStatus();
+    });
+}
+
+void GameManager::landCoin(Node* header) {
+    if (fallingCoins_ == 0) {
+        addMoney(1, header);
+        return;
+    }
+    --fallingCoins_;
+    setMoney(clampedAdd(getMoney(), 1, 0, kMoneyMax));
+    if (auto* bar = dynamic_cast<GameHeader*>(header)) bar->showMoney(getMoney());
+}
+
+void GameManager::landFallingCoins() {
+    setMoney(clampedAdd(getMoney(), fallingCoins_, 0, kMoneyMax));
+    fallingCoins_ = 0;
+}
 
 void GameManager::addMoney(int delta, Node* header) {
     setMoney(clampedAdd(getMoney(), delta, 0, kMoneyMax));

@@ -140,6 +140,14 @@ public:
     // money := clamp(money + delta, 0, 999999), saved. A given header shows the new
     // amount and pulses it.
     void addMoney(int delta, Node* header = nullptr);
+    // A harvest: `coins` coins start falling. They are saved now, with the restarted idle clock,
+    // in one commit; each one joins the money in memory (and on a given header) when it lands
+    // (landCoin). Until then a save of the money counts the falling coins too, so a killed game
+    // keeps every coin the player saw land, and the harvest never writes once per coin.
+    void harvest(int coins);
+    void landCoin(Node* header = nullptr);
+    // The coins still falling join the money at once (their scene is going away).
+    void landFallingCoins();
     bool getBgmVolumeFlag() const;
     void setBgmVolumeFlag(bool flag);
     bool getSeVolumeFlag() const;
@@ -204,6 +212,7 @@ private:
     MissionList eventList_;
     RefPtr<RefChara> playerChara_;
     int money_ = 0;
+    int fallingCoins_ = 0;  // harvested and saved, not yet in money_
     bool fromTitle_ = false;
 };
 

@@ -266,10 +266,13 @@ void SC_Home::onEnter() {
     SoundUtil::getInstance()->playBGM(kBgm);
 }
 
-// However the scene is left, no ad event may reach it afterwards.
+// However the scene is left, no ad event may reach it afterwards, and no harvested coin is left
+// hanging in the air.
 void SC_Home::onExit() {
     AdPlugin& ads = Services::ads();
     if (ads.getListener() == this) ads.removeListener();
+    // Coins still falling were saved when they fell: they are the player's on any screen.
+    GameManager::getInstance()->landFallingCoins();
     Layer::onExit();
 }
 

@@ -128,7 +128,6 @@ void SC_Home::downMoney() {
 
 // Every coin that is not already falling falls once; its flight pays one money on arrival.
 void SC_Home::dropCoins() {
-    GameManager::getInstance()->saveAppTime();  // idle income restarts from now
     int i = 0;
     const auto coins = spTreeCoin_->getChildren();
     for (const auto& coin : coins) {
@@ -144,7 +143,9 @@ void SC_Home::dropCoins() {
         coin->setColor(Color3B::white());  // out of the crown's shade
         ++i;
     }
-    if ((Services::uniform().next() & 1u) == 0) dropBonusCoin();
+    const bool bonus = (Services::uniform().next() & 1u) == 0;
+    if (bonus) dropBonusCoin();
+    GameManager::getInstance()->harvest(i + (bonus ? 1 : 0));
 }
 
 // Half the harvests, even on a bare tree, one more coin falls and visits the bear on its way.
@@ -161,7 +162,7 @@ void SC_Home::dropBonusCoin() {
 
 void SC_Home::payCoin(const char* sound) {
     SoundUtil::getInstance()->playSE(sound);
-    GameManager::getInstance()->addMoney(1, spHeader_.get());
+    GameManager::getInstance()->landCoin(spHeader_.get());
     updateMoney();
 }
 

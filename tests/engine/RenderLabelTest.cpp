@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "support/LogCapture.h"
 
@@ -167,6 +172,16 @@ TEST(Label, FittingFollowsTheTextAndStopsAtAReadableSize) {
     EXPECT_GT(label->getContentSize().width, 5);
     label->setFitSize(Size());  // off again
     EXPECT_EQ(label->getFittedFontSize(), 40);
+
+    // A size found before is taken again only for the same style: an outline needs a smaller one.
+    label->setFitSize(Size(200, 0));
+    const float plainSize = label->getFittedFontSize();
+    label->enableOutline({0, 0, 0, 255}, 6);
+    auto fresh = Label::createWithTTF("クマ VS マダガスカルメンフクロウ", kFont, 40);
+    fresh->enableOutline({0, 0, 0, 255}, 6);
+    fresh->setFitSize(Size(200, 0));
+    EXPECT_LT(label->getFittedFontSize(), plainSize);
+    EXPECT_EQ(label->getFittedFontSize(), fresh->getFittedFontSize());
 }
 
 TEST(Label, FittedBoxedTextStaysInItsBox) {
@@ -181,4 +196,83 @@ TEST(Label, FittedBoxedTextStaysInItsBox) {
     auto plain = Label::createWithTTF(text, kFont, label->getFittedFontSize());
     plain->setMaxLineWidth(240);
     EXPECT_LE(plain->getContentSize().height, 80);
+}
+
+namespace {
+
+// One look of a text: what a label is asked for after it is made.
+struct LookCase {
+    const char* what;
+    Color4B color;
+    int outline;
+    float wrapWidth;
+};
+
+const LookCase kLooks[] = {
+    {"as prepared", {0, 0, 0, 255}, 0, 0},
+    {"another colour", {255, 0, 0, 255}, 0, 0},
+    {"outlined", {0, 0, 0, 255}, 3, 0},
+    {"wrapped", {0, 0, 0, 255}, 0, 70},
+};
+
+RefPtr<Label> lookLabel(const LookCase& c) {
+    auto label = Label::createWithTTF("クマのたたかい", kFont, 28);
+    label->setTextColor(c.color);
+    if (c.outline > 0) label->enableOutline({255, 255, 255, 255}, c.outline);
+    if (c.wrapWidth > 0) label->setMaxLineWidth(c.wrapWidth);
+    return label;
+}
+
+std::vector<uint8_t> pixelsOf(Label& label) {
+    const Image* image = label.getTexture() ? label.getTexture()->getPixels() : nullptr;
+    return image ? std::vector<uint8_t>(image->data(), image->data() + image->byteSize())
+                 : std::vector<uint8_t>{};
+}
+
+}  // namespace
+
+TEST(Label, APreparedTextServesOnlyLabelsOfItsOwnTextAndLook) {
+    std::vector<std::pair<Size, std::vector<uint8_t>>> fresh;
+    for (const LookCase& c : kLooks) {
+        auto label = lookLabel(c);
+        fresh.emplace_back(label->getContentSize(), pixelsOf(*label));
+    }
+    const RefPtr<TextRasterizer::Prepared> held = lookLabel(kLooks[0])->prepare();
+    // One whose picture is made when first asked for.
+    const RefPtr<TextRasterizer::Prepared> later =
+        lookLabel(kLooks[1])->prepare(TextRasterizer::Picture::OnFirstRender);
+    for (size_t i = 0; i < std::size(kLooks); ++i) {
+        SCOPED_TRACE(kLooks[i].what);
+        auto label = lookLabel(kLooks[i]);
+        EXPECT_EQ(label->getContentSize(), fresh[i].first);
+        EXPECT_EQ(pixelsOf(*label), fresh[i].second);
+    }
+    auto other = Label::createWithTTF("クマのたたかい！", kFont, 28);
+    other->setTextColor({0, 0, 0, 255});
+    EXPECT_GT(other->getContentSize().width, fresh[0].first.width);  // another text is laid out anew
+}
+
+TEST(TextRasterizer, LoadingGlyphsGoesACountOfCharactersAtATimeOverBlanks) {
+    TextStyle style;
+    style.fontPath = FileUtils::getInstance()->fullPathForFilename(kFont);
+    style.fontSize = 24;
+    const std::string text = "クマ V\nS";  // 3-byte characters, a space and a line break
+    struct Case {
+        size_t from;
+        int count;
+        size_t stop;
+    };
+    const Case kCases[] = {{0, 1, 3},  {0, 2, 6},           {6, 1, 8},
+                           {8, 1, 10}, {3, 9, text.size()}, {99, 1, text.size()}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.from << " + " << c.count);
+        EXPECT_EQ(TextRasterizer::loadGlyphs(style, text, c.from, c.count), c.stop);
+    }
+    // Loading ahead leaves the font as it was: the text draws the same.
+    style.fontSize = 26;
+    auto before = Label::createWithTTF(text, kFont, 26);
+    const std::vector<uint8_t> drawn = pixelsOf(*before);
+    TextRasterizer::loadGlyphs(style, text, 0, 9);
+    auto after = Label::createWithTTF(text, kFont, 26);
+    EXPECT_EQ(pixelsOf(*after), drawn);
 }

@@ -104,17 +104,35 @@ TEST_F(HomeScene, HarvestPaysEachHangingCoinOnceEvenWhenTheTreeIsTappedAgainWhil
     EXPECT_EQ(h->getSpTreeCoin()->getChildrenCount(), 9u);
     EXPECT_EQ(store->getInt(GameManager::APP_SAVE_TIME, 0), kNow) << "idle income restarts at the drop";
     EXPECT_EQ(gm().getMoney(), 0) << "a coin pays when it reaches the money icon";
+    EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, -1), 9) << "but it is saved as it falls";
+    const size_t writes = store->writeCount();
 
     tap(kTreeButton);
     run(4.0f);
     EXPECT_EQ(gm().getMoney(), 9);
     EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, -1), 9);
+    EXPECT_EQ(store->writeCount() - writes, 2u) << "landing coins write nothing; the bare second harvest "
+                                                   "saves its idle clock and the money once";
     EXPECT_EQ(h->getSpHeader()->getTxMoney()->getString(), "9");
     EXPECT_EQ(h->getSpTreeCoin()->getChildrenCount(), 0u) << "landed coins are gone";
     EXPECT_EQ(effectsPlayed("se_sonorail_onepoint12.mp3"), 9);
     EXPECT_EQ(effectsPlayed("se_sonorail_battle02.mp3"), 2);
     EXPECT_EQ(h->getSpKuma()->getPosition(), bearHome);
     EXPECT_EQ(h->getSpTree()->getPosition(), Vec2(550, 800)) << "every shake comes back";
+}
+
+TEST_F(HomeScene, CoinsStillFallingWhenTheBearScreenOpensAreThePlayersThere) {
+    awayFor(95);
+    enterHome();
+    tap(kTreeButton);
+    run(1.3f);  // falling, none landed
+    ASSERT_EQ(home()->getHangingCoinCount(), 0);
+    ASSERT_EQ(gm().getMoney(), 0);
+    tap(kKumaButton);
+    step(0);
+    ASSERT_EQ(runningLayerName(), "SC_Bear");
+    EXPECT_EQ(gm().getMoney(), 9);
+    EXPECT_EQ(store->getInt(GameManager::GAME_STATUS_MONEY, -1), 9);
 }
 
 // Players tap the tree itself, not only its sign: anywhere on the crown harvests; the sky does not.

@@ -229,9 +229,91 @@ Image tinted(const Image& src, Color4B color) {
     return out;
 }
 
+Image renderFresh(const TextStyle& style, const TextRasterizer::Layout& layout) {
+    TTF_Font* font = fontFor(style);
+    const int w = static_cast<int>(std::ceil(layout.size.width));
+    const int h = static_cast<int>(std::ceil(layout.size.height));
+    if (!font || layout.lines.empty() || w <= 0 || h <= 0) return {};
+
+    const Metrics m = measure(font, style, layout.lines);
+    const Image block = renderBlock(font, style, layout.lines, m);
+    const int contentH = m.blockH + std::abs(m.shadowY);
+    int top = 0;
+    if (style.vAlign == TextVAlignment::Center) top = (h - contentH) / 2;
+    if (style.vAlign == TextVAlignment::Bottom) top = h - contentH;
+
+    Image out(w, h);
+    const int textX = std::max(0, -m.shadowX), textY = top + std::max(0, -m.shadowY);
+    if (style.shadow) out.blendFrom(tinted(block, style.shadowColor), textX + m.shadowX, textY + m.shadowY);
+    out.blendFrom(block, textX, textY);
+    return out;
+}
+
+// What decides the lines and the size: colours do not.
+bool sameLayoutStyle(const TextStyle& a, const TextStyle& b) {
+    return a.fontPath == b.fontPath && a.fontSize == b.fontSize && a.outlineWidth == b.outlineWidth &&
+           a.shadow == b.shadow && (!a.shadow || a.shadowOffset == b.shadowOffset) &&
+           a.maxLineWidth == b.maxLineWidth && a.dimensions == b.dimensions;
+}
+
+bool sameRenderStyle(const TextStyle& a, const TextStyle& b) {
+    return sameLayoutStyle(a, b) && a.color == b.color && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           (a.outlineWidth <= 0 || a.outlineColor == b.outlineColor) &&
+           (!a.shadow || a.shadowColor == b.shadowColor);
+}
+
+// The prepared texts alive now; few at a time (one battle's lines), so a scan is enough.
+std::vector<const TextRasterizer::Prepared*>& preparedTexts() {
+    static std::vector<const TextRasterizer::Prepared*> live;
+    return live;
+}
+
+const TextRasterizer::Prepared* findPrepared(const TextStyle& style, const std::string& text) {
+    for (const TextRasterizer::Prepared* p : preparedTexts())
+        if (p->text() == text && sameLayoutStyle(p->style(), style)) return p;
+    return nullptr;
+}
+
+const TextRasterizer::Prepared* findPrepared(const TextStyle& style, const TextRasterizer::Layout& layout) {
+    for (const TextRasterizer::Prepared* p : preparedTexts())
+        if (p->layoutResult().lines == layout.lines && p->layoutResult().size == layout.size &&
+            sameRenderStyle(p->style(), style))
+            return p;
+    return nullptr;
+}
+
 }  // namespace
 
+TextRasterizer::Prepared::Prepared(const TextStyle& style, std::string text, Layout layout, Picture picture)
+    : style_(style), text_(std::move(text)), layout_(std::move(layout)) {
+    if (picture == Picture::Now) image();
+    preparedTexts().push_back(this);
+}
+
+const Image& TextRasterizer::Prepared::image() const {
+    if (!rendered_) {
+        image_ = renderFresh(style_, layout_);
+        rendered_ = true;
+    }
+    return image_;
+}
+
+TextRasterizer::Prepared::~Prepared() {
+    auto& live = preparedTexts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text,
+                                                         const Layout& layout, Picture picture) {
+    return RefPtr<Prepared>(new Prepared(style, text, layout, picture));
+}
+
+RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text) {
+    return prepare(style, text, layout(style, text));
+}
+
 TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std::string& original) {
+    if (const Prepared* prepared = findPrepared(style, original)) return prepared->layoutResult();
     Layout result;
     TTF_Font* font = fontFor(style);
     if (!font) return result;
@@ -259,24 +341,25 @@ TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std:
     return result;
 }
 
+size_t TextRasterizer::loadGlyphs(const TextStyle& style, const std::string& text, size_t from, int count) {
+    TTF_Font* font = style.outlineWidth > 0 ? nullptr : fontFor(style);
+    if (!font) return text.size();
+    size_t i = std::min(from, text.size());
+    for (int done = 0; i < text.size() && done < count;) {
+        const size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string character = withFallbackGlyphs(font, text.substr(i, n));
+        i += n;
+        if (character == "\n" || isSpace(character[0])) continue;
+        lineWidth(font, character);
+        SDL_FreeSurface(TTF_RenderUTF8_Blended(font, character.c_str(), SDL_Color{0, 0, 0, 255}));
+        ++done;
+    }
+    return i;
+}
+
 Image TextRasterizer::render(const TextStyle& style, const Layout& layout) {
-    TTF_Font* font = fontFor(style);
-    const int w = static_cast<int>(std::ceil(layout.size.width));
-    const int h = static_cast<int>(std::ceil(layout.size.height));
-    if (!font || layout.lines.empty() || w <= 0 || h <= 0) return {};
-
-    const Metrics m = measure(font, style, layout.lines);
-    const Image block = renderBlock(font, style, layout.lines, m);
-    const int contentH = m.blockH + std::abs(m.shadowY);
-    int top = 0;
-    if (style.vAlign == TextVAlignment::Center) top = (h - contentH) / 2;
-    if (style.vAlign == TextVAlignment::Bottom) top = h - contentH;
-
-    Image out(w, h);
-    const int textX = std::max(0, -m.shadowX), textY = top + std::max(0, -m.shadowY);
-    if (style.shadow) out.blendFrom(tinted(block, style.shadowColor), textX + m.shadowX, textY + m.shadowY);
-    out.blendFrom(block, textX, textY);
-    return out;
+    if (const Prepared* prepared = findPrepared(style, layout)) return prepared->image();
+    return renderFresh(style, layout);
 }
 
 }  // namespace bb

@@ -81,8 +81,15 @@ void Label::relayout() {
 }
 
 // Glyph widths are not proportional to the size (hinting), so search the whole point sizes for
-// the largest that fits.
+// the largest that fits. Each size tried may open the font at it (milliseconds), so a size found
+// is remembered with the style and the box it was found for.
 void Label::fitFontSize() {
+    for (const FittedText& known : fitted_) {
+        if (known.text != text_ || known.box != fitSize_ || known.style != style_) continue;
+        drawnStyle_.fontSize = known.fontSize;
+        layout_ = TextRasterizer::layout(drawnStyle_, text_);
+        return;
+    }
     int low = static_cast<int>(kMinFitFontSize), high = static_cast<int>(std::ceil(style_.fontSize)) - 1;
     TextRasterizer::Layout best;
     while (low <= high) {
@@ -98,6 +105,13 @@ void Label::fitFontSize() {
     }
     drawnStyle_.fontSize = best.ok ? float(high) : kMinFitFontSize;
     layout_ = best.ok ? std::move(best) : TextRasterizer::layout(drawnStyle_, text_);
+    constexpr size_t kRemembered = 16;
+    if (fitted_.size() == kRemembered) fitted_.erase(fitted_.begin());
+    fitted_.push_back({style_, fitSize_, text_, drawnStyle_.fontSize});
+}
+
+RefPtr<TextRasterizer::Prepared> Label::prepare(TextRasterizer::Picture picture) {
+    return TextRasterizer::prepare(drawnStyle_, text_, layout_, picture);
 }
 
 void Label::setString(const std::string& text) {
@@ -123,7 +137,14 @@ void Label::changeStyle(T& field, const T& value) {
 }
 
 void Label::setFontSize(float size) { changeStyle(style_.fontSize, size); }
-void Label::setTextColor(Color4B color) { changeStyle(style_.color, color); }
+// A colour moves no glyph: only the picture is made again.
+void Label::setTextColor(Color4B color) {
+    if (style_.color == color) return;
+    style_.color = color;
+    drawnStyle_.color = color;
+    textureDirty_ = true;
+    texture_.reset();
+}
 
 void Label::enableOutline(Color4B color, int width) {
     style_.outlineColor = color;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Image.h"
 
 namespace bb {
@@ -25,6 +26,8 @@ struct TextStyle {
     TextVAlignment vAlign = TextVAlignment::Top;
     float maxLineWidth = 0;  // wrap longer lines; 0: only explicit line breaks
     Size dimensions;         // fixed box when non-zero (width wraps, height clips)
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 // Text to pixels. Layout breaks lines at '\n' and, with a width limit, between
@@ -41,6 +44,40 @@ public:
 
     static Layout layout(const TextStyle& style, const std::string& text);
     static Image render(const TextStyle& style, const Layout& layout);
+    // Loads the glyphs of up to `count` characters of text, from byte `from` on, into the font at the
+    // style's size (their measures and pixels), so that laying out and rendering the text later
+    // finds them loaded. Returns where it stopped: text.size() once every character is done. A few
+    // a frame spread the cost of a text that will be shown soon. Outlined styles are left alone
+    // (an outline change empties the font's glyph cache).
+    static size_t loadGlyphs(const TextStyle& style, const std::string& text, size_t from, int count);
+
+    // A text laid out (and rendered) ahead of time. While one is held, layout() and render() of the
+    // same text in the same style hand out its results: a glyph the font has not loaded at that
+    // size yet costs tens of thousands of instructions, and a line of new ones can stall a frame.
+    // Its picture is rendered now, or by the first render() that asks for it (a text kept for
+    // showing again, which draws in the frame that shows it anyway).
+    enum class Picture { Now, OnFirstRender };
+    class Prepared : public Ref {
+    public:
+        Prepared(const TextStyle& style, std::string text, Layout layout, Picture picture);
+        ~Prepared() override;
+
+        const TextStyle& style() const { return style_; }
+        const std::string& text() const { return text_; }
+        const Layout& layoutResult() const { return layout_; }
+        const Image& image() const;
+
+    private:
+        TextStyle style_;
+        std::string text_;
+        Layout layout_;
+        mutable Image image_;
+        mutable bool rendered_ = false;
+    };
+    // `layout` is what layout(style, text) gives (a caller that has it saves laying out again).
+    static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text, const Layout& layout,
+                                    Picture picture = Picture::Now);
+    static RefPtr<Prepared> prepare(const TextStyle& style, const std::string& text);
 };
 
 }  // namespace bb

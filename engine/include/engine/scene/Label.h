@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Renderer.h"
 #include "engine/core/TextRasterizer.h"
@@ -63,6 +64,11 @@ public:
     // The font size the text is drawn at: the font size unless fitting shrank it.
     float getFittedFontSize() const { return drawnStyle_.fontSize; }
 
+    // The text as it is now, laid out and rendered ahead: while the result is held, a label that
+    // shows the same text in the same style later costs no glyph loading, and a fitted label that
+    // shows this text again skips the search for its size.
+    RefPtr<TextRasterizer::Prepared> prepare(TextRasterizer::Picture picture = TextRasterizer::Picture::Now);
+
     int getStringNumLines() const { return static_cast<int>(layout_.lines.size()); }
     // The rendered picture (renders now if needed); null for empty text or a missing font.
     Texture* getTexture();
@@ -80,6 +86,13 @@ private:
     TextStyle style_;
     Size fitSize_;
     TextStyle drawnStyle_;  // style_ with the fitted font size
+    struct FittedText {
+        TextStyle style;
+        Size box;
+        std::string text;
+        float fontSize;
+    };
+    std::vector<FittedText> fitted_;  // sizes found, newest last
     TextRasterizer::Layout layout_;
     RefPtr<Texture> texture_;
     bool textureDirty_ = true;

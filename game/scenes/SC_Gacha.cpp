@@ -1,12 +1,17 @@
 #include "game/scenes/SC_Gacha.h"
 
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/Random.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
@@ -46,6 +51,7 @@ constexpr Size kNameFit{600, 0};
 
 // The draw ends in a burst of rays behind the stamp, brighter and faster the rarer it is.
 constexpr const char* kRaysImage = "title_kouka.png";
+constexpr const char* kPrepareKey = "prepareReveal";
 constexpr float kRaysFadeIn = 0.4f;
 struct Celebration {
     int32_t rank;
@@ -249,7 +255,48 @@ void SC_Gacha::selectStamp() {
     drawn_ = stampGachaList_[r % stampGachaList_.size()];
     // Saved before the reveal, so leaving mid-animation keeps the copy.
     GameManager::getInstance()->addStampNum(*drawn_, 1);
+    prepareReveal();
     revealGirl();
+}
+
+// The reveal's frame would otherwise decode the stamp and the rays and lay out three texts
+// (the name is fitted, which opens the font at several sizes): a visible stall. They are made
+// one a frame while the girl walks (over a second), so no frame carries them all; the reveal
+// does whatever is left if it comes first.
+void SC_Gacha::prepareReveal() {
+    for (const std::string& file : {drawn_->getImgId(), std::string(kRaysImage)}) {
+        revealSteps_.push_back([this, file] {
+            if (RefPtr<Texture> texture = TextureCache::getInstance()->addImage(file))
+                preloaded_.push_back(std::move(texture));
+        });
+    }
+    revealSteps_.push_back([] { Services::audio().preloadEffect(kRevealSound); });
+    // Each label lays out its final text (the fitted size is kept by the label) and goes back
+    // to what it shows; it is still scaled to nothing.
+    const std::pair<Label*, std::string> finals[] = {
+        {txRank_.get(), StampFactory::getInstance()->getRankString(drawn_.get())},
+        {txName_.get(), drawn_->getName()},
+        {txNum_.get(), trf(kNumFormat, GameManager::getInstance()->isGetStamp(*drawn_))},
+    };
+    for (const auto& [label, text] : finals) {
+        revealSteps_.push_back([this, label = RefPtr<Label>(label), text = text] {
+            const std::string shown = label->getString();
+            label->setString(text);
+            preparedTexts_.push_back(label->prepare());
+            label->setString(shown);
+        });
+    }
+    schedule(
+        [this](float) {
+            if (revealSteps_.empty()) {
+                unschedule(kPrepareKey);
+                return;
+            }
+            std::function<void()> step = std::move(revealSteps_.front());
+            revealSteps_.pop_front();
+            step();
+        },
+        0, kPrepareKey);
 }
 
 // --- the reveal ----------------------------------------------------------------------------
@@ -305,6 +352,7 @@ void SC_Gacha::showStamp() {
 }
 
 void SC_Gacha::showResult() {
+    revealSteps_.clear();  // what is not made yet is made now, by showing it
     SoundUtil::getInstance()->playSE(kRevealSound);
     // Out of the bear, which is about to fade, onto the scene; the last step of its own
     // sequence is running, so it moves without losing its actions.

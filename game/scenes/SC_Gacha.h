@@ -1,9 +1,13 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/core/TextRasterizer.h"
+#include "engine/core/Texture.h"
 #include "engine/scene/Scene.h"
 #include "game/core/SceneNames.h"
 #include "game/data/RefChara.h"
@@ -93,6 +97,7 @@ private:
     void showStamp();
     void showResult();
     void celebrate();
+    void prepareReveal();
 
     RefPtr<RefGacha> refGacha_;
     RefPtr<LayerManager> layerManager_;
@@ -108,6 +113,10 @@ private:
     RefPtr<Sprite> girl_;
     StampList stampGachaList_;
     RefPtr<RefStamp> drawn_;
+    // What the reveal shows, made while the scene is built so the reveal's frame only draws.
+    std::deque<std::function<void()>> revealSteps_;
+    std::vector<RefPtr<Texture>> preloaded_;
+    std::vector<RefPtr<TextRasterizer::Prepared>> preparedTexts_;
     RefPtr<Sprite> spStamp_;
 };
 

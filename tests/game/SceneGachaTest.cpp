@@ -4,8 +4,11 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "SceneFlowFixture.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -135,6 +138,22 @@ TEST_F(SceneGachaTest, NormalDrawLandsOnTheTicketAndShowsTheNewCount) {
         // Money is exactly spent: no retry offered.
         EXPECT_FLOAT_EQ(draw->getBtnRetry()->getScale(), 0.0f);
     }
+}
+
+// The reveal's frames only draw: its pictures are decoded while the girl walks.
+TEST_F(SceneGachaTest, NoPictureIsDecodedOnceTheGirlHasCrossed) {
+    setMoney(300);
+    uniform->values = {14};  // punch, whose picture nothing before the reveal shows
+    SC_Gacha* draw = openDraw(GACHA_NORMAL);
+    ASSERT_NE(draw, nullptr);
+    const std::vector<std::string>& decoded = Director::getInstance()->getTextureCache()->getDecodedFiles();
+    run(1.2f);  // the girl's walk
+    const size_t walked = decoded.size();
+    run(kRevealTime);
+    ASSERT_FLOAT_EQ(draw->getBtnBack()->getScale(), 1.0f);  // the reveal is over
+    std::string late;
+    for (size_t i = walked; i < decoded.size(); ++i) late += decoded[i] + " ";
+    EXPECT_EQ(late, "");
 }
 
 TEST_F(SceneGachaTest, TicketsFollowTheRankWeights) {

@@ -394,7 +394,7 @@ void GameManager::landCoin(Node* header) {
     }
     --fallingCoins_;
     setMoney(clampedAdd(getMoney(), 1, 0, kMoneyMax));
-    if (auto* bar = dynamic_cast<GameHeader*>(header)) bar->showMoney(getMoney());
+    showMoneyOn(header);
 }
 
 void GameManager::landFallingCoins() {
@@ -405,6 +405,10 @@ void GameManager::landFallingCoins() {
 void GameManager::addMoney(int delta, Node* header) {
     setMoney(clampedAdd(getMoney(), delta, 0, kMoneyMax));
     saveGameStatus();
+    showMoneyOn(header);
+}
+
+void GameManager::showMoneyOn(Node* header) const {
     if (auto* bar = dynamic_cast<GameHeader*>(header)) bar->showMoney(getMoney());
 }
 

@@ -190,6 +190,8 @@ public:
     bool isGachaOpening() const;
 
 private:
+    // A given header (a GameHeader) shows the money in memory.
+    void showMoneyOn(Node* header) const;
     PreferenceStore& store() const;
     void saveInt(const std::string& key, int value);
     void saveBool(const std::string& key, bool value);

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WeakPtr.h"
+#include "platform/GlxCopyPresent.h"
 #include "platform/SdlPolygonClip.h"
 
 namespace bb {
@@ -196,6 +197,14 @@ struct SdlRenderer::Impl {
     float scale = 1, offX = 0, offY = 0;
     Size design{640, 1136};
     SDL_Rect viewport{0, 0, 0, 0};
+    // What this frame draws: the viewport, or the part of it a partial frame redraws.
+    SDL_Rect frameArea{0, 0, 0, 0};
+
+    // Presenting by copy keeps the last frame in the back buffer (see GlxCopyPresent).
+    std::unique_ptr<GlxCopyPresent> copyPresent;
+    bool lastFrameKept = false;  // the back buffer holds the last frame presented
+    bool presentWhole = true;    // false for a partial frame: only `parts` changed
+    std::vector<SDL_Rect> parts;
 
     // The pending batch.
     Texture* batchTexture = nullptr;
@@ -226,6 +235,7 @@ struct SdlRenderer::Impl {
         if (SDL_GetRendererInfo(r, &info) == 0 && info.name) name = info.name;
         software = name == "software";
         customBlend = !software;
+        if (name == "opengl") copyPresent = GlxCopyPresent::forWindow(SDL_RenderGetWindow(r));
         updateMapping(design);
     }
 
@@ -367,8 +377,21 @@ struct SdlRenderer::Impl {
         return std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
     }
 
+    // The share of a shape's box inside the frame area: what a partial frame fills of it.
+    double shareInFrame(const SDL_Vertex* v, int count) const {
+        Bounds b;
+        for (int i = 0; i < count; ++i) b.add(v[i].position);
+        const double boxArea = double(b.maxX - b.minX) * double(b.maxY - b.minY);
+        if (boxArea <= 0) return 1;
+        const double w =
+            std::min<double>(b.maxX, frameArea.x + frameArea.w) - std::max<double>(b.minX, frameArea.x);
+        const double h =
+            std::min<double>(b.maxY, frameArea.y + frameArea.h) - std::max<double>(b.minY, frameArea.y);
+        return w <= 0 || h <= 0 ? 0 : std::min(1.0, w * h / boxArea);
+    }
+
     void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
-        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position);
+        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position) * shareInFrame(v, 4);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + 4);
@@ -377,7 +400,8 @@ struct SdlRenderer::Impl {
 
     void appendTriangles(Texture* t, SdlTextureHandle* h, const SDL_Vertex* v, int count, BlendMode blend) {
         for (int i = 0; i + 2 < count; i += 3)
-            stats.pixels += area(v[i].position, v[i + 1].position, v[i + 2].position);
+            stats.pixels +=
+                area(v[i].position, v[i + 1].position, v[i + 2].position) * shareInFrame(v + i, 3);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + count);
@@ -498,12 +522,18 @@ struct SdlRenderer::Impl {
 
     // The clip rectangle for whatever is being drawn now.
     SDL_Rect currentClip() const {
-        if (clips.empty() || clips.back().inMask) return viewport;
+        if (clips.empty() || clips.back().inMask) return frameArea;
         return clips.back().contentClip;
     }
 
-    void applyClip() {
-        const SDL_Rect clip = currentClip();
+    void applyClip() { setClip(currentClip()); }
+
+    // SDL's GL renderers skip a clip rectangle equal to the last one they applied, even when the
+    // render target changed in between and the rectangle lands elsewhere there (a target is not
+    // flipped like the window): setting another one first makes them apply it again.
+    void setClip(const SDL_Rect& clip) {
+        const SDL_Rect other{clip.x, clip.y, clip.w + 1, clip.h};
+        SDL_RenderSetClipRect(r, &other);
         SDL_RenderSetClipRect(r, &clip);
     }
 
@@ -517,7 +547,7 @@ struct SdlRenderer::Impl {
 
     void composeOnGpu(ClipLayer& layer, const SDL_Rect& area) {
         SDL_SetRenderTarget(r, layer.content);
-        SDL_RenderSetClipRect(r, &area);
+        setClip(area);
         SDL_SetTextureBlendMode(layer.mask, maskBlend(layer.inverted));
         SDL_RenderCopy(r, layer.mask, &area, &area);
         SDL_SetRenderTarget(r, layer.previousTarget);
@@ -572,6 +602,20 @@ struct SdlRenderer::Impl {
 
     // --- frame end ------------------------------------------------------------------------
 
+    void present() {
+        if (!copyPresent) {
+            SDL_RenderPresent(r);
+            return;
+        }
+        SDL_RenderFlush(r);
+        if (presentWhole) {
+            copyPresent->present(SDL_Rect{0, 0, outW, outH}, outH);
+        } else {
+            for (const SDL_Rect& part : parts) copyPresent->present(part, outH);
+        }
+        lastFrameKept = true;
+    }
+
     void runCaptures() {
         if (captures.empty()) return;
         Image output(outW, outH);
@@ -596,7 +640,61 @@ void SdlRenderer::beginFrame(Size designSize) {
     SDL_RenderSetClipRect(m.r, nullptr);
     SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
     SDL_RenderClear(m.r);
-    SDL_RenderSetClipRect(m.r, &m.viewport);
+    m.frameArea = m.viewport;
+    m.setClip(m.viewport);
+    m.presentWhole = true;
+}
+
+bool SdlRenderer::beginFrameIn(Size designSize, std::vector<Rect>& areas) {
+    Impl& m = *impl_;
+    int w = 0, h = 0;
+    if (!m.lastFrameKept || SDL_GetRendererOutputSize(m.r, &w, &h) != 0 || w != m.outW || h != m.outH)
+        return false;
+    m.updateMapping(designSize);
+    m.parts.clear();
+    double filled = 0;
+    for (const Rect& area : areas) {
+        // Whole output pixels around the area, inside the viewport.
+        const SDL_FPoint a = m.toOutput(area.origin), b = m.toOutput({area.getMaxX(), area.getMaxY()});
+        const int x0 = int(std::floor(std::min(a.x, b.x))), y0 = int(std::floor(std::min(a.y, b.y)));
+        const int x1 = int(std::ceil(std::max(a.x, b.x))), y1 = int(std::ceil(std::max(a.y, b.y)));
+        const SDL_Rect part = intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, m.viewport);
+        if (part.w <= 0 || part.h <= 0) continue;
+        m.parts.push_back(part);
+        filled += double(part.w) * double(part.h);
+    }
+    // Redrawing most of the screen in parts costs more than drawing it whole.
+    if (filled > 0.6 * double(m.viewport.w) * double(m.viewport.h)) return false;
+    areas.clear();
+    for (const SDL_Rect& part : m.parts) {
+        const Vec2 p = outputToDesign({float(part.x), float(part.y)});
+        const Vec2 q = outputToDesign({float(part.x + part.w), float(part.y + part.h)});
+        areas.emplace_back(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x),
+                           std::fabs(q.y - p.y));
+    }
+    m.stats = {};
+    m.lastTexture = nullptr;
+    m.lastHandle = nullptr;
+    m.presentWhole = false;
+    m.frameArea = SDL_Rect{0, 0, 0, 0};
+    SDL_SetRenderTarget(m.r, nullptr);
+    return true;
+}
+
+void SdlRenderer::beginArea(size_t index) {
+    Impl& m = *impl_;
+    if (index >= m.parts.size()) return;
+    m.flush();
+    m.frameArea = m.parts[index];
+    m.setClip(m.frameArea);
+    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
+    SDL_RenderFillRect(m.r, &m.frameArea);
+}
+
+Affine SdlRenderer::getOutputTransform() const {
+    const Impl& m = *impl_;
+    return Affine{m.scale, 0, 0, -m.scale, m.offX, m.offY + m.design.height * m.scale};
 }
 
 void SdlRenderer::endFrame() {
@@ -612,7 +710,7 @@ void SdlRenderer::endFrame() {
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(m.r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
-    SDL_RenderPresent(m.r);
+    m.present();
     m.lastStats = m.stats;
 }
 
@@ -700,7 +798,7 @@ void SdlRenderer::beginClippedContent() {
     ClipLayer& layer = m.clips.back();
     layer.inMask = false;
     // Content shows at most where an enclosing clip's content may (a clip inside a mask: anywhere).
-    SDL_Rect within = m.viewport;
+    SDL_Rect within = m.frameArea;
     if (m.clips.size() > 1 && !m.clips[m.clips.size() - 2].inMask)
         within = m.clips[m.clips.size() - 2].contentClip;
     layer.contentClip = layer.inverted ? within : intersect(layer.maskBounds.toRect(), within);

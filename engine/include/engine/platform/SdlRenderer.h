@@ -32,7 +32,12 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void beginFrame(Size designSize) override;
+    // Possible only in a window on a software GL rasteriser, which presents by copying the back
+    // buffer (so it keeps the last frame) instead of swapping.
+    bool beginFrameIn(Size designSize, std::vector<Rect>& areas) override;
+    void beginArea(size_t index) override;
     void endFrame() override;
+    Affine getOutputTransform() const override;
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) override;
     Rect getVisibleRect() const override;

@@ -112,6 +112,11 @@ Rect boundsOf(const Vertex* v, int count) {
     return Rect(x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f));
 }
 
+// A point or a line still counts as drawn somewhere.
+Rect boundsOf(const Rect& r) {
+    return Rect(r.origin.x, r.origin.y, std::max(r.size.width, 1e-3f), std::max(r.size.height, 1e-3f));
+}
+
 // Whole output pixels, [x0, x1) × [y0, y1).
 struct PixelBox {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -132,6 +137,7 @@ bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 }  // namespace
 
 void FrameRecording::begin(const Renderer& target, Size designSize) {
+    target_ = &target;
     commands_.clear();
     vertices_.clear();
     units_.clear();
@@ -153,8 +159,15 @@ void FrameRecording::add(Kind kind, Texture* texture, const Vertex* vertices, in
         mix(mix(mix(0xcbf29ce484222325ull, uint64_t(kind) << 8 | uint64_t(blend)), c.textureSerial),
             c.count));
     vertices_.insert(vertices_.end(), vertices, vertices + count);
-    const Rect bounds = boundsOf(vertices, count);
+    Rect bounds = boundsOf(vertices, count);
     if (clipDepth_ == 0) {
+        // Outside a clip, a picture's transparent borders change nothing (inside one, a mask
+        // may count every texel).
+        if (kind == Kind::Quad && target_) {
+            const Vertex corners[4] = {vertices[0], vertices[1], vertices[2], vertices[3]};
+            const Rect reach = target_->quadReach(texture, corners, blend);
+            bounds = reach.size.width <= 0 || reach.size.height <= 0 ? Rect() : boundsOf(reach);
+        }
         units_.push_back(Unit{uint32_t(commands_.size()), 1, c.hash, bounds, false});
     } else {
         Unit& clip = units_.back();

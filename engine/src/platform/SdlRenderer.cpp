@@ -692,6 +692,15 @@ void SdlRenderer::beginArea(size_t index) {
     SDL_RenderFillRect(m.r, &m.frameArea);
 }
 
+Rect SdlRenderer::quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const {
+    if (changesNothing(corners, 4, blend)) return Rect();
+    if (!texture || (blend != BlendMode::Alpha && blend != BlendMode::Additive))
+        return Renderer::quadReach(texture, corners, blend);
+    Vertex q[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (trimToVisible(*texture, q) == Trim::Nothing) return Rect();
+    return Renderer::quadReach(texture, q, blend);
+}
+
 Affine SdlRenderer::getOutputTransform() const {
     const Impl& m = *impl_;
     return Affine{m.scale, 0, 0, -m.scale, m.offX, m.offY + m.design.height * m.scale};

@@ -64,6 +64,7 @@ private:
     std::vector<bool> hiddenUnits(const Renderer& target) const;
     void replayUnit(Renderer& target, const Unit& unit) const;
 
+    const Renderer* target_ = nullptr;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
     std::vector<Unit> units_;

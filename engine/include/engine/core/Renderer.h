@@ -44,6 +44,9 @@ public:
         return false;
     }
     virtual void beginArea(size_t index) { (void)index; }
+    // The design-space bounds of what drawing this quad can change on screen: its corners, or
+    // less where the picture's transparent borders change nothing. Empty when it changes nothing.
+    virtual Rect quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const;
     // Design coordinates to output pixels (origin top-left), for the frame being drawn.
     virtual Affine getOutputTransform() const { return Affine::identity(); }
 

@@ -38,6 +38,7 @@ public:
     void beginArea(size_t index) override;
     void endFrame() override;
     Affine getOutputTransform() const override;
+    Rect quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const override;
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) override;
     Rect getVisibleRect() const override;

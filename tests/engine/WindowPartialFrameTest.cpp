@@ -107,23 +107,36 @@ TEST(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
         ASSERT_EQ(differingPixels(readBack(renderer), direct), 0);
 
         int partial = 0;
-        for (int frame = 1; frame <= 40; ++frame) {
-            if (frame % 7 == 0) blinker->setVisible(!blinker->isVisible());
-            if (frame % 5 == 0) label->setString(std::to_string(frame));
-            mover->setPosition({100 + 9.37f * float(frame), 900 - 2.3f * float(frame)});
-            spinner->setRotation(13.0f * float(frame));
-            clipped->setPosition({float(frame % 12) * 10.5f, float(frame % 9) * 7.25f});
+        auto compareFrames = [&](int from, int to) {
+            for (int frame = from; frame <= to; ++frame) {
+                if (frame % 7 == 0) blinker->setVisible(!blinker->isVisible());
+                if (frame % 5 == 0) label->setString(std::to_string(frame));
+                mover->setPosition({100 + 9.37f * float(frame), 900 - 2.3f * float(frame)});
+                spinner->setRotation(13.0f * float(frame));
+                clipped->setPosition({float(frame % 12) * 10.5f, float(frame % 9) * 7.25f});
+                director->step(1.0f / 60);
+                const double filled = renderer.getLastFrameStats().pixels;
+                const Image kept = readBack(renderer);
+                director->invalidateFrame();
+                director->step(0);
+                const Image whole = readBack(renderer);
+                if (filled < 0.5 * renderer.getLastFrameStats().pixels) ++partial;
+                ASSERT_EQ(differingPixels(kept, whole), 0) << "frame " << frame;
+            }
+        };
+        compareFrames(1, 40);
+        // A new window size reaches the driver only through a swap; partial frames go on after it.
+        SDL_SetWindowSize(view->getWindow(), 400, 700);
+        for (int i = 0; i < 5; ++i) {
+            SDL_PumpEvents();
             director->step(1.0f / 60);
-            const double filled = renderer.getLastFrameStats().pixels;
-            const Image kept = readBack(renderer);
-            director->invalidateFrame();
-            director->step(0);
-            const Image whole = readBack(renderer);
-            if (filled < 0.5 * renderer.getLastFrameStats().pixels) ++partial;
-            ASSERT_EQ(differingPixels(kept, whole), 0) << "frame " << frame;
         }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer.getSdlRenderer(), &w, &h);
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(400, 700));
+        compareFrames(41, 60);
         if (partial == 0) GTEST_SKIP() << "this GL driver presents by swapping: no partial frames";
-        EXPECT_GT(partial, 30);
+        EXPECT_GT(partial, 45);
         director->setSkipUnchangedFrames(false);
         director->setRenderer(nullptr);
         Director::getInstance()->runWithScene(Scene::create());

@@ -26,6 +26,7 @@ struct SdlTextureHandle : Texture::BackendHandle {
     // Last state set on the SDL texture, to skip redundant calls.
     Color4B mod{255, 255, 255, 255};
     int blend = -1;
+    bool nearest = false;
 };
 
 SDL_BlendMode premultipliedBlend() {
@@ -203,13 +204,16 @@ struct SdlRenderer::Impl {
     // Presenting by copy keeps the last frame in the back buffer (see GlxCopyPresent).
     std::unique_ptr<GlxCopyPresent> copyPresent;
     bool lastFrameKept = false;  // the back buffer holds the last frame presented
-    bool presentWhole = true;    // false for a partial frame: only `parts` changed
+    bool redrawAfterSwap = false;
+    int presentedW = 0, presentedH = 0;
+    bool presentWhole = true;  // false for a partial frame: only `parts` changed
     std::vector<SDL_Rect> parts;
 
     // The pending batch.
     Texture* batchTexture = nullptr;
     SdlTextureHandle* batchHandle = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
+    bool batchNearest = false;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Vertex> scratch;  // converted loose triangles
@@ -354,9 +358,10 @@ struct SdlRenderer::Impl {
 
     void flush() {
         if (indices.empty()) return;
-        if (batchHandle)
+        if (batchHandle) {
             setTextureState(batchHandle, toSdl(batchBlend), {255, 255, 255, 255});
-        else
+            setSampling(batchHandle, batchNearest);
+        } else
             setDrawBlend(batchBlend);
         SDL_RenderGeometry(r, batchHandle ? batchHandle->texture : nullptr, vertices.data(),
                            int(vertices.size()), indices.data(), int(indices.size()));
@@ -365,12 +370,42 @@ struct SdlRenderer::Impl {
         indices.clear();
     }
 
-    void startBatch(Texture* t, SdlTextureHandle* h, BlendMode blend) {
-        if (!indices.empty() && t == batchTexture && blend == batchBlend) return;
+    void startBatch(Texture* t, SdlTextureHandle* h, BlendMode blend, bool nearest = false) {
+        if (!indices.empty() && t == batchTexture && blend == batchBlend && nearest == batchNearest) return;
         flush();
         batchTexture = t;
         batchHandle = h;
         batchBlend = blend;
+        batchNearest = nearest;
+    }
+
+    // Sampling applies to the texture at once, also to its draws still queued: those go first.
+    void setSampling(SdlTextureHandle* h, bool nearest) {
+        if (h->nearest == nearest) return;
+        SDL_RenderFlush(r);
+        SDL_SetTextureScaleMode(h->texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        h->nearest = nearest;
+    }
+
+    // A quad that puts every texel on one output pixel, texel centres on pixel centres, looks the
+    // same sampled the nearest way as filtered, for a fraction of a software rasteriser's work.
+    static bool texelForPixel(const Texture& t, const SDL_Vertex (&v)[4]) {
+        auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
+            !same(v[0].position.x, v[2].position.x) || !same(v[1].position.x, v[3].position.x) ||
+            !same(v[0].tex_coord.x, v[2].tex_coord.x) || !same(v[1].tex_coord.x, v[3].tex_coord.x) ||
+            !same(v[0].tex_coord.y, v[1].tex_coord.y) || !same(v[2].tex_coord.y, v[3].tex_coord.y))
+            return false;
+        auto aligned = [&same](float pos0, float pos1, float tex0, float tex1, int texels) {
+            const float along = pos1 - pos0, across = (tex1 - tex0) * float(texels);
+            if (along == 0 || !same(std::fabs(along), std::fabs(across))) return false;
+            const float offset = tex0 * float(texels) - (along * across > 0 ? pos0 : -pos0);
+            return same(offset, std::round(offset));
+        };
+        return aligned(v[0].position.x, v[1].position.x, v[0].tex_coord.x, v[1].tex_coord.x,
+                       t.getPixelsWide()) &&
+               aligned(v[0].position.y, v[2].position.y, v[0].tex_coord.y, v[2].tex_coord.y,
+                       t.getPixelsHigh());
     }
 
     static double area(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
@@ -392,7 +427,7 @@ struct SdlRenderer::Impl {
 
     void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
         stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position) * shareInFrame(v, 4);
-        startBatch(t, h, blend);
+        startBatch(t, h, blend, h && texelForPixel(*t, v));
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + 4);
         for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
@@ -607,7 +642,18 @@ struct SdlRenderer::Impl {
             SDL_RenderPresent(r);
             return;
         }
+        // The driver learns a new window size only from a swap: one swap, then a whole frame
+        // drawn at the new size.
+        if (outW != presentedW || outH != presentedH) {
+            SDL_RenderPresent(r);
+            presentedW = outW;
+            presentedH = outH;
+            lastFrameKept = false;
+            redrawAfterSwap = true;
+            return;
+        }
         SDL_RenderFlush(r);
+        redrawAfterSwap = false;
         if (presentWhole) {
             copyPresent->present(SDL_Rect{0, 0, outW, outH}, outH);
         } else {
@@ -783,7 +829,7 @@ bool SdlRenderer::mustDrawNextFrame() const {
     const Impl& m = *impl_;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m.r, &w, &h) != 0) return true;
-    return !m.captures.empty() || w != m.outW || h != m.outH;
+    return !m.captures.empty() || w != m.outW || h != m.outH || m.redrawAfterSwap;
 }
 
 void SdlRenderer::beginClipping(float alphaThreshold, bool inverted) {

@@ -46,7 +46,7 @@ for stage, v in json.load(open(sys.argv[1])).items(): print(stage, *v["costliest
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.stages" \
     "$bin/bench_stage_frames" --count "$out/stage_frames.counted" >"$out/callgrind.stages.txt" 2>&1
 bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
-bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window/'
+bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window'
 bench sprites "$bin/bench_sprites"
 BB_BENCH_DIR=$build bench store "$bin/bench_store"
 bench game_manager_load "$bin/bench_game_manager_load"

@@ -163,14 +163,15 @@ TEST_P(RenderFillSavings, WhollyTransparentPicturesDrawNothingUnlessTheyAddColou
     }
 }
 
-// 256 × 192, transparent magenta with colour in every texel, round a visible rim 5 texels wide,
-// a half-transparent bar and one texel on the last column of a tile (its neighbour's filtering
-// reaches it): mostly empty inside its bounds, so GL renderers draw it tile by tile.
+// 256 × 192, transparent magenta with colour in every texel, round a visible rim 5 texels wide
+// 3 texels in from the edges, a half-transparent bar and one texel on the last column of a
+// tile (its neighbour's filtering reaches it): mostly empty inside its bounds, so GL renderers
+// draw it tile by tile.
 Image holedPicture() {
     Image img(256, 192, Color4B{255, 0, 255, 0});
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const bool rim = x < 5 || x >= 251 || y < 5 || y >= 187;
+    for (int y = 3; y < 189; ++y)
+        for (int x = 3; x < 253; ++x) {
+            const bool rim = x < 8 || x >= 248 || y < 8 || y >= 184;
             const bool bar = y >= 120 && y < 130 && x >= 40 && x < 140;
             if (rim || bar)
                 img.setPixel(x, y,
@@ -190,12 +191,18 @@ TEST_P(RenderFillSavings, AMostlyTransparentPictureFillsLessForTheSamePixels) {
         Rect rect{};
         BlendMode blend = BlendMode::Alpha;
         uint8_t opacity = 255;
+        bool cut = true;
     };
     const Case cases[] = {
         {"plain"},
         {"scaled, flipped", 2.7f, 0, true},
-        {"rotated", 1.9f, 33},
+        {"turned", 1.9f, 33},
+        {"turned a little", 2.4f, 7},
+        {"turned further", 2.4f, 141},
+        {"turned a quarter", 2.4f, 90},
         {"frame across the hole", 2.2f, 0, false, Rect(30, 20, 150, 100)},
+        // Turned, with sides over visible texels: cut into pieces they would rasterise a hair off.
+        {"turned frame across the hole", 2.2f, 20, false, Rect(6, 6, 200, 150), BlendMode::Alpha, 255, false},
         {"additive, faded", 2, 0, false, {}, BlendMode::Additive, 150},
     };
     SdlRenderer& renderer = view_->getRenderer();
@@ -233,7 +240,7 @@ TEST_P(RenderFillSavings, AMostlyTransparentPictureFillsLessForTheSamePixels) {
         EXPECT_LE(worst, 2) << c.name;
         EXPECT_EQ(cut.drawCalls, box.drawCalls) << c.name;
         const double picture = box.pixels - 640.0 * 1136.0;  // less the backdrop
-        if (renderer.isSoftware())
+        if (renderer.isSoftware() || !c.cut)
             EXPECT_EQ(cut.pixels, box.pixels) << c.name;
         else
             EXPECT_LT(cut.pixels - 640.0 * 1136.0, 0.75 * picture) << c.name;

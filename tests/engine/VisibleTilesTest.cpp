@@ -58,7 +58,7 @@ TEST(VisibleTiles, CoverIsTheMarkedPartOfTheAreaInFewDisjointBoxes) {
     std::vector<VisibleTiles::Box> boxes;
 
     const VisibleTiles::Box area{1.5f, 10.25f, 4 * T - 0.5f, 4 * T};
-    ASSERT_TRUE(tiles.cover(area, boxes));
+    ASSERT_TRUE(tiles.cover(area, true, boxes));
     ASSERT_EQ(boxes.size(), 2u);
     std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.x0 < b.x0; });
     // The column runs the area's whole height, its sides on the area's own sides exactly.
@@ -71,14 +71,25 @@ TEST(VisibleTiles, CoverIsTheMarkedPartOfTheAreaInFewDisjointBoxes) {
     EXPECT_EQ(boxes[1].x1, area.x1);
     EXPECT_EQ(boxes[1].y1, float(3 * T));
 
+    // Unmerged, the same area in whole tiles.
+    const auto areaOf = [](const std::vector<VisibleTiles::Box>& all) {
+        double sum = 0;
+        for (const auto& b : all) sum += double(b.x1 - b.x0) * double(b.y1 - b.y0);
+        return sum;
+    };
+    const double merged = areaOf(boxes);
+    ASSERT_TRUE(tiles.cover(area, false, boxes));
+    EXPECT_EQ(boxes.size(), 8u);
+    EXPECT_EQ(areaOf(boxes), merged);
+
     // An area over the block alone is mostly marked, one over a single tile too small: drawn whole.
-    EXPECT_FALSE(tiles.cover({2 * T, T, 4 * T, 3 * T}, boxes));
-    EXPECT_FALSE(tiles.cover({T, T, 2 * T, 2 * T}, boxes));
+    EXPECT_FALSE(tiles.cover({2 * T, T, 4 * T, 3 * T}, true, boxes));
+    EXPECT_FALSE(tiles.cover({T, T, 2 * T, 2 * T}, true, boxes));
     // Over only unmarked tiles nothing is left to draw.
-    EXPECT_TRUE(tiles.cover({T, 0, 2 * T, 4 * T}, boxes));
+    EXPECT_TRUE(tiles.cover({T, 0, 2 * T, 4 * T}, true, boxes));
     EXPECT_TRUE(boxes.empty());
     // Never measured: never cut.
-    EXPECT_FALSE(VisibleTiles().cover(area, boxes));
+    EXPECT_FALSE(VisibleTiles().cover(area, true, boxes));
 }
 
 }  // namespace

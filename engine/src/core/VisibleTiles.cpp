@@ -45,7 +45,7 @@ VisibleTiles::VisibleTiles(const uint8_t* rgba, int width, int height) {
     }
 }
 
-bool VisibleTiles::cover(const Box& area, std::vector<Box>& out) const {
+bool VisibleTiles::cover(const Box& area, bool merged, std::vector<Box>& out) const {
     out.clear();
     if (columns_ == 0 || area.x1 <= area.x0 || area.y1 <= area.y0) return false;
     const auto tile = [](float texel, int count, bool up) {
@@ -63,6 +63,12 @@ bool VisibleTiles::cover(const Box& area, std::vector<Box>& out) const {
 
     const auto x = [&](int c) { return c == c0 ? area.x0 : c == c1 ? area.x1 : float(c * kSize); };
     const auto y = [&](int r) { return r == r0 ? area.y0 : r == r1 ? area.y1 : float(r * kSize); };
+    if (!merged) {
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c)
+                if (isMarked(c, r)) out.push_back({x(c), y(r), x(c + 1), y(r + 1)});
+        return true;
+    }
     // Runs still growing downwards: first and last column + 1, and the row they started on.
     struct Run {
         int from, to, startRow;

@@ -173,9 +173,29 @@ Trim trimToVisible(const Texture& t, Vertex (&q)[4]) {
 
 using Piece = std::array<Vertex, 4>;
 
+// Whether every point at one fraction along either edge keeps one coordinate exactly (an
+// upright quad, or one turned a quarter): pieces can then meet part-way along a side, and a
+// side cut into pieces stays the same straight line.
+bool keepsLinesExact(const Vertex (&q)[4]) {
+    const Vec2 a = q[0].pos, b = q[1].pos, c = q[2].pos, d = q[3].pos;
+    return (a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x) ||
+           (a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y);
+}
+
+// Whether each side of area runs where filtering reads only transparent texels, so that where
+// exactly its pixels fall changes nothing.
+bool sidesInMargins(const Rect& visible, const VisibleTiles::Box& area) {
+    const float slack = 1e-3f;  // texel coordinates went through texture coordinates
+    return area.x0 <= visible.getMinX() - 1 + slack && area.x1 >= visible.getMaxX() + 1 - slack &&
+           area.y0 <= visible.getMinY() - 1 + slack && area.y1 >= visible.getMaxY() + 1 - slack;
+}
+
 // Splits a trimmable quad into the parts over its picture's marked tiles (see VisibleTiles):
-// the same pixels under alpha or additive blending. Shared edges of pieces are computed from
-// the same fractions, so neighbours meet without gaps or overlap. False: draw it whole.
+// the same pixels under alpha or additive blending. Shared corners of pieces are computed from
+// the same fractions, so neighbours meet without gaps or overlap. A turned quad is cut only
+// when its sides lie in transparent margins (a side cut into pieces rasterises a hair off the
+// whole one), and into single tiles, which meet their neighbours corner to corner. False: draw
+// it whole.
 bool cutToTiles(const Texture& t, const Vertex (&q)[4], std::vector<VisibleTiles::Box>& boxes,
                 std::vector<Piece>& pieces) {
     pieces.clear();
@@ -183,7 +203,9 @@ bool cutToTiles(const Texture& t, const Vertex (&q)[4], std::vector<VisibleTiles
     const bool uUp = q[0].uv.x <= q[1].uv.x, vUp = q[0].uv.y <= q[2].uv.y;
     const VisibleTiles::Box area{std::min(q[0].uv.x, q[1].uv.x) * w, std::min(q[0].uv.y, q[2].uv.y) * h,
                                  std::max(q[0].uv.x, q[1].uv.x) * w, std::max(q[0].uv.y, q[2].uv.y) * h};
-    if (!t.getVisibleTiles().cover(area, boxes)) return false;
+    const bool exact = keepsLinesExact(q);
+    if (!exact && !sidesInMargins(t.getVisibleBounds(), area)) return false;
+    if (!t.getVisibleTiles().cover(area, exact, boxes)) return false;
     // The fraction along an edge at a texel coordinate; area's own sides map to its ends exactly.
     const auto fraction = [](float texel, float lo, float hi, bool up, float size, float a, float b) {
         if (texel == lo) return up ? 0.0f : 1.0f;

@@ -29,11 +29,14 @@ public:
         return marks_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
     }
 
-    // The marked part of area (texels within the picture) as disjoint boxes: runs of marked tiles
-    // in a row, with equal runs of consecutive rows merged, cut to area (a box's side on area's
-    // side is that side exactly). False, leaving out empty, when cutting saves too little: area
-    // spans few tiles or is mostly marked. An empty map (never measured) never cuts.
-    bool cover(const Box& area, std::vector<Box>& out) const;
+    // The marked part of area (texels within the picture) as disjoint boxes cut to area (a box's
+    // side on area's side is that side exactly). Merged: runs of marked tiles in a row, with
+    // equal runs of consecutive rows joined; a box may then meet two others along one side. Not
+    // merged: one box per tile, so boxes that touch share whole sides (drawn rotated, a side met
+    // part-way would not rasterise exactly where its neighbours' do). False, leaving out empty,
+    // when cutting saves too little: area spans few tiles or is mostly marked. An empty map
+    // (never measured) never cuts.
+    bool cover(const Box& area, bool merged, std::vector<Box>& out) const;
 
 private:
     int columns_ = 0, rows_ = 0;

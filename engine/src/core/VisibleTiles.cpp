@@ -19,19 +19,23 @@ VisibleTiles::VisibleTiles(const uint8_t* rgba, int width, int height) {
     columns_ = columns;
     rows_ = rows;
     marks_.assign(size_t(columns_) * size_t(rows_), 0);
-    // A visible texel marks its tile and, on a tile's edge, the neighbour whose filtering reaches it.
+    // A tile's row of texels marks it when any is visible, and a visible texel on its edge marks
+    // the neighbour whose filtering reaches it.
     std::vector<uint8_t> rowMarks(static_cast<size_t>(columns_));
+    const auto visible = [](const uint8_t* row, int x) { return row[size_t(x) * 4 + 3] != 0; };
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
         std::fill(rowMarks.begin(), rowMarks.end(), 0);
         bool any = false;
-        for (int x = 0; x < width; ++x) {
-            if (row[size_t(x) * 4 + 3] == 0) continue;
+        for (int c = 0; c < columns_; ++c) {
+            const int from = c * kSize, to = std::min(width, from + kSize);
+            int x = from;
+            while (x < to && !visible(row, x)) ++x;
+            if (x == to) continue;
             any = true;
-            const int c = x / kSize, inTile = x % kSize;
             rowMarks[size_t(c)] = 1;
-            if (inTile == 0 && c > 0) rowMarks[size_t(c - 1)] = 1;
-            if (inTile == kSize - 1 && c + 1 < columns_) rowMarks[size_t(c + 1)] = 1;
+            if (x == from && c > 0) rowMarks[size_t(c - 1)] = 1;
+            if (visible(row, to - 1) && c + 1 < columns_) rowMarks[size_t(c + 1)] = 1;
         }
         if (!any) continue;
         const int r = y / kSize, inTile = y % kSize;

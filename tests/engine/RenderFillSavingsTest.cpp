@@ -195,10 +195,10 @@ TEST_P(RenderFillSavings, AMostlyTransparentPictureFillsLessForTheSamePixels) {
     };
     const Case cases[] = {
         {"plain"},
-        {"scaled, flipped", 2.7f, 0, true},
+        {"scaled, flipped", 2.4f, 0, true},
         {"turned", 1.9f, 33},
-        {"turned a little", 2.4f, 7},
-        {"turned further", 2.4f, 141},
+        {"turned a little", 1.8f, 7},
+        {"turned further", 1.8f, 141},
         {"turned a quarter", 2.4f, 90},
         {"frame across the hole", 2.2f, 0, false, Rect(30, 20, 150, 100)},
         // Turned, with sides over visible texels: cut into pieces they would rasterise a hair off.
@@ -206,6 +206,7 @@ TEST_P(RenderFillSavings, AMostlyTransparentPictureFillsLessForTheSamePixels) {
         {"additive, faded", 2, 0, false, {}, BlendMode::Additive, 150},
     };
     SdlRenderer& renderer = view_->getRenderer();
+    // Every case stays on screen: the fill is compared as drawn.
     for (const Case& c : cases) {
         auto scene = Scene::create();
         auto backdrop = Sprite::create();

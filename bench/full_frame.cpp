@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "BusyBattle.h"
+#include "Screens.h"
 #include "engine/core/Renderer.h"
 #include "engine/platform/SdlView.h"
 #include "engine/services/Settings.h"
-#include "game/scenes/SC_Home.h"
 
 namespace {
 
 using namespace bb;
 using bench::BusyBattle;
+using bench::HomeScreen;
 using bench::kFrame;
 
 constexpr Size kDesign{640, 1136};
@@ -166,29 +166,6 @@ private:
     SDL_Renderer* r_;
     std::vector<Batch> batches_;
     std::map<Texture*, SDL_Texture*> textures_;
-};
-
-// The home scene of a new game whose opening is over, with nothing left to pop up.
-class HomeScreen {
-public:
-    HomeScreen() {
-        Services::setPreferences(std::make_shared<MemoryPreferenceStore>());
-        Services::setClock(std::make_shared<bench::StoppedClock>());
-        Services::setUniform(std::make_shared<SeededUniformSource>(1));
-        GameManager& gm = *GameManager::getInstance();
-        gm.load();
-        gm.saveShowedBearHelp();
-        gm.saveAppTime();
-        Director* director = Director::getInstance();
-        director->runWithScene(SC_Home::createScene());
-        for (int i = 0; i < 60; ++i) director->step(kFrame);  // the slide-in and first coins settle
-    }
-    ~HomeScreen() {
-        Director::destroyInstance();
-        GameManager::destroyInstance();
-        SoundUtil::destroyInstance();
-        Services::reset();
-    }
 };
 
 // A view the director draws into, set before the scene is built.

@@ -46,6 +46,7 @@ for stage, v in json.load(open(sys.argv[1])).items(): print(stage, *v["costliest
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.stages" \
     "$bin/bench_stage_frames" --count "$out/stage_frames.counted" >"$out/callgrind.stages.txt" 2>&1
 bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
+bench screen_fill "${xvfb[@]}" "$bin/bench_screen_fill"
 bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window'
 bench sprites "$bin/bench_sprites"
 BB_BENCH_DIR=$build bench store "$bin/bench_store"

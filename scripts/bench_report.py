@@ -66,6 +66,47 @@ def stage_frames(results):
     return {s: (v["frames"], v["median_us"], v["worst_us"], counted.get(s)) for s, v in native.items()}
 
 
+SCREENS = (("home", "home"), ("menu", "menu"), ("bear", "bear screen"), ("gacha", "gacha"),
+           ("battle", "busy battle"))
+CUTS = ("whole", "bounds", "tiles")
+
+
+def screen_fill(results):
+    """Markdown lines of the per-screen fill table (bench_screen_fill), or none when it did not run."""
+    if not os.path.exists(os.path.join(results, "screen_fill.json")):
+        return []
+    entries = runs(results, "screen_fill")
+    lines = ["## Fill per screen, GL window under Xvfb (llvmpipe), 640 × 1136", "",
+             "Per frame of an animated moment, three ways of cutting in one run: every quad whole and blended "
+             "(*whole*), cut to the pictures' visible bounds with opaque ones unblended (*bounds*), and also "
+             "cut to the visible tiles of mostly transparent pictures (*tiles*). Pixels: output pixels filled "
+             "(screens of 640 × 1136 in brackets). CPU: all the program's threads, the GL driver's included. "
+             "Same pixels: the largest colour difference between the *tiles* and *whole* frames of one moment.",
+             "",
+             "| screen | pixels whole | pixels bounds | pixels tiles | CPU whole | CPU bounds | CPU tiles "
+             "| draw calls (tiles) | same pixels |",
+             "|---|---|---|---|---|---|---|---|---|"]
+    for key, label in SCREENS:
+        got = {}
+        for cuts, n in zip(CUTS, range(3)):
+            try:
+                b = find(entries, rf"^Screen/{key}/cuts:{n}")
+            except KeyError:
+                continue
+            if not b.get("error_occurred"):
+                got[cuts] = b
+        if not got:
+            lines.append(f"| {label} | skipped | | | | | | | |")
+            continue
+        cell = lambda c, f: f(got[c]) if c in got else "–"
+        pixels = [cell(c, lambda b: f"{b['pixels'] / 1e6:.2f} M ({b['screens']:.2f})") for c in CUTS]
+        cpu = [cell(c, lambda b: f"{b['cpu_ms']:.2f} ms") for c in CUTS]
+        calls = cell("tiles", lambda b: f"{b['draw_calls']:.0f}")
+        same = cell("tiles", lambda b: f"{b['same_pixels_diff']:.0f}")
+        lines.append(f"| {label} | " + " | ".join(pixels + cpu) + f" | {calls} | {same} |")
+    return lines + [""]
+
+
 def verdict(ok):
     return "met" if ok else "**missed**"
 
@@ -235,6 +276,8 @@ def main():
         f.write("| what | figure | goal | |\n|---|---|---|---|\n")
         for what, figure, goal, v in rows:
             f.write(f"| {what} | {figure} | {goal} | {v} |\n")
+        f.write("\n")
+        f.write("\n".join(screen_fill(results)))
         f.write("\nRaw results: `build/release/bench-results/` (Google Benchmark JSON, callgrind files, logs).\n")
     print(open(report).read())
 

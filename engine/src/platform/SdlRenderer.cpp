@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -137,6 +138,14 @@ std::pair<float, float> keptRange(float a, float b, float lo, float hi) {
 
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)}; }
 
+// The point of a trimmable quad at fraction s along its first edge and r along its second.
+Vertex pointOn(const Vertex (&q)[4], float s, float r) {
+    Vertex v = q[0];
+    v.pos = lerp(lerp(q[0].pos, q[1].pos, s), lerp(q[2].pos, q[3].pos, s), r);
+    v.uv = {std::lerp(q[0].uv.x, q[1].uv.x, s), std::lerp(q[0].uv.y, q[2].uv.y, r)};
+    return v;
+}
+
 // Cuts a quad down to the texels that can show. With alpha or additive blending a texel of
 // alpha 0 leaves the destination as it was, and linear filtering reaches one texel beyond
 // the visible ones, so the quad keeps the picture's visible bounds plus one texel.
@@ -157,17 +166,62 @@ Trim trimToVisible(const Texture& t, Vertex (&q)[4]) {
     if (s0 >= s1 || r0 >= r1) return Trim::Nothing;
     if (s0 <= 0 && s1 >= 1 && r0 <= 0 && r1 >= 1) return Trim::Whole;
     const Vertex in[4] = {q[0], q[1], q[2], q[3]};
-    auto at = [&in](float s, float r) {
-        Vertex v = in[0];
-        v.pos = lerp(lerp(in[0].pos, in[1].pos, s), lerp(in[2].pos, in[3].pos, s), r);
-        v.uv = {std::lerp(in[0].uv.x, in[1].uv.x, s), std::lerp(in[0].uv.y, in[2].uv.y, r)};
-        return v;
-    };
-    q[0] = at(s0, r0);
-    q[1] = at(s1, r0);
-    q[2] = at(s0, r1);
-    q[3] = at(s1, r1);
+    q[0] = pointOn(in, s0, r0);
+    q[1] = pointOn(in, s1, r0);
+    q[2] = pointOn(in, s0, r1);
+    q[3] = pointOn(in, s1, r1);
     return Trim::Part;
+}
+
+using Piece = std::array<Vertex, 4>;
+
+// Whether every point at one fraction along either edge keeps one coordinate exactly (an
+// upright quad, or one turned a quarter): pieces can then meet part-way along a side, and a
+// side cut into pieces stays the same straight line.
+bool keepsLinesExact(const Vertex (&q)[4]) {
+    const Vec2 a = q[0].pos, b = q[1].pos, c = q[2].pos, d = q[3].pos;
+    return (a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x) ||
+           (a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y);
+}
+
+// Whether each side of area runs where filtering reads only transparent texels, so that where
+// exactly its pixels fall changes nothing.
+bool sidesInMargins(const Rect& visible, const VisibleTiles::Box& area) {
+    const float slack = 1e-3f;  // texel coordinates went through texture coordinates
+    return area.x0 <= visible.getMinX() - 1 + slack && area.x1 >= visible.getMaxX() + 1 - slack &&
+           area.y0 <= visible.getMinY() - 1 + slack && area.y1 >= visible.getMaxY() + 1 - slack;
+}
+
+// Splits a trimmable quad into the parts over its picture's marked tiles (see VisibleTiles):
+// the same pixels under alpha or additive blending. Shared corners of pieces are computed from
+// the same fractions, so neighbours meet without gaps or overlap. A turned quad is cut only
+// when its sides lie in transparent margins (a side cut into pieces rasterises a hair off the
+// whole one), and into single tiles, which meet their neighbours corner to corner. False: draw
+// it whole.
+bool cutToTiles(const Texture& t, const Vertex (&q)[4], std::vector<VisibleTiles::Box>& boxes,
+                std::vector<Piece>& pieces) {
+    pieces.clear();
+    const float w = float(t.getPixelsWide()), h = float(t.getPixelsHigh());
+    const bool uUp = q[0].uv.x <= q[1].uv.x, vUp = q[0].uv.y <= q[2].uv.y;
+    const VisibleTiles::Box area{std::min(q[0].uv.x, q[1].uv.x) * w, std::min(q[0].uv.y, q[2].uv.y) * h,
+                                 std::max(q[0].uv.x, q[1].uv.x) * w, std::max(q[0].uv.y, q[2].uv.y) * h};
+    const bool exact = keepsLinesExact(q);
+    if (!exact && !sidesInMargins(t.getVisibleBounds(), area)) return false;
+    if (!t.getVisibleTiles().cover(area, exact, boxes)) return false;
+    // The fraction along an edge at a texel coordinate; area's own sides map to its ends exactly.
+    const auto fraction = [](float texel, float lo, float hi, bool up, float size, float a, float b) {
+        if (texel == lo) return up ? 0.0f : 1.0f;
+        if (texel == hi) return up ? 1.0f : 0.0f;
+        return (texel / size - a) / (b - a);
+    };
+    for (const VisibleTiles::Box& box : boxes) {
+        const float s0 = fraction(box.x0, area.x0, area.x1, uUp, w, q[0].uv.x, q[1].uv.x);
+        const float s1 = fraction(box.x1, area.x0, area.x1, uUp, w, q[0].uv.x, q[1].uv.x);
+        const float r0 = fraction(box.y0, area.y0, area.y1, vUp, h, q[0].uv.y, q[2].uv.y);
+        const float r1 = fraction(box.y1, area.y0, area.y1, vUp, h, q[0].uv.y, q[2].uv.y);
+        pieces.push_back({pointOn(q, s0, r0), pointOn(q, s1, r0), pointOn(q, s0, r1), pointOn(q, s1, r1)});
+    }
+    return true;
 }
 
 // One clip in progress: the mask and content layers and where drawing returns to.
@@ -192,6 +246,7 @@ struct SdlRenderer::Impl {
     bool customBlend = false;
     bool syncEachFrame = false;
     bool fillSavings = true;
+    bool tileCuts = true;
 
     // Letterbox mapping of the current frame.
     int outW = 0, outH = 0;
@@ -217,6 +272,8 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Vertex> scratch;  // converted loose triangles
+    std::vector<VisibleTiles::Box> tileBoxes;
+    std::vector<Piece> pieces;  // a quad cut to its picture's visible tiles
 
     // Lookup cache for runs of draws with one texture.
     Texture* lastTexture = nullptr;
@@ -287,13 +344,20 @@ struct SdlRenderer::Impl {
                near(std::fabs(q[2].pos.y - q[0].pos.y) * scale, texH);
     }
 
-    // What of a textured quad needs drawing, and how; false when nothing of it shows.
-    bool saveFill(Texture* t, Vertex (&q)[4], BlendMode& blend) const {
+    // What of a textured quad needs drawing, and how; false when nothing of it shows. When
+    // pieces is left filled, they are drawn instead of the quad.
+    bool saveFill(Texture* t, Vertex (&q)[4], BlendMode& blend) {
+        pieces.clear();
         if (!fillSavings || !t || solidMask()) return true;
         if (blend == BlendMode::Alpha || blend == BlendMode::Additive) {
             if (t->getVisibleBounds().size.width <= 0) return false;
             const bool mayCut = !software || copiesTexelForTexel(*t, q);
-            if (mayCut && trimToVisible(*t, q) == Trim::Nothing) return false;
+            const Trim trim = mayCut ? trimToVisible(*t, q) : Trim::Whole;
+            if (trim == Trim::Nothing) return false;
+            // The software renderer copies each piece apart: more calls, not less work.
+            if (tileCuts && !software && isTrimmable(q) && cutToTiles(*t, q, tileBoxes, pieces) &&
+                pieces.empty())
+                return false;
         }
         blend = unblendedIfOpaque(t, blend, q, 4);
         return true;
@@ -776,6 +840,17 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
     if (!m.solidMask() && changesNothing(given, 4, blend)) return;
     Vertex corners[4] = {given[0], given[1], given[2], given[3]};
     if (!m.saveFill(texture, corners, blend)) return;
+    if (!m.pieces.empty()) {
+        SdlTextureHandle* h = m.handleFor(texture);
+        if (!h) return;
+        for (const Piece& piece : m.pieces) {
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = m.convert(piece[size_t(i)]);
+            m.noteMaskGeometry(v, 4);
+            m.appendQuad(texture, h, v, blend);
+        }
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = m.convert(corners[i]);
     if (m.solidMask()) {
@@ -903,6 +978,7 @@ void SdlRenderer::captureNextFrame(std::function<void(const Image&, const Rect&)
 
 void SdlRenderer::setSyncEachFrame(bool sync) { impl_->syncEachFrame = sync; }
 void SdlRenderer::setFillSavings(bool on) { impl_->fillSavings = on; }
+void SdlRenderer::setTileCuts(bool on) { impl_->tileCuts = on; }
 const std::string& SdlRenderer::getDriverName() const { return impl_->name; }
 bool SdlRenderer::isSoftware() const { return impl_->software; }
 const SdlRenderer::FrameStats& SdlRenderer::getLastFrameStats() const { return impl_->lastStats; }

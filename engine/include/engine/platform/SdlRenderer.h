@@ -62,6 +62,10 @@ public:
     // borders change nothing) and opaque pictures at full opacity are drawn unblended. Off
     // draws every quad as given, the same pixels for more fill.
     void setFillSavings(bool on);
+    // On by default, with the savings: a mostly transparent picture is drawn as the parts over
+    // its visible tiles (Texture::getVisibleTiles) on the GL renderers. Off cuts quads to the
+    // visible bounds only.
+    void setTileCuts(bool on);
 
     const std::string& getDriverName() const;
     bool isSoftware() const;

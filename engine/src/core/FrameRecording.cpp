@@ -345,8 +345,8 @@ void FrameRecording::replay(Renderer& target, const Rect* area) const {
     for (size_t u = 0; u < units_.size(); ++u) {
         const Unit& unit = units_[u];
         if (hidden[u]) continue;
-        // A clip always plays (the target's own clip limits what it fills).
-        if (area && !unit.clip && !unit.bounds.intersectsRect(*area)) continue;
+        // A clip changes the screen only within the bounds of what it draws, mask and content.
+        if (area && (isEmpty(unit.bounds) || !unit.bounds.intersectsRect(*area))) continue;
         replayUnit(target, unit);
     }
 }

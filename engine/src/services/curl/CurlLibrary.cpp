@@ -1,7 +1,5 @@
 #include "services/curl/CurlLibrary.h"
 
-#include <mutex>
-
 #include "engine/base/Log.h"
 #include "services/RuntimeLibrary.h"
 
@@ -26,9 +24,7 @@ const CurlLibrary* load() {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::get() {
-    static std::once_flag once;
-    static const CurlLibrary* loaded = nullptr;
-    std::call_once(once, [] { loaded = load(); });
+    static const CurlLibrary* const loaded = load();  // once, whichever thread asks first
     return loaded;
 }
 

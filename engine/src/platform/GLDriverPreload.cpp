@@ -38,7 +38,9 @@ std::string driverPath(void* mesa) {
 
 }  // namespace
 
-GLDriverPreload::GLDriverPreload() : thread_([this] { load(); }) {}
+GLDriverPreload::GLDriverPreload() {
+    thread_ = std::thread([this] { load(); });
+}
 
 GLDriverPreload::~GLDriverPreload() {
     thread_.join();

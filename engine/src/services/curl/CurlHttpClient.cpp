@@ -203,7 +203,10 @@ struct CurlHttpClient::Worker {
     bool stopping = false;
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
 
-    Worker() : thread([this] { run(); }) {}
+    // Started in the body, once every member exists: the thread waits on them at once.
+    Worker() {
+        thread = std::thread([this] { run(); });
+    }
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 

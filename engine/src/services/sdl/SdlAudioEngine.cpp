@@ -83,14 +83,16 @@ struct SdlAudioEngine::Impl {
             return false;
         }
         mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        const bool opened = mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
-        quiet.reset();
-        if (!opened) {
-            logWarn("audio: cannot open the audio device (%s); the game stays silent", Mix_GetError());
+        if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            const std::string why = Mix_GetError();
+            // Still quiet: SDL's device-watching thread may be listing devices until audio stops.
             mix().Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            quiet.reset();
+            logWarn("audio: cannot open the audio device (%s); the game stays silent", why.c_str());
             return false;
         }
+        quiet.reset();
         mix().AllocateChannels(kEffectChannels);
         return true;
     }

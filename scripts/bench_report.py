@@ -249,8 +249,13 @@ def main():
     if program.get("home_threads"):
         row("threads of the program on home (the GL driver's rasteriser threads included)",
             f"{program['home_threads']}" + was("home_threads", "{}"))
-    row("start to first drawn frame (real program, window, median of 7)",
-        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)"
+    spread = ""
+    if "first_frame_p10_ms" in program:
+        spread = (f", 10–90 % {program['first_frame_p10_ms']:.0f}–{program['first_frame_p90_ms']:.0f} ms"
+                  f" at load {program['first_frame_load']:.1f}")
+    turns = ", taking turns with the build before" if before else ""
+    row(f"start to first drawn frame (real program, window, median of {len(program['first_frame_ms_runs'])}{turns})",
+        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms{spread})"
         + was("first_frame_ms", "{:.0f} ms"),
         "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
     row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)",

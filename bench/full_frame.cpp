@@ -247,26 +247,9 @@ void glVsRaw(benchmark::State& state) {
     engineAgainstRaw(state, d.view->getRenderer());
 }
 
-void windowFrame(benchmark::State& state) {
-    if (!SDL_getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    {
-        Drawn<Busy> d(SdlView::createWindow("bench", kDesign, "opengl"));
-        if (!d.view || d.view->getRenderer().isSoftware()) {
-            state.SkipWithError("no GL window");
-        } else {
-            engineAgainstRaw(state, d.view->getRenderer());
-        }
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// The scene as the game's window draws it, unthrottled: a frame that shows no change is not drawn
-// and, where the driver keeps the last frame, only the parts that changed are drawn again.
-template <class Scene>
-void windowAsGame(benchmark::State& state) {
+// Runs measure(renderer) with Scene in a GL window (run under xvfb-run; skipped without a display).
+template <class Scene, class Measure>
+void inGlWindow(benchmark::State& state, Measure measure) {
     if (!SDL_getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -276,28 +259,40 @@ void windowAsGame(benchmark::State& state) {
         if (!d.view || d.view->getRenderer().isSoftware()) {
             state.SkipWithError("no GL window");
         } else {
-            Director* director = Director::getInstance();
-            director->setSkipUnchangedFrames(true);
-            director->step(kFrame);
-            const uint64_t drawnBefore = director->getDrawnFrames();
-            double pixels = 0;
-            for (auto _ : state) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                }
-                const uint64_t drawn = director->getDrawnFrames();
-                director->step(kFrame);
-                if (director->getDrawnFrames() != drawn)
-                    pixels += d.view->getRenderer().getLastFrameStats().pixels;
-            }
-            director->setSkipUnchangedFrames(false);
-            const double frames = double(state.iterations());
-            state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-            state.counters["drawn"] = double(director->getDrawnFrames() - drawnBefore) / frames;
-            state.counters["screens"] = pixels / frames / double(kDesign.width * kDesign.height);
+            measure(d.view->getRenderer());
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void windowFrame(benchmark::State& state) {
+    inGlWindow<Busy>(state, [&state](SdlRenderer& gl) { engineAgainstRaw(state, gl); });
+}
+
+// The scene as the game's window draws it, unthrottled: a frame that shows no change is not drawn
+// and, where the driver keeps the last frame, only the parts that changed are drawn again.
+template <class Scene>
+void windowAsGame(benchmark::State& state) {
+    inGlWindow<Scene>(state, [&state](SdlRenderer& gl) {
+        Director* director = Director::getInstance();
+        director->setSkipUnchangedFrames(true);
+        director->step(kFrame);
+        const uint64_t drawnBefore = director->getDrawnFrames();
+        double pixels = 0;
+        for (auto _ : state) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            const uint64_t drawn = director->getDrawnFrames();
+            director->step(kFrame);
+            if (director->getDrawnFrames() != drawn) pixels += gl.getLastFrameStats().pixels;
+        }
+        director->setSkipUnchangedFrames(false);
+        const double frames = double(state.iterations());
+        state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+        state.counters["drawn"] = double(director->getDrawnFrames() - drawnBefore) / frames;
+        state.counters["screens"] = pixels / frames / double(kDesign.width * kDesign.height);
+    });
 }
 
 }  // namespace

@@ -84,14 +84,10 @@ TEST(WindowComfort, F11SwitchesFullScreenOnAndOffAndTheAppNeverSeesIt) {
 // while the game drew for the whole display): the window is made to cover its display by hand,
 // and F11 again brings the plain window back.
 TEST(WindowComfort, F11WithoutAWindowManagerFillsTheDisplayAndComesBack) {
-    if (!test::XServer::available(test::XServer::Manager::None)) GTEST_SKIP() << "needs Xvfb";
-    // Video stays loaded once used (SdlView): another driver in this process cannot be replaced.
-    if (SDL_WasInit(SDL_INIT_VIDEO) && std::string(SDL_GetCurrentVideoDriver()) != "x11")
-        GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+    if (const std::string why = test::XServer::whyNoSdlWindows(); !why.empty()) GTEST_SKIP() << why;
     test::XServer x(test::XServer::Manager::None);
     ASSERT_TRUE(x.isRunning());
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    x.useForSdl();
     WindowApp app;
     std::vector<std::pair<int, int>> sizes;
     std::vector<bool> fullScreen;

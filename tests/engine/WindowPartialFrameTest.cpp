@@ -54,13 +54,10 @@ int differingPixels(const Image& a, const Image& b) {
 }  // namespace
 
 TEST(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
-    if (!test::XServer::available(test::XServer::Manager::None)) GTEST_SKIP() << "needs Xvfb";
-    if (SDL_WasInit(SDL_INIT_VIDEO) && std::string(SDL_GetCurrentVideoDriver()) != "x11")
-        GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+    if (const std::string why = test::XServer::whyNoSdlWindows(); !why.empty()) GTEST_SKIP() << why;
     test::XServer x(test::XServer::Manager::None);
     ASSERT_TRUE(x.isRunning());
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    x.useForSdl();
     {
         // Half the design size: the letterbox mapping scales every draw.
         auto view = SdlView::createWindow("partial", Size(330, 568), "opengl");

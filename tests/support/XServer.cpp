@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <SDL.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -50,6 +51,18 @@ int startInBackground(const std::string& dir, const std::string& command) {
 
 bool XServer::available(Manager manager) {
     return onPath("Xvfb") && (manager == Manager::None || onPath("openbox"));
+}
+
+std::string XServer::whyNoSdlWindows() {
+    if (!available(Manager::None)) return "needs Xvfb";
+    if (SDL_WasInit(SDL_INIT_VIDEO) && std::string(SDL_GetCurrentVideoDriver()) != "x11")
+        return "needs a process of its own, as ctest runs it";
+    return {};
+}
+
+void XServer::useForSdl() const {
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
 }
 
 XServer::XServer(Manager manager) {

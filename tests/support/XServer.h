@@ -15,6 +15,11 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     static bool available(Manager manager);
+    // Why a test cannot open SDL windows on such a server in this process (empty when it can):
+    // the programs are missing, or video already runs on another driver (it stays loaded).
+    static std::string whyNoSdlWindows();
+    // Sends this process's SDL windows to the server.
+    void useForSdl() const;
     bool isRunning() const { return !display_.empty(); }
     const std::string& display() const { return display_; }  // ":N"
     static constexpr int kWidth = 1280, kHeight = 1024;

@@ -168,7 +168,7 @@ void Director::drawChangedScene() {
     if (!whole) areas = recording_->changedAreas(*lastDrawn_, kMostAreas);
     if (areas && !areas->empty() && renderer_->beginFrameIn(designSize_, *areas)) {
         for (size_t k = 0; k < areas->size(); ++k) {
-            renderer_->beginArea(k);
+            renderer_->beginArea(k, recording_->coversWithOpaque((*areas)[k], *renderer_));
             recording_->replay(*renderer_, &(*areas)[k]);
         }
     } else {

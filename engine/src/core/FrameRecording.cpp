@@ -117,24 +117,17 @@ Rect boundsOf(const Rect& r) {
     return Rect(r.origin.x, r.origin.y, std::max(r.size.width, 1e-3f), std::max(r.size.height, 1e-3f));
 }
 
-// Whole output pixels, [x0, x1) × [y0, y1).
-struct PixelBox {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
-    bool holds(const PixelBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
-};
-
-// Every pixel a draw within design bounds r can touch, on any rasteriser.
-PixelBox reachOf(const Rect& r, const Affine& out) {
-    const Vec2 a = out.apply({r.getMinX(), r.getMinY()}), b = out.apply({r.getMaxX(), r.getMaxY()});
-    return {std::floor(std::min(a.x, b.x)), std::floor(std::min(a.y, b.y)), std::ceil(std::max(a.x, b.x)),
-            std::ceil(std::max(a.y, b.y))};
-}
-
 bool onPixelEdge(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
 }  // namespace
+
+// Every pixel a draw within design bounds r can touch, on any rasteriser.
+FrameRecording::PixelBox FrameRecording::reachOf(const Rect& r, const Affine& out) {
+    const Vec2 a = out.apply({r.getMinX(), r.getMinY()}), b = out.apply({r.getMaxX(), r.getMaxY()});
+    return {std::floor(std::min(a.x, b.x)), std::floor(std::min(a.y, b.y)), std::ceil(std::max(a.x, b.x)),
+            std::ceil(std::max(a.y, b.y))};
+}
 
 void FrameRecording::begin(const Renderer& target, Size designSize) {
     target_ = &target;
@@ -277,36 +270,39 @@ std::optional<std::vector<Rect>> FrameRecording::changedAreas(const FrameRecordi
     return areas.take();
 }
 
+// Only rectangles on whole output pixels count, so every rasteriser covers exactly those pixels;
+// and only what shows: an opaque picture off the screen hides nothing on it.
+bool FrameRecording::opaqueBox(const Unit& unit, const Affine& out, PixelBox& box) const {
+    if (unit.clip) return false;
+    const Command& c = commands_[unit.first];
+    if (c.kind != Kind::Quad || c.blend == BlendMode::Additive) return false;
+    const Vertex* v = &vertices_[c.first];
+    if (c.blend != BlendMode::None) {
+        if (c.texture && !c.texture->isOpaque()) return false;
+        for (int k = 0; k < 4; ++k)
+            if (v[k].color.a != 255) return false;
+    }
+    Vec2 p[4];
+    for (int k = 0; k < 4; ++k) p[k] = out.apply(v[k].pos);
+    // Corners bottom-left, bottom-right, top-left, top-right.
+    if (!near(p[0].y, p[1].y) || !near(p[2].y, p[3].y) || !near(p[0].x, p[2].x) || !near(p[1].x, p[3].x))
+        return false;
+    for (const Vec2& q : p)
+        if (!onPixelEdge(q.x) || !onPixelEdge(q.y)) return false;
+    const PixelBox screen = reachOf(visibleRect_, out);
+    box = {std::max(screen.x0, std::round(std::min(p[0].x, p[1].x))),
+           std::max(screen.y0, std::round(std::min(p[0].y, p[2].y))),
+           std::min(screen.x1, std::round(std::max(p[0].x, p[1].x))),
+           std::min(screen.y1, std::round(std::max(p[0].y, p[2].y)))};
+    return box.area() > 0;
+}
+
 // Backgrounds are often drawn whole and then covered by another opaque picture: walking the
 // frame backwards, the largest opaque rectangle so far hides every earlier draw inside it.
-// Only rectangles on whole output pixels count, so every rasteriser covers exactly those pixels.
 std::vector<bool> FrameRecording::hiddenUnits(const Renderer& target) const {
     const Affine out = target.getOutputTransform();
     std::vector<bool> hidden(units_.size(), false);
-    const PixelBox screen = reachOf(visibleRect_, out);
     PixelBox cover;
-    auto opaqueBox = [&](const Command& c, PixelBox& box) {
-        if (c.kind != Kind::Quad || c.blend == BlendMode::Additive) return false;
-        const Vertex* v = &vertices_[c.first];
-        if (c.blend != BlendMode::None) {
-            if (c.texture && !c.texture->isOpaque()) return false;
-            for (int k = 0; k < 4; ++k)
-                if (v[k].color.a != 255) return false;
-        }
-        Vec2 p[4];
-        for (int k = 0; k < 4; ++k) p[k] = out.apply(v[k].pos);
-        // Corners bottom-left, bottom-right, top-left, top-right.
-        if (!near(p[0].y, p[1].y) || !near(p[2].y, p[3].y) || !near(p[0].x, p[2].x) || !near(p[1].x, p[3].x))
-            return false;
-        for (const Vec2& q : p)
-            if (!onPixelEdge(q.x) || !onPixelEdge(q.y)) return false;
-        // Only what shows counts: an opaque picture off the screen hides nothing on it.
-        box = {std::max(screen.x0, std::round(std::min(p[0].x, p[1].x))),
-               std::max(screen.y0, std::round(std::min(p[0].y, p[2].y))),
-               std::min(screen.x1, std::round(std::max(p[0].x, p[1].x))),
-               std::min(screen.y1, std::round(std::max(p[0].y, p[2].y)))};
-        return true;
-    };
     for (size_t u = units_.size(); u-- > 0;) {
         const Unit& unit = units_[u];
         if (unit.clip) continue;
@@ -315,9 +311,18 @@ std::vector<bool> FrameRecording::hiddenUnits(const Renderer& target) const {
             continue;
         }
         PixelBox box;
-        if (opaqueBox(commands_[unit.first], box) && box.area() > cover.area()) cover = box;
+        if (opaqueBox(unit, out, box) && box.area() > cover.area()) cover = box;
     }
     return hidden;
+}
+
+bool FrameRecording::coversWithOpaque(const Rect& area, const Renderer& target) const {
+    const Affine out = target.getOutputTransform();
+    const PixelBox reach = reachOf(area, out);
+    PixelBox box;
+    for (const Unit& unit : units_)
+        if (opaqueBox(unit, out, box) && box.holds(reach)) return true;
+    return false;
 }
 
 void FrameRecording::replayUnit(Renderer& target, const Unit& unit) const {

@@ -791,12 +791,13 @@ bool SdlRenderer::beginFrameIn(Size designSize, std::vector<Rect>& areas) {
     return true;
 }
 
-void SdlRenderer::beginArea(size_t index) {
+void SdlRenderer::beginArea(size_t index, bool covered) {
     Impl& m = *impl_;
     if (index >= m.parts.size()) return;
     m.flush();
     m.frameArea = m.parts[index];
     m.setClip(m.frameArea);
+    if (covered) return;
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
     SDL_RenderFillRect(m.r, &m.frameArea);

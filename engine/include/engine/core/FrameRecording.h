@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // Plays the frame onto target. Draws wholly hidden by a later opaque rectangle are left out,
     // and so, with an area, are draws wholly outside it (the target draws only there).
     void replay(Renderer& target, const Rect* area = nullptr) const;
+    // Whether one opaque rectangle of the frame covers the whole area (nothing under it shows).
+    bool coversWithOpaque(const Rect& area, const Renderer& target) const;
     size_t commandCount() const { return commands_.size(); }
 
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
@@ -57,6 +60,14 @@ private:
         Rect bounds;
         bool clip = false;
     };
+    // Whole output pixels, [x0, x1) × [y0, y1).
+    struct PixelBox {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+        bool holds(const PixelBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+    };
+    static PixelBox reachOf(const Rect& r, const Affine& out);
+    bool opaqueBox(const Unit& unit, const Affine& out, PixelBox& box) const;
     void add(Kind kind, Texture* texture, const Vertex* vertices, int count, BlendMode blend);
     void addMarker(Command c);
     bool sameCommand(const Command& a, const FrameRecording& other, const Command& b) const;

@@ -35,7 +35,8 @@ public:
     // Instead of beginFrame, when the output still shows the last frame drawn: a frame that
     // redraws only `areas` (design coordinates) and keeps the rest on screen. The renderer widens
     // each area to exactly what it redraws (whole output pixels) and drops those it would not
-    // show; the frame is then drawn once per area, each time after beginArea(k). False when it
+    // show; the frame is then drawn once per area, each time after beginArea(k, covered), covered
+    // when an opaque draw of the frame covers the whole area (it needs no clearing). False when it
     // cannot keep the last frame (or a whole frame is cheaper): then call beginFrame and draw
     // everything.
     virtual bool beginFrameIn(Size designSize, std::vector<Rect>& areas) {
@@ -43,7 +44,10 @@ public:
         (void)areas;
         return false;
     }
-    virtual void beginArea(size_t index) { (void)index; }
+    virtual void beginArea(size_t index, bool covered) {
+        (void)index;
+        (void)covered;
+    }
     // The design-space bounds of what drawing this quad can change on screen: its corners, or
     // less where the picture's transparent borders change nothing. Empty when it changes nothing.
     virtual Rect quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const;

@@ -35,7 +35,7 @@ public:
     // Possible only in a window on a software GL rasteriser, which presents by copying the back
     // buffer (so it keeps the last frame) instead of swapping.
     bool beginFrameIn(Size designSize, std::vector<Rect>& areas) override;
-    void beginArea(size_t index) override;
+    void beginArea(size_t index, bool covered) override;
     void endFrame() override;
     Affine getOutputTransform() const override;
     Rect quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const override;

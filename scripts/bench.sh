@@ -45,7 +45,10 @@ for stage, v in json.load(open(sys.argv[1])).items(): print(stage, *v["costliest
     >"$out/stage_frames.counted"
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.stages" \
     "$bin/bench_stage_frames" --count "$out/stage_frames.counted" >"$out/callgrind.stages.txt" 2>&1
-bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
+# The window benchmarks run in a process of their own: video stays on the first driver a process
+# uses, and the off-screen ones start it on the off-screen driver.
+bench full_frame "${xvfb[@]}" "$bin/bench_full_frame" --benchmark_filter='^(Software|GlVsRaw)/'
+bench full_frame_window "${xvfb[@]}" "$bin/bench_full_frame" --benchmark_filter='^Window'
 bench screen_fill "${xvfb[@]}" "$bin/bench_screen_fill"
 bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window'
 bench sprites "$bin/bench_sprites"

@@ -180,14 +180,15 @@ def main():
             f"{gl['ratio']:.2f} (engine {gl['engine_ms']:.2f} ms, raw {gl['raw_ms']:.2f} ms, "
             f"{gl['draws']:.0f} draws → {gl['engine_calls']:.0f} engine calls, {gl['raw_batches']:.0f} raw calls)",
             "≥ 0.9", gl["ratio"] >= 0.9)
-    win = find(full, r"^Window/battle/")
+    window = runs(results, "full_frame_window")
+    win = find(window, r"^Window/battle/")
     if win.get("error_occurred"):
         row("busy battle in a window under Xvfb (GL), every frame drawn whole", "skipped: " + win.get("error_message", ""))
     else:
         row("busy battle in a window under Xvfb (GL), every frame drawn whole, unthrottled",
             f"{win['engine_fps']:.0f} fps ({win['engine_ms']:.2f} ms); raw SDL, same draw list, same window: "
             f"{win['raw_fps']:.0f} fps (ratio {win['ratio']:.2f})")
-    as_game_rows(row, full, "")
+    as_game_rows(row, window, "")
 
     # Earlier issues' goals.
     sprites = runs(results, "sprites")

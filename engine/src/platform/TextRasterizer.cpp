@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,15 @@
 
 namespace bb {
 namespace {
+
+// Bytes the process has allocated from the heap now (0 where the C library cannot say).
+size_t heapInUse() {
+#ifdef __GLIBC__
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
 
 // Fonts stay open for the life of the process: opening one costs milliseconds.
 class FontCache {
@@ -32,6 +44,7 @@ public:
         const auto key = std::make_pair(path, pointSize);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
         if (!start()) return nullptr;
+        const size_t heapBefore = heapInUse();
         TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
         if (!font) {
             if (reported_.insert(path).second)
@@ -39,7 +52,17 @@ public:
             return nullptr;
         }
         fonts_[key] = font;
+        const size_t heapAfter = heapInUse();
+        openedBytes_ += heapAfter > heapBefore ? heapAfter - heapBefore : 0;
         return font;
+    }
+
+    void addTotals(TextRasterizer::Totals& totals) const {
+        totals.fonts = fonts_.size();
+        std::set<std::string> files;
+        for (const auto& entry : fonts_) files.insert(entry.first.first);
+        totals.fontFiles = files.size();
+        totals.fontBytes = openedBytes_;
     }
 
 private:
@@ -53,13 +76,16 @@ private:
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> reported_;
+    size_t openedBytes_ = 0;
     bool started_ = false;
 };
 
-TTF_Font* openFont(const std::string& path, int pointSize) {
+FontCache& fontCache() {
     static FontCache cache;
-    return cache.open(path, pointSize);
+    return cache;
 }
+
+TTF_Font* openFont(const std::string& path, int pointSize) { return fontCache().open(path, pointSize); }
 
 TTF_Font* fontFor(const TextStyle& style) {
     return openFont(style.fontPath, std::max(1, static_cast<int>(std::lround(style.fontSize))));
@@ -301,6 +327,16 @@ const Image& TextRasterizer::Prepared::image() const {
 TextRasterizer::Prepared::~Prepared() {
     auto& live = preparedTexts();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+TextRasterizer::Totals TextRasterizer::totals() {
+    Totals totals;
+    fontCache().addTotals(totals);
+    for (const Prepared* p : preparedTexts()) {
+        ++totals.preparedTexts;
+        totals.preparedBytes += p->pictureBytes();
+    }
+    return totals;
 }
 
 RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text,

@@ -107,23 +107,29 @@ def peak_memory(command, log_path, env=None):
         answers_signal = b"memory: textures=" in f.read()  # an older build would die of SIGUSR1
     with open(log_path, "w") as log:
         proc = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env)
-        best, best_total, asked_at = None, 0, 0.0
-        while proc.poll() is None:
+        best, best_total, asked_at, started = None, 0, 0.0, False
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)  # the kernel's peak comes with the exit
+            if pid:
+                proc.returncode = os.waitstatus_to_exitcode(status)
+                break
             try:
                 split = memory_split(proc.pid, binary)
                 threads = thread_names(proc.pid)
-            except (OSError, ValueError):
-                break
+            except (OSError, ValueError):  # ending between the calls
+                split, threads = {}, {}
             total = sum(split.values())
             if total > best_total:
                 best, best_total = (split, threads), total
-                # The game's counters for this reading; at most twice a second, so the log stays short.
-                if answers_signal and time.monotonic() - asked_at > 0.5:
+                # The game's counters for this reading, once it listens (it has drawn a frame); at most
+                # twice a second, so the log stays short.
+                if answers_signal and not started:
+                    with open(log_path) as f:
+                        started = "first frame drawn" in f.read()
+                if started and time.monotonic() - asked_at > 0.5:
                     asked_at = time.monotonic()
                     proc.send_signal(signal.SIGUSR1)
             time.sleep(0.1)
-        _, status, usage = os.wait4(proc.pid, 0)
-        proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise RuntimeError(f"{' '.join(command)} exited with {proc.returncode}; see {log_path}")
     result = {"peak_mb": usage.ru_maxrss / 1024}

@@ -52,6 +52,9 @@ public:
     static Totals totals();
 
     static Layout layout(const TextStyle& style, const std::string& text);
+    // The same layout, for a size that is only tried (searching the size that fits a box): no font
+    // stays open at that size for it.
+    static Layout tryLayout(const TextStyle& style, const std::string& text);
     static Image render(const TextStyle& style, const Layout& layout);
     // Loads the glyphs of up to `count` characters of text, from byte `from` on, into the font at the
     // style's size (their measures and pixels), so that laying out and rendering the text later

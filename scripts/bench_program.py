@@ -116,9 +116,13 @@ def peak_memory(command, log_path, env=None):
             try:
                 split = memory_split(proc.pid, binary)
                 threads = thread_names(proc.pid)
-            except (OSError, ValueError):  # ending between the calls
-                split, threads = {}, {}
+                with open(f"/proc/{proc.pid}/status") as f:
+                    rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+            except (OSError, ValueError, StopIteration):  # ending between the calls
+                split, threads, rss = {}, {}, 0
             total = sum(split.values())
+            if abs(total - rss) > 0.05 * rss:  # mappings changed while smaps was read (the exit)
+                total = 0
             if total > best_total:
                 best, best_total = (split, threads), total
                 # The game's counters for this reading, once it listens (it has drawn a frame); at most
@@ -224,9 +228,14 @@ def measure(binary, out, tmp):
     battle_dir = os.path.join(tmp, "battle")
     result["battle_stage"] = BUSIEST_STAGE
     result["battle_frames"] = BATTLE_FRAMES
-    battle = peak_memory(
-        [binary, "--battle", BUSIEST_STAGE, *WINDOW, "--frames", str(BATTLE_FRAMES), "--data-dir", battle_dir],
-        os.path.join(out, f"program-battle-{tag}.log"), env)
+    # The battle's peak moves by a few MB from run to run (the GL driver's frames in flight): the
+    # median of three runs, and the split and counts of that run.
+    battles = sorted((peak_memory([binary, "--battle", BUSIEST_STAGE, *WINDOW, "--frames", str(BATTLE_FRAMES),
+                                   "--data-dir", f"{battle_dir}{i}"],
+                                  os.path.join(out, f"program-battle-{tag}-{i}.log"), env) for i in range(3)),
+                     key=lambda r: r["peak_mb"])
+    result["battle_peak_mb_runs"] = [r["peak_mb"] for r in battles]
+    battle = battles[1]
     result["battle_peak_mb"] = battle.pop("peak_mb")
     result["battle_memory"] = battle
 

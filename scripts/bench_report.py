@@ -82,9 +82,11 @@ def memory_split_text(memory):
 
 def game_counts_text(game):
     """The game's own counters at the peak reading (see platform/MemoryReport)."""
+    margin = (f", {mb(game['uploaded_margin_bytes'])} of it fully transparent margins"
+              if "uploaded_margin_bytes" in game else "")
     return (f"textures {game['textures']}: decoded pixels held {mb(game['pixel_bytes'])} "
             f"(peak {mb(game['peak_pixel_bytes'])}), {game['uploaded']} uploaded {mb(game['uploaded_bytes'])} "
-            f"(peak {mb(game['peak_uploaded_bytes'])}); prepared texts {game['prepared_texts']} "
+            f"(peak {mb(game['peak_uploaded_bytes'])}{margin}); prepared texts {game['prepared_texts']} "
             f"{mb(game['prepared_bytes'])}; fonts open {game['fonts']} ({game['font_files']} files, "
             f"{mb(game['font_bytes'])} of heap at opening); decoded sounds {game['effects']} "
             f"{mb(game['effect_bytes'])}; music streams {game['music']}")
@@ -235,9 +237,11 @@ def main():
         + was("first_frame_ms", "{:.0f} ms"),
         "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
     frames = program.get("battle_frames", 600)
+    spread = program.get("battle_peak_mb_runs")
+    spread = f" (runs {min(spread):.1f}–{max(spread):.1f})" if spread else ""
     row(f"peak memory, battle {program['battle_stage']} (real program, {frames} frames, past the boss's scenery "
-        "change)", f"{program['battle_peak_mb']:.1f} MB" + was("battle_peak_mb", "{:.1f} MB"), "< 100 MB",
-        program["battle_peak_mb"] < 100)
+        "change; median of 3)", f"{program['battle_peak_mb']:.1f} MB{spread}" + was("battle_peak_mb", "{:.1f} MB"),
+        "< 100 MB", program["battle_peak_mb"] < 100)
     row("peak memory, home scene (real program)",
         f"{program['home_peak_mb']:.1f} MB" + was("home_peak_mb", "{:.1f} MB"), "< 100 MB", program["home_peak_mb"] < 100)
     for key, what in (("battle_memory", f"battle {program['battle_stage']}"), ("home_memory", "home")):

@@ -262,7 +262,10 @@ TEST_P(RenderPixels, TextureTotalsFollowPixelsHeldAndCopiesUploaded) {
     const Texture::Totals start = Texture::totals();
     const std::string file = FileUtils::getInstance()->fullPathForFilename("btn_help.png");
     ASSERT_FALSE(file.empty());
-    RefPtr<Texture> generated = textureOf(Image(16, 8, kWhite));
+    Image dot(16, 8);  // transparent but for a 2 × 2 dot: the rest is margin
+    for (int y : {3, 4})
+        for (int x : {5, 6}) dot.setPixel(x, y, kWhite);
+    RefPtr<Texture> generated = textureOf(std::move(dot));
     RefPtr<Texture> fromFile = Texture::createWithImage(Image::loadFile(file), file);
     ASSERT_TRUE(fromFile);
     const size_t generatedBytes = 16 * 8 * 4,
@@ -284,6 +287,9 @@ TEST_P(RenderPixels, TextureTotalsFollowPixelsHeldAndCopiesUploaded) {
     EXPECT_EQ(now.pixelBytes, start.pixelBytes + generatedBytes);
     EXPECT_EQ(now.uploaded, start.uploaded + 2);
     EXPECT_EQ(now.uploadedBytes, start.uploadedBytes + generatedBytes + fileBytes);
+    const Size fileVisible = fromFile->getVisibleBounds().size;
+    const size_t fileMargin = fileBytes - size_t(fileVisible.width) * size_t(fileVisible.height) * 4;
+    EXPECT_EQ(now.uploadedMarginBytes, start.uploadedMarginBytes + generatedBytes - 2 * 2 * 4 + fileMargin);
 
     layer = nullptr;
     generated = fromFile = nullptr;
@@ -293,6 +299,7 @@ TEST_P(RenderPixels, TextureTotalsFollowPixelsHeldAndCopiesUploaded) {
     EXPECT_EQ(now.pixelBytes, start.pixelBytes);
     EXPECT_EQ(now.uploaded, start.uploaded);
     EXPECT_EQ(now.uploadedBytes, start.uploadedBytes);
+    EXPECT_EQ(now.uploadedMarginBytes, start.uploadedMarginBytes);
 }
 
 TEST_P(RenderPixels, ScreenshotWritesTheDesignAreaAndReportsItsPath) {

@@ -11,7 +11,7 @@ namespace {
 struct Counters {
     std::atomic<size_t> textures{0};
     std::atomic<size_t> pixelBytes{0}, peakPixelBytes{0};
-    std::atomic<size_t> uploaded{0}, uploadedBytes{0}, peakUploadedBytes{0};
+    std::atomic<size_t> uploaded{0}, uploadedBytes{0}, peakUploadedBytes{0}, uploadedMarginBytes{0};
 };
 
 Counters& counters() {
@@ -30,8 +30,9 @@ void add(std::atomic<size_t>& sum, std::atomic<size_t>& peak, size_t bytes) {
 
 Texture::Totals Texture::totals() {
     const Counters& c = counters();
-    return {c.textures.load(), c.pixelBytes.load(),    c.peakPixelBytes.load(),
-            c.uploaded.load(), c.uploadedBytes.load(), c.peakUploadedBytes.load()};
+    return {c.textures.load(),           c.pixelBytes.load(),    c.peakPixelBytes.load(),
+            c.uploaded.load(),           c.uploadedBytes.load(), c.peakUploadedBytes.load(),
+            c.uploadedMarginBytes.load()};
 }
 
 Texture::~Texture() {
@@ -50,12 +51,17 @@ void Texture::holdPixels(Image image) {
 void Texture::setBackendHandle(std::unique_ptr<BackendHandle> handle) {
     Counters& c = counters();
     const size_t bytes = size_t(width_) * size_t(height_) * 4;
+    // The bounds are measured before a backend can upload, so both ends count the same margin.
+    const size_t visible = size_t(visibleBounds_.size.width) * size_t(visibleBounds_.size.height) * 4;
+    const size_t margin = bytes > visible ? bytes - visible : 0;
     if (handle_ && !handle) {
         c.uploaded.fetch_sub(1);
         c.uploadedBytes.fetch_sub(bytes);
+        c.uploadedMarginBytes.fetch_sub(margin);
     } else if (!handle_ && handle) {
         c.uploaded.fetch_add(1);
         add(c.uploadedBytes, c.peakUploadedBytes, bytes);
+        c.uploadedMarginBytes.fetch_add(margin);
     }
     handle_ = std::move(handle);
 }

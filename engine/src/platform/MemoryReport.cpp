@@ -21,12 +21,11 @@ std::string line() {
     const AudioEngine::MemoryUse sound = Services::audio().memoryUse();
     return formatString(
         "memory: textures=%zu pixel_bytes=%zu peak_pixel_bytes=%zu uploaded=%zu uploaded_bytes=%zu "
-        "peak_uploaded_bytes=%zu prepared_texts=%zu prepared_bytes=%zu fonts=%zu font_files=%zu "
-        "font_bytes=%zu "
-        "effects=%zu effect_bytes=%zu music=%zu",
+        "peak_uploaded_bytes=%zu uploaded_margin_bytes=%zu prepared_texts=%zu prepared_bytes=%zu fonts=%zu "
+        "font_files=%zu font_bytes=%zu effects=%zu effect_bytes=%zu music=%zu",
         t.textures, t.pixelBytes, t.peakPixelBytes, t.uploaded, t.uploadedBytes, t.peakUploadedBytes,
-        text.preparedTexts, text.preparedBytes, text.fonts, text.fontFiles, text.fontBytes, sound.effects,
-        sound.effectBytes, sound.music);
+        t.uploadedMarginBytes, text.preparedTexts, text.preparedBytes, text.fonts, text.fontFiles,
+        text.fontBytes, sound.effects, sound.effectBytes, sound.music);
 }
 
 void listenForSignal() {

@@ -31,6 +31,7 @@ public:
         size_t textures = 0;
         size_t pixelBytes = 0, peakPixelBytes = 0;
         size_t uploaded = 0, uploadedBytes = 0, peakUploadedBytes = 0;
+        size_t uploadedMarginBytes = 0;  // of those, outside the pictures' visible bounds
     };
     static Totals totals();
 

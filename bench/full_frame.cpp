@@ -5,6 +5,8 @@
 //                      one run; ratio = raw frame time / engine frame time (goal >= 0.9)
 //   Window/battle      the same in a real window, unthrottled, for the frame rate under a display
 //                      (run it under xvfb-run; skipped without one)
+//   WindowAsGame/<scene>  in a window as the game draws there (unchanged frames skipped, changed
+//                      parts redrawn), unthrottled: fps, frames drawn and screens filled per frame
 // Every frame reads back one pixel so an unthrottled GL driver stays in step with the clock.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "BusyBattle.h"
+#include "Screens.h"
 #include "engine/core/Renderer.h"
 #include "engine/platform/SdlView.h"
 #include "engine/services/Settings.h"
-#include "game/scenes/SC_Home.h"
 
 namespace {
 
 using namespace bb;
 using bench::BusyBattle;
+using bench::HomeScreen;
 using bench::kFrame;
 
 constexpr Size kDesign{640, 1136};
@@ -166,29 +168,6 @@ private:
     std::map<Texture*, SDL_Texture*> textures_;
 };
 
-// The home scene of a new game whose opening is over, with nothing left to pop up.
-class HomeScreen {
-public:
-    HomeScreen() {
-        Services::setPreferences(std::make_shared<MemoryPreferenceStore>());
-        Services::setClock(std::make_shared<bench::StoppedClock>());
-        Services::setUniform(std::make_shared<SeededUniformSource>(1));
-        GameManager& gm = *GameManager::getInstance();
-        gm.load();
-        gm.saveShowedBearHelp();
-        gm.saveAppTime();
-        Director* director = Director::getInstance();
-        director->runWithScene(SC_Home::createScene());
-        for (int i = 0; i < 60; ++i) director->step(kFrame);  // the slide-in and first coins settle
-    }
-    ~HomeScreen() {
-        Director::destroyInstance();
-        GameManager::destroyInstance();
-        SoundUtil::destroyInstance();
-        Services::reset();
-    }
-};
-
 // A view the director draws into, set before the scene is built.
 template <class Scene>
 struct Drawn {
@@ -284,6 +263,43 @@ void windowFrame(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The scene as the game's window draws it, unthrottled: a frame that shows no change is not drawn
+// and, where the driver keeps the last frame, only the parts that changed are drawn again.
+template <class Scene>
+void windowAsGame(benchmark::State& state) {
+    if (!SDL_getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    {
+        Drawn<Scene> d(SdlView::createWindow("bench", kDesign, "opengl"));
+        if (!d.view || d.view->getRenderer().isSoftware()) {
+            state.SkipWithError("no GL window");
+        } else {
+            Director* director = Director::getInstance();
+            director->setSkipUnchangedFrames(true);
+            director->step(kFrame);
+            const uint64_t drawnBefore = director->getDrawnFrames();
+            double pixels = 0;
+            for (auto _ : state) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                }
+                const uint64_t drawn = director->getDrawnFrames();
+                director->step(kFrame);
+                if (director->getDrawnFrames() != drawn)
+                    pixels += d.view->getRenderer().getLastFrameStats().pixels;
+            }
+            director->setSkipUnchangedFrames(false);
+            const double frames = double(state.iterations());
+            state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+            state.counters["drawn"] = double(director->getDrawnFrames() - drawnBefore) / frames;
+            state.counters["screens"] = pixels / frames / double(kDesign.width * kDesign.height);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,6 +316,14 @@ int main(int argc, char** argv) {
         ->Iterations(600)
         ->UseRealTime();
     benchmark::RegisterBenchmark("Window/battle", windowFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(600)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("WindowAsGame/battle", windowAsGame<Busy>)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(600)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("WindowAsGame/home", windowAsGame<HomeScreen>)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(600)
         ->UseRealTime();

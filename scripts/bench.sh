@@ -46,7 +46,8 @@ for stage, v in json.load(open(sys.argv[1])).items(): print(stage, *v["costliest
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.stages" \
     "$bin/bench_stage_frames" --count "$out/stage_frames.counted" >"$out/callgrind.stages.txt" 2>&1
 bench full_frame "${xvfb[@]}" "$bin/bench_full_frame"
-bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window/'
+bench screen_fill "${xvfb[@]}" "$bin/bench_screen_fill"
+bench full_frame_2cores "${xvfb[@]}" taskset -c 0,1 "$bin/bench_full_frame" --benchmark_filter='^Window'
 bench sprites "$bin/bench_sprites"
 BB_BENCH_DIR=$build bench store "$bin/bench_store"
 bench game_manager_load "$bin/bench_game_manager_load"
@@ -54,7 +55,11 @@ bench touch_dispatch "$bin/bench_TouchDispatchBench"
 bench topic_parse "$bin/bench_topic_parse"
 
 echo "== the real program: start to first frame, peak memory"
-"${xvfb[@]}" python3 scripts/bench_program.py "$build/bearbrawl" "$out" ${BB_BENCH_BEFORE:+"$BB_BENCH_BEFORE"} \
+# -noreset: a desktop keeps other clients (its window manager, a panel), so the X server never resets
+# between two starts of the game; a bare Xvfb resets whenever its last client leaves, and the next start
+# would wait 20-70 ms for that before it can open its window.
+desktop_xvfb=(xvfb-run -a -s "-screen 0 1280x1400x24 -noreset")
+"${desktop_xvfb[@]}" python3 scripts/bench_program.py "$build/bearbrawl" "$out" ${BB_BENCH_BEFORE:+"$BB_BENCH_BEFORE"} \
     >"$out/program.txt" 2>&1 || {
     cat "$out/program.txt"
     exit 1

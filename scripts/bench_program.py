@@ -6,7 +6,8 @@ the program uses on screens that stand still or animate.
 
 usage: bench_program.py BEARBRAWL OUT_DIR [BEFORE]   (writes OUT_DIR/program.json)
 With BEFORE (an earlier build's program) every figure is measured for both, one after the other in
-the same run, and the earlier ones are kept under "before".
+the same run (the start-up times taking turns, start by start), and the earlier ones are kept under
+"before".
 """
 import json
 import os
@@ -213,14 +214,30 @@ def screen_cores(binary, tmp):
     return figures
 
 
+START_RUNS = 21
+
+
+def start_times(binaries, tmp):
+    """Start to first frame of each program: one first launch on a fresh save, then START_RUNS warm
+    starts, the programs taking turns so that a change in the machine's load meets all of them alike.
+    Median and spread (10th to 90th percentile) of the warm starts, and the load average meanwhile."""
+    saves = [os.path.join(tmp, "start-%d" % i) for i in range(len(binaries))]
+    figures = [{"first_frame_first_launch_ms": first_frame_ms(b, d)} for b, d in zip(binaries, saves)]
+    runs = [[] for _ in binaries]
+    for _ in range(START_RUNS):
+        for i, (b, d) in enumerate(zip(binaries, saves)):
+            runs[i].append(first_frame_ms(b, d))
+    load = os.getloadavg()[0]
+    for f, r in zip(figures, runs):
+        deciles = statistics.quantiles(r, n=10)
+        f.update(first_frame_ms_runs=r, first_frame_ms=statistics.median(r), first_frame_p10_ms=deciles[0],
+                 first_frame_p90_ms=deciles[-1], first_frame_load=load)
+    return figures
+
+
 def measure(binary, out, tmp):
     os.makedirs(tmp, exist_ok=True)
     result = screen_cores(binary, tmp)
-    fresh = os.path.join(tmp, "fresh")
-    result["first_frame_first_launch_ms"] = first_frame_ms(binary, fresh)
-    runs = [first_frame_ms(binary, fresh) for _ in range(7)]
-    result["first_frame_ms_runs"] = runs
-    result["first_frame_ms"] = statistics.median(runs)
 
     # With a sound device (the mixer's dummy one), as a player has: effects are decoded and kept.
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -260,6 +277,10 @@ def main():
         result = measure(binary, out, os.path.join(tmp, "after"))
         if before:
             result["before"] = measure(before, out, os.path.join(tmp, "before"))
+        starts = start_times([binary] + ([before] if before else []), tmp)
+        result.update(starts[0])
+        if before:
+            result["before"].update(starts[1])
     with open(os.path.join(out, "program.json"), "w") as f:
         json.dump(result, f, indent=2)
     print(json.dumps(result, indent=2))

@@ -107,8 +107,65 @@ def memory_rows(row, what, memory, before):
         row(f"the game's own counts at the peak reading, {what}", game_counts_text(memory["game"]) + was)
 
 
+SCREENS = (("home", "home"), ("menu", "menu"), ("bear", "bear screen"), ("gacha", "gacha"),
+           ("battle", "busy battle"))
+CUTS = ("whole", "bounds", "tiles")
+
+
+def screen_fill(results):
+    """Markdown lines of the per-screen fill table (bench_screen_fill), or none when it did not run."""
+    if not os.path.exists(os.path.join(results, "screen_fill.json")):
+        return []
+    entries = runs(results, "screen_fill")
+    lines = ["## Fill per screen, GL window under Xvfb (llvmpipe), 640 × 1136", "",
+             "Per frame of an animated moment, three ways of cutting in one run: every quad whole and blended "
+             "(*whole*), cut to the pictures' visible bounds with opaque ones unblended (*bounds*), and also "
+             "cut to the visible tiles of mostly transparent pictures (*tiles*). Pixels: output pixels filled "
+             "(screens of 640 × 1136 in brackets). CPU: all the program's threads, the GL driver's included. "
+             "Same pixels: the largest colour difference between the *tiles* and *whole* frames of one moment.",
+             "",
+             "| screen | pixels whole | pixels bounds | pixels tiles | CPU whole | CPU bounds | CPU tiles "
+             "| draw calls (tiles) | same pixels |",
+             "|---|---|---|---|---|---|---|---|---|"]
+    for key, label in SCREENS:
+        got = {}
+        for cuts, n in zip(CUTS, range(3)):
+            try:
+                b = find(entries, rf"^Screen/{key}/cuts:{n}")
+            except KeyError:
+                continue
+            if not b.get("error_occurred"):
+                got[cuts] = b
+        if not got:
+            lines.append(f"| {label} | skipped | | | | | | | |")
+            continue
+        cell = lambda c, f: f(got[c]) if c in got else "–"
+        pixels = [cell(c, lambda b: f"{b['pixels'] / 1e6:.2f} M ({b['screens']:.2f})") for c in CUTS]
+        cpu = [cell(c, lambda b: f"{b['cpu_ms']:.2f} ms") for c in CUTS]
+        calls = cell("tiles", lambda b: f"{b['draw_calls']:.0f}")
+        same = cell("tiles", lambda b: f"{b['same_pixels_diff']:.0f}")
+        lines.append(f"| {label} | " + " | ".join(pixels + cpu) + f" | {calls} | {same} |")
+    return lines + [""]
+
+
 def verdict(ok):
     return "met" if ok else "**missed**"
+
+
+def as_game_rows(row, entries, held):
+    """The busy battle and home in a window as the game draws them (changed parts only)."""
+    for scene, goal in (("battle", True), ("home", False)):
+        try:
+            b = find(entries, rf"^WindowAsGame/{scene}/")
+        except KeyError:
+            continue
+        what = f"{'busy battle' if scene == 'battle' else 'home'} in a window under Xvfb (GL) as the game draws it{held}"
+        if b.get("error_occurred"):
+            row(what, "skipped: " + b.get("error_message", ""), "≥ 60 fps" if goal else "", False if goal else None)
+            continue
+        row(what + ", unthrottled",
+            f"{b['fps']:.0f} fps ({ms(b):.2f} ms), {b['screens']:.2f} screens filled per frame",
+            "≥ 60 fps" if goal else "", b["fps"] >= 60 if goal else None)
 
 
 def main():
@@ -166,11 +223,12 @@ def main():
             "≥ 0.9", gl["ratio"] >= 0.9)
     win = find(full, r"^Window/battle/")
     if win.get("error_occurred"):
-        row("busy battle in a window under Xvfb (GL)", "skipped: " + win.get("error_message", ""), "≥ 60 fps", False)
+        row("busy battle in a window under Xvfb (GL), every frame drawn whole", "skipped: " + win.get("error_message", ""))
     else:
-        row("busy battle in a window under Xvfb (GL), unthrottled",
+        row("busy battle in a window under Xvfb (GL), every frame drawn whole, unthrottled",
             f"{win['engine_fps']:.0f} fps ({win['engine_ms']:.2f} ms); raw SDL, same draw list, same window: "
-            f"{win['raw_fps']:.0f} fps (ratio {win['ratio']:.2f})", "≥ 60 fps", win["engine_fps"] >= 60)
+            f"{win['raw_fps']:.0f} fps (ratio {win['ratio']:.2f})")
+    as_game_rows(row, full, "")
 
     # Earlier issues' goals.
     sprites = runs(results, "sprites")
@@ -232,8 +290,13 @@ def main():
     if program.get("home_threads"):
         row("threads of the program on home (the GL driver's rasteriser threads included)",
             f"{program['home_threads']}" + was("home_threads", "{}"))
-    row("start to first drawn frame (real program, window, median of 7)",
-        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms)"
+    spread = ""
+    if "first_frame_p10_ms" in program:
+        spread = (f", 10–90 % {program['first_frame_p10_ms']:.0f}–{program['first_frame_p90_ms']:.0f} ms"
+                  f" at load {program['first_frame_load']:.1f}")
+    turns = ", taking turns with the build before" if before else ""
+    row(f"start to first drawn frame (real program, window, median of {len(program['first_frame_ms_runs'])}{turns})",
+        f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms{spread})"
         + was("first_frame_ms", "{:.0f} ms"),
         "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
     frames = program.get("battle_frames", 600)
@@ -249,10 +312,12 @@ def main():
             memory_rows(row, what, program[key], before.get(key))
     two = os.path.join(results, "full_frame_2cores.json")
     if os.path.exists(two):
-        win2 = find(runs(results, "full_frame_2cores"), r"^Window/battle/")
+        two_runs = runs(results, "full_frame_2cores")
+        win2 = find(two_runs, r"^Window/battle/")
         if not win2.get("error_occurred"):
-            row("busy battle in a window under Xvfb (GL), held to 2 cores (taskset -c 0,1), unthrottled",
-                f"{win2['engine_fps']:.0f} fps", "≥ 60 fps", win2["engine_fps"] >= 60)
+            row("busy battle in a window under Xvfb (GL), every frame drawn whole, held to 2 cores, unthrottled",
+                f"{win2['engine_fps']:.0f} fps")
+        as_game_rows(row, two_runs, ", held to 2 cores (taskset -c 0,1)")
 
     missed = [r for r in rows if r[3] == "**missed**"]
     with open(report, "w") as f:
@@ -263,6 +328,8 @@ def main():
         f.write("| what | figure | goal | |\n|---|---|---|---|\n")
         for what, figure, goal, v in rows:
             f.write(f"| {what} | {figure} | {goal} | {v} |\n")
+        f.write("\n")
+        f.write("\n".join(screen_fill(results)))
         f.write("\nRaw results: `build/release/bench-results/` (Google Benchmark JSON, callgrind files, logs).\n")
     print(open(report).read())
 

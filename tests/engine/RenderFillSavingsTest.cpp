@@ -1,6 +1,7 @@
-// The renderer cuts quads to the visible texels of their picture and draws opaque pictures
-// unblended. Both must leave every pixel as drawing the whole quad blended would: each scene is
-// drawn with the savings on and off and the frames compared pixel by pixel.
+// The renderer cuts quads to the visible texels of their picture (their bounds, and the visible
+// tiles of a mostly transparent one) and draws opaque pictures unblended. Both must leave every pixel as
+// drawing the whole quad blended would: each scene is drawn with the savings on and off and the frames
+// compared pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -159,6 +160,91 @@ TEST_P(RenderFillSavings, WhollyTransparentPicturesDrawNothingUnlessTheyAddColou
         frame(scene, true);
         const bool adds = blend == BlendMode::Premultiplied;  // colour with alpha 0 still adds
         EXPECT_EQ(view_->getRenderer().getLastFrameStats().drawCalls, adds ? 1 : 0) << int(blend);
+    }
+}
+
+// 256 × 192, transparent magenta with colour in every texel, round a visible rim 5 texels wide
+// 3 texels in from the edges, a half-transparent bar and one texel on the last column of a
+// tile (its neighbour's filtering reaches it): mostly empty inside its bounds, so GL renderers
+// draw it tile by tile.
+Image holedPicture() {
+    Image img(256, 192, Color4B{255, 0, 255, 0});
+    for (int y = 3; y < 189; ++y)
+        for (int x = 3; x < 253; ++x) {
+            const bool rim = x < 8 || x >= 248 || y < 8 || y >= 184;
+            const bool bar = y >= 120 && y < 130 && x >= 40 && x < 140;
+            if (rim || bar)
+                img.setPixel(x, y,
+                             Color4B{uint8_t(x), uint8_t(y), uint8_t(255 - x), uint8_t(rim ? 255 : 120)});
+        }
+    img.setPixel(95, 70, Color4B{255, 255, 0, 255});
+    return img;
+}
+
+TEST_P(RenderFillSavings, AMostlyTransparentPictureFillsLessForTheSamePixels) {
+    ASSERT_TRUE(open({640, 1136})) << "no " << GetParam() << " renderer";
+    const RefPtr<Texture> holed = Texture::createWithImage(holedPicture());
+    struct Case {
+        const char* name;
+        float scale = 1, rotation = 0;
+        bool flip = false;
+        Rect rect{};
+        BlendMode blend = BlendMode::Alpha;
+        uint8_t opacity = 255;
+        bool cut = true;
+    };
+    const Case cases[] = {
+        {"plain"},
+        {"scaled, flipped", 2.4f, 0, true},
+        {"turned", 1.9f, 33},
+        {"turned a little", 1.8f, 7},
+        {"turned further", 1.8f, 141},
+        {"turned a quarter", 2.4f, 90},
+        {"frame across the hole", 2.2f, 0, false, Rect(30, 20, 150, 100)},
+        // Turned, with sides over visible texels: cut into pieces they would rasterise a hair off.
+        {"turned frame across the hole", 2.2f, 20, false, Rect(6, 6, 200, 150), BlendMode::Alpha, 255, false},
+        {"additive, faded", 2, 0, false, {}, BlendMode::Additive, 150},
+    };
+    SdlRenderer& renderer = view_->getRenderer();
+    // Every case stays on screen: the fill is compared as drawn.
+    for (const Case& c : cases) {
+        auto scene = Scene::create();
+        auto backdrop = Sprite::create();
+        backdrop->setTextureRect(Rect(0, 0, 640, 1136));
+        backdrop->setColor({60, 90, 120});
+        backdrop->setAnchorPoint({0, 0});
+        scene->addChild(backdrop);
+        auto s = c.rect.size.width > 0 ? Sprite::createWithTexture(holed, c.rect)
+                                       : Sprite::createWithTexture(holed);
+        s->setPosition(320, 568);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flip);
+        s->setFlippedY(c.flip);
+        s->setBlendMode(c.blend);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        renderer.setTileCuts(true);
+        const Image tiled = frame(scene, true);
+        const SdlRenderer::FrameStats cut = renderer.getLastFrameStats();
+        renderer.setTileCuts(false);
+        frame(scene, true);
+        const SdlRenderer::FrameStats box = renderer.getLastFrameStats();
+        const Image whole = frame(scene, false);
+        ASSERT_FALSE(tiled.empty());
+        int worst = 0;
+        for (int y = 0; y < tiled.height(); ++y)
+            for (int x = 0; x < tiled.width(); ++x) {
+                const Color4B a = tiled.getPixel(x, y), b = whole.getPixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 2) << c.name;
+        EXPECT_EQ(cut.drawCalls, box.drawCalls) << c.name;
+        const double picture = box.pixels - 640.0 * 1136.0;  // less the backdrop
+        if (renderer.isSoftware() || !c.cut)
+            EXPECT_EQ(cut.pixels, box.pixels) << c.name;
+        else
+            EXPECT_LT(cut.pixels - 640.0 * 1136.0, 0.75 * picture) << c.name;
     }
 }
 

@@ -159,10 +159,22 @@ void Director::drawChangedScene() {
     recording_->begin(*renderer_, designSize_);
     running_->visit(*recording_, Affine::identity());
     if (afterDraw_) afterDraw_(*recording_);
-    if (!frameInvalid_ && !renderer_->mustDrawNextFrame() && recording_->sameAs(*lastDrawn_)) return;
+    const bool whole = frameInvalid_ || renderer_->mustDrawNextFrame();
+    if (!whole && recording_->sameAs(*lastDrawn_)) return;
     frameInvalid_ = false;
-    renderer_->beginFrame(designSize_);
-    recording_->replay(*renderer_);
+    // Where the output keeps the last frame, only the parts that changed are drawn again.
+    constexpr size_t kMostAreas = 4;
+    std::optional<std::vector<Rect>> areas;
+    if (!whole) areas = recording_->changedAreas(*lastDrawn_, kMostAreas);
+    if (areas && !areas->empty() && renderer_->beginFrameIn(designSize_, *areas)) {
+        for (size_t k = 0; k < areas->size(); ++k) {
+            renderer_->beginArea(k);
+            recording_->replay(*renderer_, &(*areas)[k]);
+        }
+    } else {
+        renderer_->beginFrame(designSize_);
+        recording_->replay(*renderer_);
+    }
     renderer_->endFrame();
     ++drawnFrames_;
     std::swap(recording_, lastDrawn_);

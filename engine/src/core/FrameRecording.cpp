@@ -1,18 +1,147 @@
 #include "engine/core/FrameRecording.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace bb {
 namespace {
+
 bool sameVertex(const Vertex& a, const Vertex& b) {
     return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.color == b.color && a.uv.x == b.uv.x &&
            a.uv.y == b.uv.y;
 }
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+
+uint64_t hashVertices(const Vertex* v, int count, uint64_t h) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t words[5];
+        std::memcpy(&words[0], &v[i].pos.x, 4);
+        std::memcpy(&words[1], &v[i].pos.y, 4);
+        std::memcpy(&words[2], &v[i].color, 4);
+        std::memcpy(&words[3], &v[i].uv.x, 4);
+        std::memcpy(&words[4], &v[i].uv.y, 4);
+        for (uint32_t w : words) h = mix(h, w);
+    }
+    return h;
+}
+
+bool isEmpty(const Rect& r) { return r.size.width <= 0 && r.size.height <= 0 && r.origin == Vec2(); }
+
+// The union; a rect of no size at the origin counts as nothing.
+void grow(Rect& into, const Rect& r) {
+    if (isEmpty(r)) return;
+    if (isEmpty(into)) {
+        into = r;
+        return;
+    }
+    const float x0 = std::min(into.getMinX(), r.getMinX()), y0 = std::min(into.getMinY(), r.getMinY());
+    const float x1 = std::max(into.getMaxX(), r.getMaxX()), y1 = std::max(into.getMaxY(), r.getMaxY());
+    into = Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+float areaOf(const Rect& r) { return r.size.width * r.size.height; }
+
+Rect unionOf(Rect a, const Rect& b) {
+    grow(a, b);
+    return a;
+}
+
+// Changed boxes gathered into at most `most` rectangles: a box joins one it overlaps, and when
+// there are too many, the two whose union wastes the least become one.
+class Areas {
+public:
+    explicit Areas(size_t most) : most_(std::max<size_t>(1, most)) {}
+    void add(const Rect& box) {
+        if (isEmpty(box)) return;
+        rects_.push_back(box);
+        mergeOverlaps();
+        while (rects_.size() > most_) mergeCheapestPair();
+    }
+    std::vector<Rect> take() { return std::move(rects_); }
+
+private:
+    // A merged rect can reach others, so merging goes on until none overlap.
+    void mergeOverlaps() {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < rects_.size() && !merged; ++a)
+                for (size_t b = a + 1; b < rects_.size() && !merged; ++b)
+                    if (rects_[a].intersectsRect(rects_[b])) {
+                        joinInto(a, b);
+                        merged = true;
+                    }
+        }
+    }
+    void mergeCheapestPair() {
+        size_t bestA = 0, bestB = 1;
+        float bestWaste = std::numeric_limits<float>::max();
+        for (size_t a = 0; a < rects_.size(); ++a)
+            for (size_t b = a + 1; b < rects_.size(); ++b) {
+                const float waste =
+                    areaOf(unionOf(rects_[a], rects_[b])) - areaOf(rects_[a]) - areaOf(rects_[b]);
+                if (waste < bestWaste) {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        joinInto(bestA, bestB);
+        mergeOverlaps();
+    }
+    void joinInto(size_t a, size_t b) {
+        grow(rects_[a], rects_[b]);
+        rects_.erase(rects_.begin() + std::ptrdiff_t(b));
+    }
+
+    size_t most_;
+    std::vector<Rect> rects_;
+};
+
+Rect boundsOf(const Vertex* v, int count) {
+    float x0 = v[0].pos.x, y0 = v[0].pos.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y);
+        x1 = std::max(x1, v[i].pos.x);
+        y1 = std::max(y1, v[i].pos.y);
+    }
+    // A point or a line still counts as drawn somewhere.
+    return Rect(x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f));
+}
+
+// A point or a line still counts as drawn somewhere.
+Rect boundsOf(const Rect& r) {
+    return Rect(r.origin.x, r.origin.y, std::max(r.size.width, 1e-3f), std::max(r.size.height, 1e-3f));
+}
+
+// Whole output pixels, [x0, x1) × [y0, y1).
+struct PixelBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+    bool holds(const PixelBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+// Every pixel a draw within design bounds r can touch, on any rasteriser.
+PixelBox reachOf(const Rect& r, const Affine& out) {
+    const Vec2 a = out.apply({r.getMinX(), r.getMinY()}), b = out.apply({r.getMaxX(), r.getMaxY()});
+    return {std::floor(std::min(a.x, b.x)), std::floor(std::min(a.y, b.y)), std::ceil(std::max(a.x, b.x)),
+            std::ceil(std::max(a.y, b.y))};
+}
+
+bool onPixelEdge(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
 }  // namespace
 
 void FrameRecording::begin(const Renderer& target, Size designSize) {
+    target_ = &target;
     commands_.clear();
     vertices_.clear();
+    units_.clear();
+    clipDepth_ = 0;
     visibleRect_ = target.getVisibleRect();
     clipping_ = target.supportsClipping();
     designSize_ = designSize;
@@ -25,7 +154,44 @@ void FrameRecording::add(Kind kind, Texture* texture, const Vertex* vertices, in
     c.textureSerial = texture ? texture->getSerial() : 0;
     c.first = uint32_t(vertices_.size());
     c.count = uint32_t(count);
+    c.hash = hashVertices(
+        vertices, count,
+        mix(mix(mix(0xcbf29ce484222325ull, uint64_t(kind) << 8 | uint64_t(blend)), c.textureSerial),
+            c.count));
     vertices_.insert(vertices_.end(), vertices, vertices + count);
+    Rect bounds = boundsOf(vertices, count);
+    if (clipDepth_ == 0) {
+        // Outside a clip, a picture's transparent borders change nothing (inside one, a mask
+        // may count every texel).
+        if (kind == Kind::Quad && target_) {
+            const Vertex corners[4] = {vertices[0], vertices[1], vertices[2], vertices[3]};
+            const Rect reach = target_->quadReach(texture, corners, blend);
+            bounds = reach.size.width <= 0 || reach.size.height <= 0 ? Rect() : boundsOf(reach);
+        }
+        units_.push_back(Unit{uint32_t(commands_.size()), 1, c.hash, bounds, false});
+    } else {
+        Unit& clip = units_.back();
+        ++clip.count;
+        clip.hash = mix(clip.hash, c.hash);
+        grow(clip.bounds, bounds);
+    }
+    commands_.push_back(c);
+}
+
+void FrameRecording::addMarker(Command c) {
+    c.hash = mix(mix(mix(0x84222325cbf29ce4ull, uint64_t(c.kind)), uint64_t(c.inverted)),
+                 uint64_t(std::lround(c.threshold * 1e6f)));
+    const bool opens = c.kind == Kind::BeginClip;
+    if (clipDepth_ == 0) {
+        // A clip starts a unit; a stray marker outside any clip is one of its own.
+        units_.push_back(Unit{uint32_t(commands_.size()), 1, c.hash, Rect(), true});
+    } else {
+        Unit& clip = units_.back();
+        ++clip.count;
+        clip.hash = mix(clip.hash, c.hash);
+    }
+    if (opens) ++clipDepth_;
+    if (c.kind == Kind::EndClip && clipDepth_ > 0) --clipDepth_;
     commands_.push_back(c);
 }
 
@@ -42,21 +208,121 @@ void FrameRecording::beginClipping(float alphaThreshold, bool inverted) {
     Command c{Kind::BeginClip};
     c.threshold = alphaThreshold;
     c.inverted = inverted;
-    commands_.push_back(c);
+    addMarker(c);
 }
 
-void FrameRecording::beginClippedContent() { commands_.push_back(Command{Kind::ClippedContent}); }
-void FrameRecording::endClipping() { commands_.push_back(Command{Kind::EndClip}); }
+void FrameRecording::beginClippedContent() { addMarker(Command{Kind::ClippedContent}); }
+void FrameRecording::endClipping() { addMarker(Command{Kind::EndClip}); }
+
+bool FrameRecording::sameCommand(const Command& a, const FrameRecording& other, const Command& b) const {
+    if (a.hash != b.hash || a.kind != b.kind || a.blend != b.blend || a.inverted != b.inverted ||
+        a.threshold != b.threshold || a.textureSerial != b.textureSerial || a.count != b.count)
+        return false;
+    const Vertex* va = vertices_.data() + a.first;
+    const Vertex* vb = other.vertices_.data() + b.first;
+    return std::equal(va, va + a.count, vb, sameVertex);
+}
+
+bool FrameRecording::sameUnit(const Unit& a, const FrameRecording& other, const Unit& b) const {
+    if (a.hash != b.hash || a.count != b.count) return false;
+    for (uint32_t i = 0; i < a.count; ++i)
+        if (!sameCommand(commands_[a.first + i], other, other.commands_[b.first + i])) return false;
+    return true;
+}
 
 bool FrameRecording::sameAs(const FrameRecording& other) const {
-    return designSize_.width == other.designSize_.width && designSize_.height == other.designSize_.height &&
-           commands_ == other.commands_ &&
-           std::equal(vertices_.begin(), vertices_.end(), other.vertices_.begin(), other.vertices_.end(),
-                      sameVertex);
+    if (designSize_.width != other.designSize_.width || designSize_.height != other.designSize_.height ||
+        commands_.size() != other.commands_.size())
+        return false;
+    for (size_t i = 0; i < commands_.size(); ++i)
+        if (!sameCommand(commands_[i], other, other.commands_[i])) return false;
+    return true;
 }
 
-void FrameRecording::replay(Renderer& target) const {
-    for (const Command& c : commands_) {
+std::optional<std::vector<Rect>> FrameRecording::changedAreas(const FrameRecording& before,
+                                                              size_t most) const {
+    if (designSize_.width != before.designSize_.width || designSize_.height != before.designSize_.height)
+        return std::nullopt;
+    // Units are matched in order; a draw that appears or goes away is found again within a few
+    // units. Every unmatched unit, of either frame, adds its bounds. Matching less than the best
+    // possible only widens the areas.
+    constexpr size_t kLookAhead = 16;
+    const std::vector<Unit>& was = before.units_;
+    const std::vector<Unit>& now = units_;
+    Areas areas(most);
+    size_t i = 0, j = 0;
+    auto matches = [&](size_t wi, size_t nj) { return sameUnit(now[nj], before, was[wi]); };
+    while (i < was.size() && j < now.size()) {
+        if (matches(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t added = 0, removed = 0;
+        for (size_t k = 1; k <= kLookAhead && j + k < now.size() && !added; ++k)
+            if (matches(i, j + k)) added = k;
+        for (size_t k = 1; k <= kLookAhead && i + k < was.size() && !removed; ++k)
+            if (matches(i + k, j)) removed = k;
+        if (added && (!removed || added <= removed)) {
+            for (; added > 0; --added) areas.add(now[j++].bounds);
+        } else if (removed) {
+            for (; removed > 0; --removed) areas.add(was[i++].bounds);
+        } else {
+            areas.add(was[i++].bounds);
+            areas.add(now[j++].bounds);
+        }
+    }
+    for (; i < was.size(); ++i) areas.add(was[i].bounds);
+    for (; j < now.size(); ++j) areas.add(now[j].bounds);
+    return areas.take();
+}
+
+// Backgrounds are often drawn whole and then covered by another opaque picture: walking the
+// frame backwards, the largest opaque rectangle so far hides every earlier draw inside it.
+// Only rectangles on whole output pixels count, so every rasteriser covers exactly those pixels.
+std::vector<bool> FrameRecording::hiddenUnits(const Renderer& target) const {
+    const Affine out = target.getOutputTransform();
+    std::vector<bool> hidden(units_.size(), false);
+    const PixelBox screen = reachOf(visibleRect_, out);
+    PixelBox cover;
+    auto opaqueBox = [&](const Command& c, PixelBox& box) {
+        if (c.kind != Kind::Quad || c.blend == BlendMode::Additive) return false;
+        const Vertex* v = &vertices_[c.first];
+        if (c.blend != BlendMode::None) {
+            if (c.texture && !c.texture->isOpaque()) return false;
+            for (int k = 0; k < 4; ++k)
+                if (v[k].color.a != 255) return false;
+        }
+        Vec2 p[4];
+        for (int k = 0; k < 4; ++k) p[k] = out.apply(v[k].pos);
+        // Corners bottom-left, bottom-right, top-left, top-right.
+        if (!near(p[0].y, p[1].y) || !near(p[2].y, p[3].y) || !near(p[0].x, p[2].x) || !near(p[1].x, p[3].x))
+            return false;
+        for (const Vec2& q : p)
+            if (!onPixelEdge(q.x) || !onPixelEdge(q.y)) return false;
+        // Only what shows counts: an opaque picture off the screen hides nothing on it.
+        box = {std::max(screen.x0, std::round(std::min(p[0].x, p[1].x))),
+               std::max(screen.y0, std::round(std::min(p[0].y, p[2].y))),
+               std::min(screen.x1, std::round(std::max(p[0].x, p[1].x))),
+               std::min(screen.y1, std::round(std::max(p[0].y, p[2].y)))};
+        return true;
+    };
+    for (size_t u = units_.size(); u-- > 0;) {
+        const Unit& unit = units_[u];
+        if (unit.clip) continue;
+        if (cover.area() > 0 && cover.holds(reachOf(unit.bounds, out))) {
+            hidden[u] = true;
+            continue;
+        }
+        PixelBox box;
+        if (opaqueBox(commands_[unit.first], box) && box.area() > cover.area()) cover = box;
+    }
+    return hidden;
+}
+
+void FrameRecording::replayUnit(Renderer& target, const Unit& unit) const {
+    for (uint32_t i = unit.first; i < unit.first + unit.count; ++i) {
+        const Command& c = commands_[i];
         switch (c.kind) {
             case Kind::Quad: {
                 const Vertex* v = &vertices_[c.first];
@@ -71,6 +337,17 @@ void FrameRecording::replay(Renderer& target) const {
             case Kind::ClippedContent: target.beginClippedContent(); break;
             case Kind::EndClip: target.endClipping(); break;
         }
+    }
+}
+
+void FrameRecording::replay(Renderer& target, const Rect* area) const {
+    const std::vector<bool> hidden = hiddenUnits(target);
+    for (size_t u = 0; u < units_.size(); ++u) {
+        const Unit& unit = units_[u];
+        if (hidden[u]) continue;
+        // A clip changes the screen only within the bounds of what it draws, mask and content.
+        if (area && (isEmpty(unit.bounds) || !unit.bounds.intersectsRect(*area))) continue;
+        replayUnit(target, unit);
     }
 }
 

@@ -101,7 +101,7 @@ bool Texture::init(Image image, const std::string& sourcePath) {
     return true;
 }
 
-// The renderer uses these to skip blending and the empty borders of a picture.
+// The renderer uses these to skip blending and the empty parts of a picture.
 void Texture::measureAlpha() {
     const uint8_t* p = pixels_.data();
     bool opaque = true;
@@ -126,6 +126,7 @@ void Texture::measureAlpha() {
     opaque_ = opaque;
     visibleBounds_ =
         maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+    visibleTiles_ = opaque || maxX < 0 ? VisibleTiles() : VisibleTiles(p, width_, height_);
 }
 
 const Image* Texture::getPixels() {

@@ -22,6 +22,7 @@
 #include "engine/platform/SdlView.h"
 #include "engine/services/Services.h"
 #include "engine/ui/MessageBox.h"
+#include "platform/GLDriverPreload.h"
 #include "platform/MemoryReport.h"
 #include "platform/X11Desktop.h"
 
@@ -116,8 +117,18 @@ int Application::run(const LaunchOptions& options) {
     if (!options_.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options_.dataDir);
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // Events first: starting them joins the session bus (a library load, maybe a helper
+        // process), which would wait for the driver's loading. Video then connects to the display
+        // while the driver loads.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            logError("cannot start events: %s", SDL_GetError());
+            return 1;
+        }
+        eventsStarted_ = true;
+        if (options_.renderer != "software") glPreload_ = std::make_unique<GLDriverPreload>();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logError("cannot start video: %s", SDL_GetError());
+            shutdown();
             return 1;
         }
         videoStarted_ = true;
@@ -176,6 +187,7 @@ bool Application::createView(const std::string& title) {
             if (keepSavedState && saved->fullScreen) toggleFullScreen();
         }
     }
+    glPreload_.reset();  // the renderer holds what it took
     if (!view_) return false;
     if (!options_.headless) installMessageBox(view_->getWindow());
     Director::getInstance()->setRenderer(&view_->getRenderer());
@@ -459,8 +471,11 @@ void Application::shutdown() {
     view_.reset();
     plainGeometry_.reset();
     fullScreenByHand_ = false;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    glPreload_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     videoStarted_ = false;
+    eventsStarted_ = false;
 }
 
 }  // namespace bb

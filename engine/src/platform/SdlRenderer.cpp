@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WeakPtr.h"
+#include "platform/GlxCopyPresent.h"
 #include "platform/SdlPolygonClip.h"
 
 namespace bb {
@@ -25,6 +27,7 @@ struct SdlTextureHandle : Texture::BackendHandle {
     // Last state set on the SDL texture, to skip redundant calls.
     Color4B mod{255, 255, 255, 255};
     int blend = -1;
+    bool nearest = false;
 };
 
 SDL_BlendMode premultipliedBlend() {
@@ -135,6 +138,14 @@ std::pair<float, float> keptRange(float a, float b, float lo, float hi) {
 
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)}; }
 
+// The point of a trimmable quad at fraction s along its first edge and r along its second.
+Vertex pointOn(const Vertex (&q)[4], float s, float r) {
+    Vertex v = q[0];
+    v.pos = lerp(lerp(q[0].pos, q[1].pos, s), lerp(q[2].pos, q[3].pos, s), r);
+    v.uv = {std::lerp(q[0].uv.x, q[1].uv.x, s), std::lerp(q[0].uv.y, q[2].uv.y, r)};
+    return v;
+}
+
 // Cuts a quad down to the texels that can show. With alpha or additive blending a texel of
 // alpha 0 leaves the destination as it was, and linear filtering reaches one texel beyond
 // the visible ones, so the quad keeps the picture's visible bounds plus one texel.
@@ -155,17 +166,62 @@ Trim trimToVisible(const Texture& t, Vertex (&q)[4]) {
     if (s0 >= s1 || r0 >= r1) return Trim::Nothing;
     if (s0 <= 0 && s1 >= 1 && r0 <= 0 && r1 >= 1) return Trim::Whole;
     const Vertex in[4] = {q[0], q[1], q[2], q[3]};
-    auto at = [&in](float s, float r) {
-        Vertex v = in[0];
-        v.pos = lerp(lerp(in[0].pos, in[1].pos, s), lerp(in[2].pos, in[3].pos, s), r);
-        v.uv = {std::lerp(in[0].uv.x, in[1].uv.x, s), std::lerp(in[0].uv.y, in[2].uv.y, r)};
-        return v;
-    };
-    q[0] = at(s0, r0);
-    q[1] = at(s1, r0);
-    q[2] = at(s0, r1);
-    q[3] = at(s1, r1);
+    q[0] = pointOn(in, s0, r0);
+    q[1] = pointOn(in, s1, r0);
+    q[2] = pointOn(in, s0, r1);
+    q[3] = pointOn(in, s1, r1);
     return Trim::Part;
+}
+
+using Piece = std::array<Vertex, 4>;
+
+// Whether every point at one fraction along either edge keeps one coordinate exactly (an
+// upright quad, or one turned a quarter): pieces can then meet part-way along a side, and a
+// side cut into pieces stays the same straight line.
+bool keepsLinesExact(const Vertex (&q)[4]) {
+    const Vec2 a = q[0].pos, b = q[1].pos, c = q[2].pos, d = q[3].pos;
+    return (a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x) ||
+           (a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y);
+}
+
+// Whether each side of area runs where filtering reads only transparent texels, so that where
+// exactly its pixels fall changes nothing.
+bool sidesInMargins(const Rect& visible, const VisibleTiles::Box& area) {
+    const float slack = 1e-3f;  // texel coordinates went through texture coordinates
+    return area.x0 <= visible.getMinX() - 1 + slack && area.x1 >= visible.getMaxX() + 1 - slack &&
+           area.y0 <= visible.getMinY() - 1 + slack && area.y1 >= visible.getMaxY() + 1 - slack;
+}
+
+// Splits a trimmable quad into the parts over its picture's marked tiles (see VisibleTiles):
+// the same pixels under alpha or additive blending. Shared corners of pieces are computed from
+// the same fractions, so neighbours meet without gaps or overlap. A turned quad is cut only
+// when its sides lie in transparent margins (a side cut into pieces rasterises a hair off the
+// whole one), and into single tiles, which meet their neighbours corner to corner. False: draw
+// it whole.
+bool cutToTiles(const Texture& t, const Vertex (&q)[4], std::vector<VisibleTiles::Box>& boxes,
+                std::vector<Piece>& pieces) {
+    pieces.clear();
+    const float w = float(t.getPixelsWide()), h = float(t.getPixelsHigh());
+    const bool uUp = q[0].uv.x <= q[1].uv.x, vUp = q[0].uv.y <= q[2].uv.y;
+    const VisibleTiles::Box area{std::min(q[0].uv.x, q[1].uv.x) * w, std::min(q[0].uv.y, q[2].uv.y) * h,
+                                 std::max(q[0].uv.x, q[1].uv.x) * w, std::max(q[0].uv.y, q[2].uv.y) * h};
+    const bool exact = keepsLinesExact(q);
+    if (!exact && !sidesInMargins(t.getVisibleBounds(), area)) return false;
+    if (!t.getVisibleTiles().cover(area, exact, boxes)) return false;
+    // The fraction along an edge at a texel coordinate; area's own sides map to its ends exactly.
+    const auto fraction = [](float texel, float lo, float hi, bool up, float size, float a, float b) {
+        if (texel == lo) return up ? 0.0f : 1.0f;
+        if (texel == hi) return up ? 1.0f : 0.0f;
+        return (texel / size - a) / (b - a);
+    };
+    for (const VisibleTiles::Box& box : boxes) {
+        const float s0 = fraction(box.x0, area.x0, area.x1, uUp, w, q[0].uv.x, q[1].uv.x);
+        const float s1 = fraction(box.x1, area.x0, area.x1, uUp, w, q[0].uv.x, q[1].uv.x);
+        const float r0 = fraction(box.y0, area.y0, area.y1, vUp, h, q[0].uv.y, q[2].uv.y);
+        const float r1 = fraction(box.y1, area.y0, area.y1, vUp, h, q[0].uv.y, q[2].uv.y);
+        pieces.push_back({pointOn(q, s0, r0), pointOn(q, s1, r0), pointOn(q, s0, r1), pointOn(q, s1, r1)});
+    }
+    return true;
 }
 
 // One clip in progress: the mask and content layers and where drawing returns to.
@@ -190,20 +246,34 @@ struct SdlRenderer::Impl {
     bool customBlend = false;
     bool syncEachFrame = false;
     bool fillSavings = true;
+    bool tileCuts = true;
 
     // Letterbox mapping of the current frame.
     int outW = 0, outH = 0;
     float scale = 1, offX = 0, offY = 0;
     Size design{640, 1136};
     SDL_Rect viewport{0, 0, 0, 0};
+    // What this frame draws: the viewport, or the part of it a partial frame redraws.
+    SDL_Rect frameArea{0, 0, 0, 0};
+
+    // Presenting by copy keeps the last frame in the back buffer (see GlxCopyPresent).
+    std::unique_ptr<GlxCopyPresent> copyPresent;
+    bool lastFrameKept = false;  // the back buffer holds the last frame presented
+    bool redrawAfterSwap = false;
+    int presentedW = 0, presentedH = 0;
+    bool presentWhole = true;  // false for a partial frame: only `parts` changed
+    std::vector<SDL_Rect> parts;
 
     // The pending batch.
     Texture* batchTexture = nullptr;
     SdlTextureHandle* batchHandle = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
+    bool batchNearest = false;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Vertex> scratch;  // converted loose triangles
+    std::vector<VisibleTiles::Box> tileBoxes;
+    std::vector<Piece> pieces;  // a quad cut to its picture's visible tiles
 
     // Lookup cache for runs of draws with one texture.
     Texture* lastTexture = nullptr;
@@ -226,6 +296,7 @@ struct SdlRenderer::Impl {
         if (SDL_GetRendererInfo(r, &info) == 0 && info.name) name = info.name;
         software = name == "software";
         customBlend = !software;
+        if (name == "opengl") copyPresent = GlxCopyPresent::forWindow(SDL_RenderGetWindow(r));
         updateMapping(design);
     }
 
@@ -273,13 +344,20 @@ struct SdlRenderer::Impl {
                near(std::fabs(q[2].pos.y - q[0].pos.y) * scale, texH);
     }
 
-    // What of a textured quad needs drawing, and how; false when nothing of it shows.
-    bool saveFill(Texture* t, Vertex (&q)[4], BlendMode& blend) const {
+    // What of a textured quad needs drawing, and how; false when nothing of it shows. When
+    // pieces is left filled, they are drawn instead of the quad.
+    bool saveFill(Texture* t, Vertex (&q)[4], BlendMode& blend) {
+        pieces.clear();
         if (!fillSavings || !t || solidMask()) return true;
         if (blend == BlendMode::Alpha || blend == BlendMode::Additive) {
             if (t->getVisibleBounds().size.width <= 0) return false;
             const bool mayCut = !software || copiesTexelForTexel(*t, q);
-            if (mayCut && trimToVisible(*t, q) == Trim::Nothing) return false;
+            const Trim trim = mayCut ? trimToVisible(*t, q) : Trim::Whole;
+            if (trim == Trim::Nothing) return false;
+            // The software renderer copies each piece apart: more calls, not less work.
+            if (tileCuts && !software && isTrimmable(q) && cutToTiles(*t, q, tileBoxes, pieces) &&
+                pieces.empty())
+                return false;
         }
         blend = unblendedIfOpaque(t, blend, q, 4);
         return true;
@@ -344,9 +422,10 @@ struct SdlRenderer::Impl {
 
     void flush() {
         if (indices.empty()) return;
-        if (batchHandle)
+        if (batchHandle) {
             setTextureState(batchHandle, toSdl(batchBlend), {255, 255, 255, 255});
-        else
+            setSampling(batchHandle, batchNearest);
+        } else
             setDrawBlend(batchBlend);
         SDL_RenderGeometry(r, batchHandle ? batchHandle->texture : nullptr, vertices.data(),
                            int(vertices.size()), indices.data(), int(indices.size()));
@@ -355,21 +434,64 @@ struct SdlRenderer::Impl {
         indices.clear();
     }
 
-    void startBatch(Texture* t, SdlTextureHandle* h, BlendMode blend) {
-        if (!indices.empty() && t == batchTexture && blend == batchBlend) return;
+    void startBatch(Texture* t, SdlTextureHandle* h, BlendMode blend, bool nearest = false) {
+        if (!indices.empty() && t == batchTexture && blend == batchBlend && nearest == batchNearest) return;
         flush();
         batchTexture = t;
         batchHandle = h;
         batchBlend = blend;
+        batchNearest = nearest;
+    }
+
+    // Sampling applies to the texture at once, also to its draws still queued: those go first.
+    void setSampling(SdlTextureHandle* h, bool nearest) {
+        if (h->nearest == nearest) return;
+        SDL_RenderFlush(r);
+        SDL_SetTextureScaleMode(h->texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        h->nearest = nearest;
+    }
+
+    // A quad that puts every texel on one output pixel, texel centres on pixel centres, looks the
+    // same sampled the nearest way as filtered, for a fraction of a software rasteriser's work.
+    static bool texelForPixel(const Texture& t, const SDL_Vertex (&v)[4]) {
+        auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
+            !same(v[0].position.x, v[2].position.x) || !same(v[1].position.x, v[3].position.x) ||
+            !same(v[0].tex_coord.x, v[2].tex_coord.x) || !same(v[1].tex_coord.x, v[3].tex_coord.x) ||
+            !same(v[0].tex_coord.y, v[1].tex_coord.y) || !same(v[2].tex_coord.y, v[3].tex_coord.y))
+            return false;
+        auto aligned = [&same](float pos0, float pos1, float tex0, float tex1, int texels) {
+            const float along = pos1 - pos0, across = (tex1 - tex0) * float(texels);
+            if (along == 0 || !same(std::fabs(along), std::fabs(across))) return false;
+            const float offset = tex0 * float(texels) - (along * across > 0 ? pos0 : -pos0);
+            return same(offset, std::round(offset));
+        };
+        return aligned(v[0].position.x, v[1].position.x, v[0].tex_coord.x, v[1].tex_coord.x,
+                       t.getPixelsWide()) &&
+               aligned(v[0].position.y, v[2].position.y, v[0].tex_coord.y, v[2].tex_coord.y,
+                       t.getPixelsHigh());
     }
 
     static double area(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
         return std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
     }
 
+    // The share of a shape's box inside the frame area: what a partial frame fills of it.
+    double shareInFrame(const SDL_Vertex* v, int count) const {
+        Bounds b;
+        for (int i = 0; i < count; ++i) b.add(v[i].position);
+        const double boxArea = double(b.maxX - b.minX) * double(b.maxY - b.minY);
+        if (boxArea <= 0) return 1;
+        const double w =
+            std::min<double>(b.maxX, frameArea.x + frameArea.w) - std::max<double>(b.minX, frameArea.x);
+        const double h =
+            std::min<double>(b.maxY, frameArea.y + frameArea.h) - std::max<double>(b.minY, frameArea.y);
+        return w <= 0 || h <= 0 ? 0 : std::min(1.0, w * h / boxArea);
+    }
+
     void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
-        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position);
-        startBatch(t, h, blend);
+        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position) * shareInFrame(v, 4);
+        startBatch(t, h, blend, h && texelForPixel(*t, v));
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + 4);
         for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
@@ -377,7 +499,8 @@ struct SdlRenderer::Impl {
 
     void appendTriangles(Texture* t, SdlTextureHandle* h, const SDL_Vertex* v, int count, BlendMode blend) {
         for (int i = 0; i + 2 < count; i += 3)
-            stats.pixels += area(v[i].position, v[i + 1].position, v[i + 2].position);
+            stats.pixels +=
+                area(v[i].position, v[i + 1].position, v[i + 2].position) * shareInFrame(v + i, 3);
         startBatch(t, h, blend);
         const int base = int(vertices.size());
         vertices.insert(vertices.end(), v, v + count);
@@ -498,12 +621,18 @@ struct SdlRenderer::Impl {
 
     // The clip rectangle for whatever is being drawn now.
     SDL_Rect currentClip() const {
-        if (clips.empty() || clips.back().inMask) return viewport;
+        if (clips.empty() || clips.back().inMask) return frameArea;
         return clips.back().contentClip;
     }
 
-    void applyClip() {
-        const SDL_Rect clip = currentClip();
+    void applyClip() { setClip(currentClip()); }
+
+    // SDL's GL renderers skip a clip rectangle equal to the last one they applied, even when the
+    // render target changed in between and the rectangle lands elsewhere there (a target is not
+    // flipped like the window): setting another one first makes them apply it again.
+    void setClip(const SDL_Rect& clip) {
+        const SDL_Rect other{clip.x, clip.y, clip.w + 1, clip.h};
+        SDL_RenderSetClipRect(r, &other);
         SDL_RenderSetClipRect(r, &clip);
     }
 
@@ -517,7 +646,7 @@ struct SdlRenderer::Impl {
 
     void composeOnGpu(ClipLayer& layer, const SDL_Rect& area) {
         SDL_SetRenderTarget(r, layer.content);
-        SDL_RenderSetClipRect(r, &area);
+        setClip(area);
         SDL_SetTextureBlendMode(layer.mask, maskBlend(layer.inverted));
         SDL_RenderCopy(r, layer.mask, &area, &area);
         SDL_SetRenderTarget(r, layer.previousTarget);
@@ -572,6 +701,31 @@ struct SdlRenderer::Impl {
 
     // --- frame end ------------------------------------------------------------------------
 
+    void present() {
+        if (!copyPresent) {
+            SDL_RenderPresent(r);
+            return;
+        }
+        // The driver learns a new window size only from a swap: one swap, then a whole frame
+        // drawn at the new size.
+        if (outW != presentedW || outH != presentedH) {
+            SDL_RenderPresent(r);
+            presentedW = outW;
+            presentedH = outH;
+            lastFrameKept = false;
+            redrawAfterSwap = true;
+            return;
+        }
+        SDL_RenderFlush(r);
+        redrawAfterSwap = false;
+        if (presentWhole) {
+            copyPresent->present(SDL_Rect{0, 0, outW, outH}, outH);
+        } else {
+            for (const SDL_Rect& part : parts) copyPresent->present(part, outH);
+        }
+        lastFrameKept = true;
+    }
+
     void runCaptures() {
         if (captures.empty()) return;
         Image output(outW, outH);
@@ -596,7 +750,70 @@ void SdlRenderer::beginFrame(Size designSize) {
     SDL_RenderSetClipRect(m.r, nullptr);
     SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
     SDL_RenderClear(m.r);
-    SDL_RenderSetClipRect(m.r, &m.viewport);
+    m.frameArea = m.viewport;
+    m.setClip(m.viewport);
+    m.presentWhole = true;
+}
+
+bool SdlRenderer::beginFrameIn(Size designSize, std::vector<Rect>& areas) {
+    Impl& m = *impl_;
+    int w = 0, h = 0;
+    if (!m.lastFrameKept || SDL_GetRendererOutputSize(m.r, &w, &h) != 0 || w != m.outW || h != m.outH)
+        return false;
+    m.updateMapping(designSize);
+    m.parts.clear();
+    double filled = 0;
+    for (const Rect& area : areas) {
+        // Whole output pixels around the area, inside the viewport.
+        const SDL_FPoint a = m.toOutput(area.origin), b = m.toOutput({area.getMaxX(), area.getMaxY()});
+        const int x0 = int(std::floor(std::min(a.x, b.x))), y0 = int(std::floor(std::min(a.y, b.y)));
+        const int x1 = int(std::ceil(std::max(a.x, b.x))), y1 = int(std::ceil(std::max(a.y, b.y)));
+        const SDL_Rect part = intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, m.viewport);
+        if (part.w <= 0 || part.h <= 0) continue;
+        m.parts.push_back(part);
+        filled += double(part.w) * double(part.h);
+    }
+    // Redrawing most of the screen in parts costs more than drawing it whole.
+    if (filled > 0.6 * double(m.viewport.w) * double(m.viewport.h)) return false;
+    areas.clear();
+    for (const SDL_Rect& part : m.parts) {
+        const Vec2 p = outputToDesign({float(part.x), float(part.y)});
+        const Vec2 q = outputToDesign({float(part.x + part.w), float(part.y + part.h)});
+        areas.emplace_back(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x),
+                           std::fabs(q.y - p.y));
+    }
+    m.stats = {};
+    m.lastTexture = nullptr;
+    m.lastHandle = nullptr;
+    m.presentWhole = false;
+    m.frameArea = SDL_Rect{0, 0, 0, 0};
+    SDL_SetRenderTarget(m.r, nullptr);
+    return true;
+}
+
+void SdlRenderer::beginArea(size_t index) {
+    Impl& m = *impl_;
+    if (index >= m.parts.size()) return;
+    m.flush();
+    m.frameArea = m.parts[index];
+    m.setClip(m.frameArea);
+    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
+    SDL_RenderFillRect(m.r, &m.frameArea);
+}
+
+Rect SdlRenderer::quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const {
+    if (changesNothing(corners, 4, blend)) return Rect();
+    if (!texture || (blend != BlendMode::Alpha && blend != BlendMode::Additive))
+        return Renderer::quadReach(texture, corners, blend);
+    Vertex q[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (trimToVisible(*texture, q) == Trim::Nothing) return Rect();
+    return Renderer::quadReach(texture, q, blend);
+}
+
+Affine SdlRenderer::getOutputTransform() const {
+    const Impl& m = *impl_;
+    return Affine{m.scale, 0, 0, -m.scale, m.offX, m.offY + m.design.height * m.scale};
 }
 
 void SdlRenderer::endFrame() {
@@ -612,7 +829,7 @@ void SdlRenderer::endFrame() {
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(m.r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
-    SDL_RenderPresent(m.r);
+    m.present();
     m.lastStats = m.stats;
 }
 
@@ -623,6 +840,17 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
     if (!m.solidMask() && changesNothing(given, 4, blend)) return;
     Vertex corners[4] = {given[0], given[1], given[2], given[3]};
     if (!m.saveFill(texture, corners, blend)) return;
+    if (!m.pieces.empty()) {
+        SdlTextureHandle* h = m.handleFor(texture);
+        if (!h) return;
+        for (const Piece& piece : m.pieces) {
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = m.convert(piece[size_t(i)]);
+            m.noteMaskGeometry(v, 4);
+            m.appendQuad(texture, h, v, blend);
+        }
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = m.convert(corners[i]);
     if (m.solidMask()) {
@@ -676,7 +904,7 @@ bool SdlRenderer::mustDrawNextFrame() const {
     const Impl& m = *impl_;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m.r, &w, &h) != 0) return true;
-    return !m.captures.empty() || w != m.outW || h != m.outH;
+    return !m.captures.empty() || w != m.outW || h != m.outH || m.redrawAfterSwap;
 }
 
 void SdlRenderer::beginClipping(float alphaThreshold, bool inverted) {
@@ -700,7 +928,7 @@ void SdlRenderer::beginClippedContent() {
     ClipLayer& layer = m.clips.back();
     layer.inMask = false;
     // Content shows at most where an enclosing clip's content may (a clip inside a mask: anywhere).
-    SDL_Rect within = m.viewport;
+    SDL_Rect within = m.frameArea;
     if (m.clips.size() > 1 && !m.clips[m.clips.size() - 2].inMask)
         within = m.clips[m.clips.size() - 2].contentClip;
     layer.contentClip = layer.inverted ? within : intersect(layer.maskBounds.toRect(), within);
@@ -750,6 +978,7 @@ void SdlRenderer::captureNextFrame(std::function<void(const Image&, const Rect&)
 
 void SdlRenderer::setSyncEachFrame(bool sync) { impl_->syncEachFrame = sync; }
 void SdlRenderer::setFillSavings(bool on) { impl_->fillSavings = on; }
+void SdlRenderer::setTileCuts(bool on) { impl_->tileCuts = on; }
 const std::string& SdlRenderer::getDriverName() const { return impl_->name; }
 bool SdlRenderer::isSoftware() const { return impl_->software; }
 const SdlRenderer::FrameStats& SdlRenderer::getLastFrameStats() const { return impl_->lastStats; }

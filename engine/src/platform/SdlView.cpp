@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#include <stdlib.h>
+#endif
 
 #include "engine/base/Log.h"
 
@@ -27,9 +33,23 @@ int driverIndex(const std::string& name) {
 // Video and the GL driver stay loaded for the rest of the process once a view has used
 // them: reloading costs a noticeable pause per view, and unloading Mesa's driver strands
 // memory it still owns.
+// Mesa's software rasteriser starts a thread per core and wakes every one of them for each
+// flush, and a frame flushes at every render-target switch: past a few threads the waking costs
+// more than the extra threads fill. A value the user set wins.
+void capSoftwareRasteriserThreads() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    constexpr int kMost = 4;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int available = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : kMost;
+    setenv("LP_NUM_THREADS", std::to_string(std::clamp(available, 1, kMost)).c_str(), 0);
+#endif
+}
+
 bool retainVideo(const char* forcedDriver) {
     static bool retained = false;
     if (retained) return true;
+    capSoftwareRasteriserThreads();
     if (forcedDriver && !SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

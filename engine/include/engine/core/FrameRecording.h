@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -17,7 +18,15 @@ public:
     void begin(const Renderer& target, Size designSize);
     // The same calls with the same arguments and textures: the same pixels on screen.
     bool sameAs(const FrameRecording& other) const;
-    void replay(Renderer& target) const;
+    // The design-space areas (at most `most` rectangles) that can show differently from
+    // `before`: the bounds of every draw only one of the two frames makes, matched in drawing
+    // order. Outside them both frames draw the same things in the same order, so their pixels
+    // agree. Empty when nothing differs; nullopt when the frames cannot be compared (another
+    // design size).
+    std::optional<std::vector<Rect>> changedAreas(const FrameRecording& before, size_t most) const;
+    // Plays the frame onto target. Draws wholly hidden by a later opaque rectangle are left out,
+    // and so, with an area, are draws wholly outside it (the target draws only there).
+    void replay(Renderer& target, const Rect* area = nullptr) const;
     size_t commandCount() const { return commands_.size(); }
 
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
@@ -38,15 +47,28 @@ private:
         Texture* texture = nullptr;     // only dereferenced by replay, within the frame it was recorded
         uint64_t textureSerial = 0;     // what comparisons use
         uint32_t first = 0, count = 0;  // range in vertices_
-        bool operator==(const Command& o) const {
-            return kind == o.kind && blend == o.blend && inverted == o.inverted && threshold == o.threshold &&
-                   textureSerial == o.textureSerial && first == o.first && count == o.count;
-        }
+        uint64_t hash = 0;              // of everything above but the texture pointer and `first`
+    };
+    // What the comparison and the cuts work on: one draw, or a whole clip (its mask and content
+    // change the screen together), with the design-space bounds of everything it draws.
+    struct Unit {
+        uint32_t first = 0, count = 0;  // range in commands_
+        uint64_t hash = 0;
+        Rect bounds;
+        bool clip = false;
     };
     void add(Kind kind, Texture* texture, const Vertex* vertices, int count, BlendMode blend);
+    void addMarker(Command c);
+    bool sameCommand(const Command& a, const FrameRecording& other, const Command& b) const;
+    bool sameUnit(const Unit& a, const FrameRecording& other, const Unit& b) const;
+    std::vector<bool> hiddenUnits(const Renderer& target) const;
+    void replayUnit(Renderer& target, const Unit& unit) const;
 
+    const Renderer* target_ = nullptr;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
+    std::vector<Unit> units_;
+    int clipDepth_ = 0;
     Rect visibleRect_;
     Size designSize_;
     bool clipping_ = false;

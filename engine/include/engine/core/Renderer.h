@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
@@ -30,6 +32,23 @@ public:
     // Frame bracket, called by the Director around drawing the scene.
     virtual void beginFrame(Size designSize) { (void)designSize; }
     virtual void endFrame() {}
+    // Instead of beginFrame, when the output still shows the last frame drawn: a frame that
+    // redraws only `areas` (design coordinates) and keeps the rest on screen. The renderer widens
+    // each area to exactly what it redraws (whole output pixels) and drops those it would not
+    // show; the frame is then drawn once per area, each time after beginArea(k). False when it
+    // cannot keep the last frame (or a whole frame is cheaper): then call beginFrame and draw
+    // everything.
+    virtual bool beginFrameIn(Size designSize, std::vector<Rect>& areas) {
+        (void)designSize;
+        (void)areas;
+        return false;
+    }
+    virtual void beginArea(size_t index) { (void)index; }
+    // The design-space bounds of what drawing this quad can change on screen: its corners, or
+    // less where the picture's transparent borders change nothing. Empty when it changes nothing.
+    virtual Rect quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const;
+    // Design coordinates to output pixels (origin top-left), for the frame being drawn.
+    virtual Affine getOutputTransform() const { return Affine::identity(); }
 
     // A textured (or, with texture null, plain coloured) quad: corners in order
     // bottom-left, bottom-right, top-left, top-right.

@@ -8,6 +8,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Image.h"
+#include "engine/core/VisibleTiles.h"
 
 namespace bb {
 
@@ -53,6 +54,9 @@ public:
     // transparent (empty for a wholly transparent picture).
     bool isOpaque() const { return opaque_; }
     const Rect& getVisibleBounds() const { return visibleBounds_; }
+    // Where inside those bounds it can show, tile by tile; empty (never cut) for an opaque or
+    // small picture, and until the pixels are known.
+    const VisibleTiles& getVisibleTiles() const { return visibleTiles_; }
     // A number no other texture of this run has (an address can be reused once a texture is freed).
     uint64_t getSerial() const { return serial_; }
 
@@ -74,6 +78,7 @@ private:
     bool opaque_ = false;
     bool measured_ = false;
     Rect visibleBounds_;
+    VisibleTiles visibleTiles_;
     Image pixels_;
     std::string sourcePath_;
     std::unique_ptr<BackendHandle> handle_;

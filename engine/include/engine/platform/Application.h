@@ -16,6 +16,7 @@ union SDL_Event;
 namespace bb {
 
 class Director;
+class GLDriverPreload;
 class SdlView;
 class Screenshot;
 
@@ -101,6 +102,8 @@ private:
     // The director of a run; after view_, so it goes first and its textures meet their renderer.
     std::unique_ptr<Director> director_;
     std::shared_ptr<Screenshot> screenshot_;
+    // Loads the GL driver while the display is opened; dropped once the window's renderer exists.
+    std::unique_ptr<GLDriverPreload> glPreload_;
     FrameHook frameHook_;
     std::string windowStateFile_;
     std::optional<WindowGeometry> plainGeometry_;
@@ -109,6 +112,7 @@ private:
     bool fullScreenByHand_ = false;
     bool quit_ = false;
     bool background_ = false;
+    bool eventsStarted_ = false;
     bool videoStarted_ = false;
     bool mouseDown_ = false;
     bool screenshotWritten_ = false;

@@ -32,7 +32,13 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void beginFrame(Size designSize) override;
+    // Possible only in a window on a software GL rasteriser, which presents by copying the back
+    // buffer (so it keeps the last frame) instead of swapping.
+    bool beginFrameIn(Size designSize, std::vector<Rect>& areas) override;
+    void beginArea(size_t index) override;
     void endFrame() override;
+    Affine getOutputTransform() const override;
+    Rect quadReach(Texture* texture, const Vertex (&corners)[4], BlendMode blend) const override;
     void drawQuad(Texture* texture, const Vertex (&corners)[4], BlendMode blend) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) override;
     Rect getVisibleRect() const override;
@@ -56,6 +62,10 @@ public:
     // borders change nothing) and opaque pictures at full opacity are drawn unblended. Off
     // draws every quad as given, the same pixels for more fill.
     void setFillSavings(bool on);
+    // On by default, with the savings: a mostly transparent picture is drawn as the parts over
+    // its visible tiles (Texture::getVisibleTiles) on the GL renderers. Off cuts quads to the
+    // visible bounds only.
+    void setTileCuts(bool on);
 
     const std::string& getDriverName() const;
     bool isSoftware() const;

@@ -1,9 +1,8 @@
 #include "services/curl/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -12,14 +11,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/Settings.h"
+#include "services/curl/CurlLibrary.h"
 
 namespace bb {
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Only the worker calls into libcurl, and only once it has loaded it.
+const CurlLibrary& curl() { return *CurlLibrary::get(); }
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -35,19 +33,19 @@ struct Origin {
 
 Origin originOf(const std::string& url) {
     Origin o;
-    CURLU* u = curl_url();
+    CURLU* u = curl().url();
     if (!u) return o;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl().url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         const std::pair<CURLUPart, std::string*> parts[] = {
             {CURLUPART_SCHEME, &o.scheme}, {CURLUPART_HOST, &o.host}, {CURLUPART_PORT, &o.port}};
         for (const auto& [part, field] : parts) {
             char* text = nullptr;
-            if (curl_url_get(u, part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK)
+            if (curl().url_get(u, part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK)
                 *field = lower(text);
-            curl_free(text);
+            curl().free(text);
         }
     }
-    curl_url_cleanup(u);
+    curl().url_cleanup(u);
     return o;
 }
 
@@ -82,9 +80,9 @@ struct Transfer {
     Transfer() = default;
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+    ~Transfer() {  // one never started was made on the main thread, and nothing was loaded for it
+        if (easy) curl().easy_cleanup(easy);
+        if (headers) curl().slist_free_all(headers);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -99,14 +97,14 @@ struct Transfer {
     }
 
     bool configure() {
-        easy = curl_easy_init();
+        easy = curl().easy_init();
         if (!easy) return false;
-        for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
+        for (const std::string& line : request.headers) headers = curl().slist_append(headers, line.c_str());
         const long connectMs = static_cast<long>(options.connectTimeout.count());
         const long totalMs = static_cast<long>(options.totalTimeout.count());
         bool ok = true;
         auto set = [&](CURLoption option, auto value) {
-            ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+            ok = ok && curl().easy_setopt(easy, option, value) == CURLE_OK;
         };
         set(CURLOPT_URL, request.url.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -139,8 +137,8 @@ struct Transfer {
     bool followRedirect() {
         long status = 0;
         char* target = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!isRedirect(status) || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK ||
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (!isRedirect(status) || curl().easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK ||
             !target)
             return false;
         if (redirects >= options.maxRedirects) {
@@ -154,17 +152,17 @@ struct Transfer {
         ++redirects;
         request.url = next;
         body.clear();
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         if (!(from == to)) {
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-            curl_slist_free_all(std::exchange(headers, nullptr));
+            curl().easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+            curl().slist_free_all(std::exchange(headers, nullptr));
         }
         if (status == 303 ||
             (status != 307 && status != 308 && request.method == HttpRequest::Method::Post)) {
             request.method = HttpRequest::Method::Get;  // as browsers do: the form is not posted again
             request.body.clear();
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+            curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
         return true;
     }
@@ -172,7 +170,7 @@ struct Transfer {
     HttpResponse finish(CURLcode result) {
         HttpResponse r;
         r.tag = std::move(request.tag);
-        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+        if (easy) curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
         if (!refused.empty()) {
             r.error = refused;
             return r;
@@ -184,7 +182,7 @@ struct Transfer {
         if (overflow || result == CURLE_FILESIZE_EXCEEDED) {
             r.error = formatString("response body larger than %zu bytes", options.maxBodyBytes);
         } else {
-            r.error = errorText[0] ? errorText : curl_easy_strerror(result);
+            r.error = errorText[0] ? errorText : curl().easy_strerror(result);
         }
         return r;
     }
@@ -193,45 +191,42 @@ struct Transfer {
 }  // namespace
 
 // Owns the multi handle and everything the worker thread touches. The main thread only
-// hands transfers in and takes finished responses out, both under the mutex.
+// hands transfers in and takes finished responses out, both under the mutex. The worker loads
+// libcurl when the first transfer comes in: nothing is loaded for a run that never asks.
 struct CurlHttpClient::Worker {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // set by the worker under the mutex once libcurl is loaded
     std::thread thread;
     std::mutex mutex;
+    std::condition_variable arrived;  // a transfer or the end, while there is no multi handle
     std::vector<std::unique_ptr<Transfer>> incoming;
     std::vector<std::pair<uint64_t, HttpResponse>> finished;
     bool stopping = false;
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
 
-    Worker() : multi(curl_multi_init()) {
-        if (multi) thread = std::thread([this] { run(); });
+    // Started in the body, once every member exists: the thread waits on them at once.
+    Worker() {
+        thread = std::thread([this] { run(); });
     }
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
     ~Worker() {
-        if (!multi) return;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
+            wake();
         }
-        curl_multi_wakeup(multi);
         thread.join();
-        for (auto& [easy, transfer] : active) curl_multi_remove_handle(multi, easy);
+        if (!multi) return;
+        for (auto& [easy, transfer] : active) curl().multi_remove_handle(multi, easy);
         active.clear();
-        curl_multi_cleanup(multi);
+        curl().multi_cleanup(multi);
     }
 
     void submit(std::unique_ptr<Transfer> t) {
-        if (!multi) {
-            publish(t->id, failure(*t, "HTTP client unavailable"));
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            incoming.push_back(std::move(t));
-        }
-        curl_multi_wakeup(multi);
+        std::lock_guard<std::mutex> lock(mutex);
+        incoming.push_back(std::move(t));
+        wake();
     }
 
     size_t finishedCount() {
@@ -257,7 +252,39 @@ private:
         finished.emplace_back(id, std::move(response));
     }
 
+    // With the mutex held.
+    void wake() {
+        if (multi) {
+            curl().multi_wakeup(multi);
+        } else {
+            arrived.notify_one();
+        }
+    }
+
+    // Before the multi handle exists: the transfers handed in, or none once the client ends.
+    std::vector<std::unique_ptr<Transfer>> awaitTransfers() {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived.wait(lock, [this] { return stopping || !incoming.empty(); });
+        if (stopping) return {};
+        return std::exchange(incoming, {});
+    }
+
     void run() {
+        std::vector<std::unique_ptr<Transfer>> first = awaitTransfers();
+        if (first.empty()) return;
+        const CurlLibrary* library = CurlLibrary::get();
+        CURLM* made = library ? library->multi_init() : nullptr;
+        if (!made) {
+            if (library) logError("http: could not create the transfer engine; requests will fail");
+            for (; !first.empty(); first = awaitTransfers())
+                for (auto& t : first) publish(t->id, failure(*t, "HTTP client unavailable"));
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            multi = made;
+        }
+        for (auto& t : first) start(std::move(t));
         for (;;) {
             std::vector<std::unique_ptr<Transfer>> fresh;
             {
@@ -267,9 +294,9 @@ private:
             }
             for (auto& t : fresh) start(std::move(t));
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl().multi_perform(multi, &running);
             collect();
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -278,7 +305,7 @@ private:
             publish(t->id, failure(*t, "could not set up the request"));
             return;
         }
-        if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        if (curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
             publish(t->id, failure(*t, "could not start the request"));
             return;
         }
@@ -288,14 +315,14 @@ private:
 
     void collect() {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             const auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
             const CURLcode result = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
+            curl().multi_remove_handle(multi, msg->easy_handle);
             if (result == CURLE_OK && it->second->followRedirect() &&
-                curl_multi_add_handle(multi, msg->easy_handle) == CURLM_OK)
+                curl().multi_add_handle(multi, msg->easy_handle) == CURLM_OK)
                 continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
             active.erase(it);
@@ -308,9 +335,7 @@ CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options)
     : options_(options), pump_([this](float) { return deliverFinished(); }) {
-    initialiseCurlOnce();
     worker_ = std::make_unique<Worker>();
-    if (!worker_->multi) logError("http: could not create the transfer engine; requests will fail");
 }
 
 CurlHttpClient::~CurlHttpClient() = default;

@@ -1,7 +1,6 @@
 #include "services/sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,11 +14,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
+#include "services/sdl/MixerLibrary.h"
 
 namespace bb {
 namespace {
 
 constexpr int kEffectChannels = 16;
+
+// Called only while the device is open, and it opens only once the library is loaded.
+const MixerLibrary& mix() { return *MixerLibrary::get(); }
 
 // NaN and out-of-range values become the nearest sane one.
 float clampUnit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
@@ -72,33 +75,36 @@ struct SdlAudioEngine::Impl {
     float channelGain[kEffectChannels] = {};
 
     bool open() {
+        if (!MixerLibrary::get()) return false;
         std::optional<QuietStderr> quiet(std::in_place);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             quiet.reset();
             logWarn("audio: no audio device (%s); the game stays silent", SDL_GetError());
             return false;
         }
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        const bool opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
-        quiet.reset();
-        if (!opened) {
-            logWarn("audio: cannot open the audio device (%s); the game stays silent", Mix_GetError());
-            Mix_Quit();
+        mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            const std::string why = Mix_GetError();
+            // Still quiet: SDL's device-watching thread may be listing devices until audio stops.
+            mix().Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            quiet.reset();
+            logWarn("audio: cannot open the audio device (%s); the game stays silent", why.c_str());
             return false;
         }
-        Mix_AllocateChannels(kEffectChannels);
+        quiet.reset();
+        mix().AllocateChannels(kEffectChannels);
         return true;
     }
 
     void close() {
         if (!device) return;
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        for (auto& [name, m] : music) Mix_FreeMusic(m);
-        for (auto& [name, c] : chunks) Mix_FreeChunk(c);
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix().HaltMusic();
+        mix().HaltChannel(-1);
+        for (auto& [name, m] : music) mix().FreeMusic(m);
+        for (auto& [name, c] : chunks) mix().FreeChunk(c);
+        mix().CloseAudio();
+        mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -117,12 +123,11 @@ struct SdlAudioEngine::Impl {
         cache.emplace(name, loaded);
         return loaded;
     }
-    Mix_Music* musicFor(const std::string& name) { return load(music, name, &Mix_LoadMUS); }
-    Mix_Chunk* chunkFor(const std::string& name) { return load(chunks, name, &loadChunk); }
-    static Mix_Chunk* loadChunk(const char* path) { return Mix_LoadWAV(path); }
+    Mix_Music* musicFor(const std::string& name) { return load(music, name, mix().LoadMUS); }
+    Mix_Chunk* chunkFor(const std::string& name) { return load(chunks, name, mix().LoadWAV); }
 
     void applyChannelVolume(int channel) {
-        Mix_Volume(channel, mixerVolume(channelGain[channel] * effectsVolume));
+        mix().Volume(channel, mixerVolume(channelGain[channel] * effectsVolume));
     }
 };
 
@@ -137,35 +142,35 @@ bool SdlAudioEngine::hasDevice() const { return impl_->device; }
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     if (!impl_->device) return;
-    Mix_HaltMusic();
+    mix().HaltMusic();
     Mix_Music* m = impl_->musicFor(file);
     if (!m) return;
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+    if (mix().PlayMusic(m, loop ? -1 : 1) != 0) {
         logWarn("audio: cannot start %s (%s)", file.c_str(), Mix_GetError());
         return;
     }
-    Mix_VolumeMusic(mixerVolume(impl_->musicVolume));
+    mix().VolumeMusic(mixerVolume(impl_->musicVolume));
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {
-    if (impl_->device) Mix_HaltMusic();
+    if (impl_->device) mix().HaltMusic();
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
-    if (impl_->device) Mix_PauseMusic();
+    if (impl_->device) mix().PauseMusic();
 }
 
 void SdlAudioEngine::resumeBackgroundMusic() {
-    if (impl_->device) Mix_ResumeMusic();
+    if (impl_->device) mix().ResumeMusic();
 }
 
 bool SdlAudioEngine::isBackgroundMusicPlaying() const {
-    return impl_->device && Mix_PlayingMusic() && !Mix_PausedMusic();
+    return impl_->device && mix().PlayingMusic() && !mix().PausedMusic();
 }
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
     impl_->musicVolume = clampUnit(volume);
-    if (impl_->device) Mix_VolumeMusic(mixerVolume(impl_->musicVolume));
+    if (impl_->device) mix().VolumeMusic(mixerVolume(impl_->musicVolume));
 }
 
 float SdlAudioEngine::getBackgroundMusicVolume() const { return impl_->musicVolume; }
@@ -174,21 +179,21 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop, float pi
     (void)pitch;  // see the class comment
     Mix_Chunk* chunk = impl_->chunkFor(file);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix().PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kEffectChannels) {
-        if (channel >= 0) Mix_HaltChannel(channel);
+        if (channel >= 0) mix().HaltChannel(channel);
         logDebug("audio: no free channel for %s", file.c_str());
         return 0;
     }
     const Panning p = panningFor(pan);
-    Mix_SetPanning(channel, p.left, p.right);  // 255/255 also clears what an earlier effect set
+    mix().SetPanning(channel, p.left, p.right);  // 255/255 also clears what an earlier effect set
     impl_->channelGain[channel] = clampUnit(gain);
     impl_->applyChannelVolume(channel);
     return static_cast<unsigned>(channel) + 1;
 }
 
 void SdlAudioEngine::stopAllEffects() {
-    if (impl_->device) Mix_HaltChannel(-1);
+    if (impl_->device) mix().HaltChannel(-1);
 }
 
 void SdlAudioEngine::setEffectsVolume(float volume) {

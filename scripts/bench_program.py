@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures the real program in a window (run under xvfb-run): time from start to the first frame
-on screen, peak memory (max RSS) in the busiest battle and on the home scene, and the share of a core
+on screen, peak memory (max RSS) in the busiest battle and on the home scene with its split by kind
+(from /proc/PID/smaps) and the game's own counts (textures, sounds, fonts), and the share of a core
 the program uses on screens that stand still or animate.
 
 usage: bench_program.py BEARBRAWL OUT_DIR [BEFORE]   (writes OUT_DIR/program.json)
@@ -10,6 +11,8 @@ the same run (the start-up times taking turns, start by start), and the earlier 
 """
 import json
 import os
+import re
+import signal
 import sqlite3
 import statistics
 import subprocess
@@ -19,6 +22,9 @@ import time
 
 WINDOW = ["--window", "640x1136"]
 BUSIEST_STAGE = "mission05/stage07"  # the last mission's boss
+# The boss changes the scenery about 21 s into the battle: the memory run lasts 30 s at 60 fps (longer
+# on a slower machine, whose frames step further).
+BATTLE_FRAMES = 1800
 
 
 def first_frame_ms(binary, data_dir):
@@ -37,14 +43,111 @@ def first_frame_ms(binary, data_dir):
     return elapsed
 
 
-def peak_rss_mb(command, log_path):
-    """Peak resident memory of the command, from /usr/bin/time."""
-    rss_file = log_path + ".rss"
+# Mappings of the software GL stack and the X client libraries it and SDL load (the XShm image
+# the frame is presented through included).
+GL_DRIVER = re.compile(r"/dri/|/lib(GL|EGL|glapi|gbm|LLVM|drm|X|xcb|xshmfence|z3|edit|elf|sensors|pciaccess|"
+                       r"icu|xml2|wayland|vulkan)[^/]*$|^/SYSV")
+
+
+def memory_split(pid, binary):
+    """Resident memory of the process by kind, in KB, from /proc/PID/smaps."""
+    split = dict.fromkeys(("gl_driver", "other_libraries", "heap", "stacks", "program", "other_files"), 0)
+    with open(f"/proc/{pid}/smaps") as f:
+        text = f.read()
+    previous_guard_end = None  # a thread stack sits just above its PROT_NONE guard page
+    kind, guard_end = None, None
+    for line in text.splitlines():
+        fields = line.split()
+        if fields and "-" in fields[0] and not fields[0].endswith(":"):
+            start, end = (int(x, 16) for x in fields[0].split("-"))
+            path = fields[5] if len(fields) > 5 else ""
+            perms = fields[1]
+            if path == binary:
+                kind = "program"
+            elif GL_DRIVER.search(path):
+                kind = "gl_driver"
+            elif ".so" in path:
+                kind = "other_libraries"
+            elif path == "[stack]" or (not path and perms.startswith("rw") and start == previous_guard_end):
+                kind = "stacks"
+            elif not path or path in ("[heap]", "[anon]") or path.startswith("[anon:"):
+                kind = "heap"
+            elif path.startswith("["):
+                kind = "program"  # vdso, vvar: a few KB
+            else:
+                kind = "other_files"
+            previous_guard_end = end if not path and perms == "---p" else None
+        elif fields and fields[0] == "Rss:" and kind:
+            split[kind] += int(fields[1])
+    return split
+
+
+def thread_names(pid):
+    """Threads of the process by name; llvmpipe's rasterisers are counted as one name."""
+    names = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+        except OSError:
+            continue
+        name = re.sub(r"^llvmpipe-\d+$", "llvmpipe-N", name)
+        names[name] = names.get(name, 0) + 1
+    return names
+
+
+MEMORY_LINE = re.compile(r"memory: (.*)$")
+
+
+def peak_memory(command, log_path, env=None):
+    """Peak resident memory of the command (MB, from the kernel's count at exit), with the split by kind
+    and the threads at the highest reading of /proc/PID/smaps (every 0.1 s), and the game's own counters
+    (textures, sounds, fonts) it logged when asked (SIGUSR1) at that reading."""
+    binary = os.path.realpath(command[0])
+    with open(binary, "rb") as f:
+        answers_signal = b"memory: textures=" in f.read()  # an older build would die of SIGUSR1
     with open(log_path, "w") as log:
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss_file, *command],
-                       stdout=log, stderr=subprocess.STDOUT, check=True)
-    with open(rss_file) as f:
-        return int(f.read().split()[-1]) / 1024
+        proc = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env)
+        best, best_total, asked_at, started = None, 0, 0.0, False
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)  # the kernel's peak comes with the exit
+            if pid:
+                proc.returncode = os.waitstatus_to_exitcode(status)
+                break
+            try:
+                split = memory_split(proc.pid, binary)
+                threads = thread_names(proc.pid)
+                with open(f"/proc/{proc.pid}/status") as f:
+                    rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+            except (OSError, ValueError, StopIteration):  # ending between the calls
+                split, threads, rss = {}, {}, 0
+            total = sum(split.values())
+            if abs(total - rss) > 0.05 * rss:  # mappings changed while smaps was read (the exit)
+                total = 0
+            if total > best_total:
+                best, best_total = (split, threads), total
+                # The game's counters for this reading, once it listens (it has drawn a frame); at most
+                # twice a second, so the log stays short.
+                if answers_signal and not started:
+                    with open(log_path) as f:
+                        started = "first frame drawn" in f.read()
+                if started and time.monotonic() - asked_at > 0.5:
+                    asked_at = time.monotonic()
+                    proc.send_signal(signal.SIGUSR1)
+            time.sleep(0.1)
+    if proc.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)} exited with {proc.returncode}; see {log_path}")
+    result = {"peak_mb": usage.ru_maxrss / 1024}
+    if best:
+        split, threads = best
+        result["split_mb"] = {k: v / 1024 for k, v in split.items()}
+        result["threads"] = threads
+        with open(log_path) as f:
+            counters = [MEMORY_LINE.search(line) for line in f]
+        counters = [m.group(1) for m in counters if m]
+        if counters:
+            result["game"] = {k: int(v) for k, v in (pair.split("=") for pair in counters[-1].split())}
+    return result
 
 
 def cpu_cores(command, settle, seconds, threads=None):
@@ -136,21 +239,34 @@ def measure(binary, out, tmp):
     os.makedirs(tmp, exist_ok=True)
     result = screen_cores(binary, tmp)
 
+    # With a sound device (the mixer's dummy one), as a player has: effects are decoded and kept.
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    tag = os.path.basename(tmp)
     battle_dir = os.path.join(tmp, "battle")
     result["battle_stage"] = BUSIEST_STAGE
-    result["battle_peak_mb"] = peak_rss_mb(
-        [binary, "--battle", BUSIEST_STAGE, *WINDOW, "--frames", "600", "--data-dir", battle_dir],
-        os.path.join(out, "program-battle.log"))
+    result["battle_frames"] = BATTLE_FRAMES
+    # The battle's peak moves by a few MB from run to run (the GL driver's frames in flight): the
+    # median of three runs, and the split and counts of that run.
+    battles = sorted((peak_memory([binary, "--battle", BUSIEST_STAGE, *WINDOW, "--frames", str(BATTLE_FRAMES),
+                                   "--data-dir", f"{battle_dir}{i}"],
+                                  os.path.join(out, f"program-battle-{tag}-{i}.log"), env) for i in range(3)),
+                     key=lambda r: r["peak_mb"])
+    result["battle_peak_mb_runs"] = [r["peak_mb"] for r in battles]
+    battle = battles[1]
+    result["battle_peak_mb"] = battle.pop("peak_mb")
+    result["battle_memory"] = battle
 
     home_dir = os.path.join(tmp, "home")
     prepare_home_save(binary, home_dir)
     script = os.path.join(tmp, "home.txt")
     with open(script, "w") as f:
-        f.write("wait 4\ntap 320 568\nwait 8\nshot %s\n" % os.path.join(out, "home.png"))
-    result["home_peak_mb"] = peak_rss_mb(
+        f.write("wait 4\ntap 320 568\nwait 8\nshot %s\n" % os.path.join(out, f"home-{tag}.png"))
+    home = peak_memory(
         [binary, *WINDOW, "--input-script", script, "--data-dir", home_dir,
          "--config", os.path.join(home_dir, "none.json")],
-        os.path.join(out, "program-home.log"))
+        os.path.join(out, f"program-home-{tag}.log"), env)
+    result["home_peak_mb"] = home.pop("peak_mb")
+    result["home_memory"] = home
     return result
 
 

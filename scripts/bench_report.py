@@ -66,6 +66,47 @@ def stage_frames(results):
     return {s: (v["frames"], v["median_us"], v["worst_us"], counted.get(s)) for s, v in native.items()}
 
 
+SPLIT = (("gl_driver", "GL driver and X libraries"), ("heap", "heap and anonymous memory"),
+         ("other_libraries", "other libraries"), ("stacks", "thread stacks"), ("program", "the program"),
+         ("other_files", "other mapped files"))
+
+
+def mb(n):
+    return f"{n / 2**20:.1f} MB"
+
+
+def memory_split_text(memory):
+    split = memory.get("split_mb", {})
+    return ", ".join(f"{what} {split[k]:.1f}" for k, what in SPLIT if k in split) + " MB"
+
+
+def game_counts_text(game):
+    """The game's own counters at the peak reading (see platform/MemoryReport)."""
+    margin = (f", {mb(game['uploaded_margin_bytes'])} of it fully transparent margins"
+              if "uploaded_margin_bytes" in game else "")
+    return (f"textures {game['textures']}: decoded pixels held {mb(game['pixel_bytes'])} "
+            f"(peak {mb(game['peak_pixel_bytes'])}), {game['uploaded']} uploaded {mb(game['uploaded_bytes'])} "
+            f"(peak {mb(game['peak_uploaded_bytes'])}{margin}); prepared texts {game['prepared_texts']} "
+            f"{mb(game['prepared_bytes'])}; fonts open {game['fonts']} ({game['font_files']} files, "
+            f"{mb(game['font_bytes'])} of heap at opening); decoded sounds {game['effects']} "
+            f"{mb(game['effect_bytes'])}; music streams {game['music']}")
+
+
+def memory_rows(row, what, memory, before):
+    """The split of the peak reading by kind, the threads then, and the game's own counters."""
+    was = f" (before: {memory_split_text(before)})" if before else ""
+    row(f"memory at the peak reading, {what}: by kind (smaps)", memory_split_text(memory) + was)
+    threads = memory.get("threads", {})
+    if threads:
+        total = sum(threads.values())
+        named = ", ".join(f"{n} × {name}" for name, n in sorted(threads.items(), key=lambda t: -t[1]))
+        row(f"threads at the peak reading, {what}", f"{total} ({named}); llvmpipe rasterisers "
+            f"{threads.get('llvmpipe-N', 0)}")
+    if "game" in memory:
+        was = f" (before: {game_counts_text(before['game'])})" if before and "game" in before else ""
+        row(f"the game's own counts at the peak reading, {what}", game_counts_text(memory["game"]) + was)
+
+
 SCREENS = (("home", "home"), ("menu", "menu"), ("bear", "bear screen"), ("gacha", "gacha"),
            ("battle", "busy battle"))
 CUTS = ("whole", "bounds", "tiles")
@@ -259,11 +300,17 @@ def main():
         f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms{spread})"
         + was("first_frame_ms", "{:.0f} ms"),
         "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
-    row(f"peak memory, battle {program['battle_stage']} (real program, 10 s)",
-        f"{program['battle_peak_mb']:.0f} MB" + was("battle_peak_mb", "{:.0f} MB"), "< 100 MB",
-        program["battle_peak_mb"] < 100)
-    row("peak memory, home scene (real program)", f"{program['home_peak_mb']:.0f} MB" + was("home_peak_mb", "{:.0f} MB"),
-        "< 100 MB", program["home_peak_mb"] < 100)
+    frames = program.get("battle_frames", 600)
+    spread = program.get("battle_peak_mb_runs")
+    spread = f" (runs {min(spread):.1f}–{max(spread):.1f})" if spread else ""
+    row(f"peak memory, battle {program['battle_stage']} (real program, {frames} frames, past the boss's scenery "
+        "change; median of 3)", f"{program['battle_peak_mb']:.1f} MB{spread}" + was("battle_peak_mb", "{:.1f} MB"),
+        "< 100 MB", program["battle_peak_mb"] < 100)
+    row("peak memory, home scene (real program)",
+        f"{program['home_peak_mb']:.1f} MB" + was("home_peak_mb", "{:.1f} MB"), "< 100 MB", program["home_peak_mb"] < 100)
+    for key, what in (("battle_memory", f"battle {program['battle_stage']}"), ("home_memory", "home")):
+        if key in program:
+            memory_rows(row, what, program[key], before.get(key))
     two = os.path.join(results, "full_frame_2cores.json")
     if os.path.exists(two):
         two_runs = runs(results, "full_frame_2cores")

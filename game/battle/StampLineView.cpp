@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/battle/BackGroundSprite.h"
@@ -299,7 +300,17 @@ void StampLineView::retreatOldScenery() {
 }
 
 // Once faded out the gallery goes: invisible, it would still be a screen and a half of pictures.
-void StampLineView::fadeOutGallery() { runOnLayer(kGalleryTag, Motion().fadeOut(0.3f).removeSelf()); }
+// Nothing after it shows its pictures, so the cache lets go of them too and they are freed with
+// the layer (the cache would keep them, decoded and uploaded, until the battle ends).
+void StampLineView::fadeOutGallery() {
+    const auto forgetPictures = [] {
+        TextureCache* cache = TextureCache::getInstance();
+        cache->removeTextureForKey(kGallery.file);
+        cache->removeTextureForKey(kEaselPicture);
+        for (const char* painting : kPaintings) cache->removeTextureForKey(painting);
+    };
+    runOnLayer(kGalleryTag, Motion().fadeOut(0.3f).call(forgetPictures).removeSelf());
+}
 
 void StampLineView::riseNewScenery(int firstTag, int count) {
     for (int k = 0; k < count; ++k) runOnLayer(firstTag + k, staggered(k).move({0, -kAway}, kLayerMoveTime));

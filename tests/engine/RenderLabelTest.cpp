@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/TextRasterizer.h"
 #include "engine/scene/Label.h"
 #include "support/LogCapture.h"
 
@@ -182,6 +183,18 @@ TEST(Label, FittingFollowsTheTextAndStopsAtAReadableSize) {
     fresh->setFitSize(Size(200, 0));
     EXPECT_LT(label->getFittedFontSize(), plainSize);
     EXPECT_EQ(label->getFittedFontSize(), fresh->getFittedFontSize());
+}
+
+// Each font open at a size costs half a megabyte for the run: the sizes a fit only tries open none.
+TEST(Label, FittingKeepsNoFontOpenAtTheSizesItOnlyTried) {
+    const size_t before = TextRasterizer::totals().fonts;
+    auto label =
+        Label::createWithTTF("クマ VS マダガスカルメンフクロウ", kFont, 77);  // a size nothing else uses
+    label->setFitSize(Size(230, 0));
+    ASSERT_LT(label->getFittedFontSize(), 76);  // several sizes were tried
+    label->getTexture();                        // drawn at the size found
+    // The size asked for, the size found, and at most one font kept for measuring.
+    EXPECT_LE(TextRasterizer::totals().fonts, before + 3);
 }
 
 TEST(Label, FittedBoxedTextStaysInItsBox) {

@@ -256,6 +256,52 @@ TEST_P(RenderPixels, OffScreenSpritesAreNotSubmittedAndOneTextureMakesOneBatch) 
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
+// The memory report's texture counts: pixels held in memory (a file's are dropped once the
+// renderer holds its copy, generated ones stay), copies uploaded, and both gone with the texture.
+TEST_P(RenderPixels, TextureTotalsFollowPixelsHeldAndCopiesUploaded) {
+    const Texture::Totals start = Texture::totals();
+    const std::string file = FileUtils::getInstance()->fullPathForFilename("btn_help.png");
+    ASSERT_FALSE(file.empty());
+    Image dot(16, 8);  // transparent but for a 2 × 2 dot: the rest is margin
+    for (int y : {3, 4})
+        for (int x : {5, 6}) dot.setPixel(x, y, kWhite);
+    RefPtr<Texture> generated = textureOf(std::move(dot));
+    RefPtr<Texture> fromFile = Texture::createWithImage(Image::loadFile(file), file);
+    ASSERT_TRUE(fromFile);
+    const size_t generatedBytes = 16 * 8 * 4,
+                 fileBytes = size_t(fromFile->getPixelsWide()) * fromFile->getPixelsHigh() * 4;
+    Texture::Totals now = Texture::totals();
+    EXPECT_EQ(now.textures, start.textures + 2);
+    EXPECT_EQ(now.pixelBytes, start.pixelBytes + generatedBytes + fileBytes);
+    EXPECT_GE(now.peakPixelBytes, now.pixelBytes);
+    EXPECT_EQ(now.uploadedBytes, start.uploadedBytes);
+
+    auto layer = Node::create();
+    for (const RefPtr<Texture>& t : {generated, fromFile}) {
+        auto s = Sprite::createWithTexture(t);
+        s->setPosition(320, 568);
+        layer->addChild(s);
+    }
+    frameOf(layer);
+    now = Texture::totals();
+    EXPECT_EQ(now.pixelBytes, start.pixelBytes + generatedBytes);
+    EXPECT_EQ(now.uploaded, start.uploaded + 2);
+    EXPECT_EQ(now.uploadedBytes, start.uploadedBytes + generatedBytes + fileBytes);
+    const Size fileVisible = fromFile->getVisibleBounds().size;
+    const size_t fileMargin = fileBytes - size_t(fileVisible.width) * size_t(fileVisible.height) * 4;
+    EXPECT_EQ(now.uploadedMarginBytes, start.uploadedMarginBytes + generatedBytes - 2 * 2 * 4 + fileMargin);
+
+    layer = nullptr;
+    generated = fromFile = nullptr;
+    frameOf(nullptr);  // the scene that held the sprites goes
+    now = Texture::totals();
+    EXPECT_EQ(now.textures, start.textures);
+    EXPECT_EQ(now.pixelBytes, start.pixelBytes);
+    EXPECT_EQ(now.uploaded, start.uploaded);
+    EXPECT_EQ(now.uploadedBytes, start.uploadedBytes);
+    EXPECT_EQ(now.uploadedMarginBytes, start.uploadedMarginBytes);
+}
+
 TEST_P(RenderPixels, ScreenshotWritesTheDesignAreaAndReportsItsPath) {
     TearDown();
     open({800, 600});

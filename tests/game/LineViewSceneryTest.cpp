@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "LineViewFixture.h"
+#include "engine/base/WeakPtr.h"
+#include "engine/core/TextureCache.h"
 #include "game/battle/BackGroundSprite.h"
 
 using namespace bb;
@@ -406,6 +408,22 @@ TEST_F(LineViewTest, DreamPaintingFadesInOverTheGallery) {
     EXPECT_NEAR(dream->getBg1()->getOpacity(), 0.32f * 255, 3);
     run(0.8f);
     EXPECT_EQ(dream->getBg1()->getOpacity(), 255);
+}
+
+// Nothing shows the gallery's pictures once it is gone: they are freed, not kept by the cache.
+TEST_F(LineViewTest, TheGallerysPicturesAreFreedWithIt) {
+    play("mission05", "stage07");
+    BackGroundSprite* gallery = layer(view(), 1000);
+    ASSERT_NE(gallery, nullptr);
+    std::vector<WeakPtr<Texture>> pictures{gallery->getBg1()->getTexture()};
+    for (Sprite* extra : extrasOn(gallery)) pictures.emplace_back(extra->getTexture());
+    ASSERT_EQ(pictures.size(), 2u);  // the wall and the easel
+    view().changeBg("marcchagall");
+    run(0.3f + 2.0f / 60);
+    ASSERT_EQ(layer(view(), 1000), nullptr);
+    for (const WeakPtr<Texture>& picture : pictures)
+        EXPECT_FALSE(picture) << "a gallery picture is still alive";
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("bg_marc_black.jpg"), nullptr);
 }
 
 TEST_F(LineViewTest, AnyOtherNameSwapsTheSkyPictureOrKeepsTheSkyWhenThereIsNone) {

@@ -23,6 +23,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/GLDriverPreload.h"
+#include "platform/MemoryReport.h"
 #include "platform/X11Desktop.h"
 
 namespace bb {
@@ -57,6 +58,11 @@ constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
 // Native alerts go over the game window (modal: the frame loop waits while one is up).
+// A line for whoever watches the program's memory, when it asked (see MemoryReport.h).
+void reportMemoryIfAsked() {
+    if (memoryreport::takeRequest()) logInfo("%s", memoryreport::line().c_str());
+}
+
 void installMessageBox(SDL_Window* window) {
     MessageBox::setPresenter([window](const std::string& title, const std::string& text) {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
@@ -129,6 +135,7 @@ int Application::run(const LaunchOptions& options) {
         SDL_StopTextInput();  // on only while a text field wants it
     }
     initGLContextAttrs();
+    memoryreport::listenForSignal();
     Director::getInstance()->setAnimationInterval(1.0f / 60.0f);
     if (!applicationDidFinishLaunching()) {
         logError("launch failed");
@@ -274,6 +281,7 @@ void Application::runHeadless() {
         if (frameHook_) frameHook_(dt);
         director->step(dt);
         noteFrameDrawn();
+        reportMemoryIfAsked();
     }
 }
 
@@ -336,6 +344,7 @@ bool Application::windowedFrame() {
     if (frameHook_) frameHook_(dt);
     director->step(dt);
     noteFrameDrawn();
+    reportMemoryIfAsked();
     return !(options_.frames > 0 && ++loopFrames_ >= options_.frames);
 }
 

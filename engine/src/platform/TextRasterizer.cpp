@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,15 @@
 namespace bb {
 namespace {
 
+// Bytes the process has allocated from the heap now (0 where the C library cannot say).
+size_t heapInUse() {
+#ifdef __GLIBC__
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
 // Fonts stay open for the life of the process: opening one costs milliseconds.
 class FontCache {
 public:
@@ -24,6 +36,7 @@ public:
     FontCache& operator=(const FontCache&) = delete;
     ~FontCache() {
         for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        for (auto& [path, m] : measuring_) TTF_CloseFont(m.font);
         if (started_) TTF_Quit();
     }
 
@@ -31,18 +44,59 @@ public:
         if (path.empty()) return nullptr;
         const auto key = std::make_pair(path, pointSize);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        TTF_Font* font = openNew(path, pointSize);
+        if (font) fonts_[key] = font;
+        return font;
+    }
+
+    // A font for measuring at a size: the one open at that size, or else one handle per file that
+    // changes size as asked (its glyph cache empties then). Sizes only tried while fitting a text to
+    // a box would otherwise each keep a font open for the run, about half a megabyte apiece.
+    TTF_Font* forMeasuring(const std::string& path, int pointSize) {
+        if (auto it = fonts_.find({path, pointSize}); it != fonts_.end()) return it->second;
+        auto it = measuring_.find(path);
+        if (it == measuring_.end()) {
+            TTF_Font* font = openNew(path, pointSize);
+            if (!font) return nullptr;
+            it = measuring_.emplace(path, SizedFont{font, pointSize}).first;
+        }
+        SizedFont& m = it->second;
+        if (m.pointSize != pointSize) {
+            if (TTF_SetFontSize(m.font, pointSize) != 0) return nullptr;
+            m.pointSize = pointSize;
+        }
+        return m.font;
+    }
+
+    void addTotals(TextRasterizer::Totals& totals) const {
+        totals.fonts = fonts_.size() + measuring_.size();
+        std::set<std::string> files;
+        for (const auto& entry : fonts_) files.insert(entry.first.first);
+        for (const auto& entry : measuring_) files.insert(entry.first);
+        totals.fontFiles = files.size();
+        totals.fontBytes = openedBytes_;
+    }
+
+private:
+    struct SizedFont {
+        TTF_Font* font;
+        int pointSize;
+    };
+
+    TTF_Font* openNew(const std::string& path, int pointSize) {
         if (!start()) return nullptr;
+        const size_t heapBefore = heapInUse();
         TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
         if (!font) {
             if (reported_.insert(path).second)
                 logWarn("cannot open font %s: %s", path.c_str(), TTF_GetError());
             return nullptr;
         }
-        fonts_[key] = font;
+        const size_t heapAfter = heapInUse();
+        openedBytes_ += heapAfter > heapBefore ? heapAfter - heapBefore : 0;
         return font;
     }
 
-private:
     bool start() {
         if (started_) return true;
         started_ = TTF_Init() == 0;
@@ -52,18 +106,22 @@ private:
     }
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, SizedFont> measuring_;
     std::set<std::string> reported_;
+    size_t openedBytes_ = 0;
     bool started_ = false;
 };
 
-TTF_Font* openFont(const std::string& path, int pointSize) {
+FontCache& fontCache() {
     static FontCache cache;
-    return cache.open(path, pointSize);
+    return cache;
 }
 
-TTF_Font* fontFor(const TextStyle& style) {
-    return openFont(style.fontPath, std::max(1, static_cast<int>(std::lround(style.fontSize))));
-}
+TTF_Font* openFont(const std::string& path, int pointSize) { return fontCache().open(path, pointSize); }
+
+int pointSizeOf(const TextStyle& style) { return std::max(1, static_cast<int>(std::lround(style.fontSize))); }
+
+TTF_Font* fontFor(const TextStyle& style) { return openFont(style.fontPath, pointSizeOf(style)); }
 
 size_t utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -303,6 +361,16 @@ TextRasterizer::Prepared::~Prepared() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
+TextRasterizer::Totals TextRasterizer::totals() {
+    Totals totals;
+    fontCache().addTotals(totals);
+    for (const Prepared* p : preparedTexts()) {
+        ++totals.preparedTexts;
+        totals.preparedBytes += p->pictureBytes();
+    }
+    return totals;
+}
+
 RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style, const std::string& text,
                                                          const Layout& layout, Picture picture) {
     return RefPtr<Prepared>(new Prepared(style, text, layout, picture));
@@ -312,10 +380,10 @@ RefPtr<TextRasterizer::Prepared> TextRasterizer::prepare(const TextStyle& style,
     return prepare(style, text, layout(style, text));
 }
 
-TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std::string& original) {
-    if (const Prepared* prepared = findPrepared(style, original)) return prepared->layoutResult();
-    Layout result;
-    TTF_Font* font = fontFor(style);
+namespace {
+
+TextRasterizer::Layout layoutWith(TTF_Font* font, const TextStyle& style, const std::string& original) {
+    TextRasterizer::Layout result;
     if (!font) return result;
     result.ok = true;
     if (original.empty()) return result;
@@ -339,6 +407,18 @@ TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std:
     result.textSize = Size(float(m.textW + std::abs(m.shadowX)), result.size.height);
     if (style.dimensions.height > 0) result.textSize.height = float(m.blockH + std::abs(m.shadowY));
     return result;
+}
+
+}  // namespace
+
+TextRasterizer::Layout TextRasterizer::layout(const TextStyle& style, const std::string& text) {
+    if (const Prepared* prepared = findPrepared(style, text)) return prepared->layoutResult();
+    return layoutWith(fontFor(style), style, text);
+}
+
+TextRasterizer::Layout TextRasterizer::tryLayout(const TextStyle& style, const std::string& text) {
+    if (const Prepared* prepared = findPrepared(style, text)) return prepared->layoutResult();
+    return layoutWith(fontCache().forMeasuring(style.fontPath, pointSizeOf(style)), style, text);
 }
 
 size_t TextRasterizer::loadGlyphs(const TextStyle& style, const std::string& text, size_t from, int count) {

@@ -81,8 +81,9 @@ void Label::relayout() {
 }
 
 // Glyph widths are not proportional to the size (hinting), so search the whole point sizes for
-// the largest that fits. Each size tried may open the font at it (milliseconds), so a size found
-// is remembered with the style and the box it was found for.
+// the largest that fits. The sizes are only tried (no font stays open at each), and measuring at
+// a new size loads the text's glyphs again, so a size found is remembered with the style and the
+// box it was found for.
 void Label::fitFontSize() {
     for (const FittedText& known : fitted_) {
         if (known.text != text_ || known.box != fitSize_ || known.style != style_) continue;
@@ -95,7 +96,7 @@ void Label::fitFontSize() {
     while (low <= high) {
         const int mid = (low + high) / 2;
         drawnStyle_.fontSize = float(mid);
-        TextRasterizer::Layout candidate = TextRasterizer::layout(drawnStyle_, text_);
+        TextRasterizer::Layout candidate = TextRasterizer::tryLayout(drawnStyle_, text_);
         if (fitsIn(candidate.textSize, fitSize_)) {
             best = std::move(candidate);
             low = mid + 1;

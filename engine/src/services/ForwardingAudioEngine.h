@@ -30,6 +30,7 @@ public:
     void setEffectsVolume(float volume) override { inner_->setEffectsVolume(volume); }
     float getEffectsVolume() const override { return inner_->getEffectsVolume(); }
     void preloadEffect(const std::string& file) override { inner_->preloadEffect(file); }
+    MemoryUse memoryUse() const override { return inner_->memoryUse(); }
 
 protected:
     AudioEngine& inner() const { return *inner_; }

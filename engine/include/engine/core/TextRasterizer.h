@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,18 @@ public:
         bool ok = false;  // false when the font cannot be opened
     };
 
+    // For the memory report: fonts open (one per file and size, kept for the run) with the heap
+    // their opening took, and the pictures of prepared texts held.
+    struct Totals {
+        size_t fonts = 0, fontFiles = 0, fontBytes = 0;
+        size_t preparedTexts = 0, preparedBytes = 0;
+    };
+    static Totals totals();
+
     static Layout layout(const TextStyle& style, const std::string& text);
+    // The same layout, for a size that is only tried (searching the size that fits a box): no font
+    // stays open at that size for it.
+    static Layout tryLayout(const TextStyle& style, const std::string& text);
     static Image render(const TextStyle& style, const Layout& layout);
     // Loads the glyphs of up to `count` characters of text, from byte `from` on, into the font at the
     // style's size (their measures and pixels), so that laying out and rendering the text later
@@ -66,6 +78,7 @@ public:
         const std::string& text() const { return text_; }
         const Layout& layoutResult() const { return layout_; }
         const Image& image() const;
+        size_t pictureBytes() const { return image_.byteSize(); }  // 0 until rendered
 
     private:
         TextStyle style_;

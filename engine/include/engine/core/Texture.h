@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,17 @@ public:
         virtual ~BackendHandle() = default;
     };
 
+    // What every live texture holds, for the memory report: decoded pixels kept in memory, and
+    // the size of the copies the backends hold (4 bytes a pixel, whatever the driver does inside).
+    struct Totals {
+        size_t textures = 0;
+        size_t pixelBytes = 0, peakPixelBytes = 0;
+        size_t uploaded = 0, uploadedBytes = 0, peakUploadedBytes = 0;
+        size_t uploadedMarginBytes = 0;  // of those, outside the pictures' visible bounds
+    };
+    static Totals totals();
+
+    ~Texture() override;
     static RefPtr<Texture> createWithImage(Image image, const std::string& sourcePath = {});
     // A picture known by its size only, decoded from sourcePath when a backend first needs it
     // (runs that never draw decode nothing). Until then it reads as neither opaque nor cut.
@@ -54,9 +66,10 @@ public:
     // Called once the backend holds a copy: file-backed pixels need not stay in memory.
     void releasePixelsIfReloadable();
     BackendHandle* getBackendHandle() const { return handle_.get(); }
-    void setBackendHandle(std::unique_ptr<BackendHandle> handle) { handle_ = std::move(handle); }
+    void setBackendHandle(std::unique_ptr<BackendHandle> handle);
 
 private:
+    void holdPixels(Image image);
     void measureAlpha();
     void takeSerial();
 

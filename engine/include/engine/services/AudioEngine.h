@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace bb {
@@ -25,6 +26,12 @@ public:
     virtual void setEffectsVolume(float volume) = 0;  // 0..1
     virtual float getEffectsVolume() const = 0;
     virtual void preloadEffect(const std::string& file) { (void)file; }
+
+    // For the memory report: effects held decoded (and their bytes), music files held open.
+    struct MemoryUse {
+        size_t effects = 0, effectBytes = 0, music = 0;
+    };
+    virtual MemoryUse memoryUse() const { return {}; }
 };
 
 }  // namespace bb

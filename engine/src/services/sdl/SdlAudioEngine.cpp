@@ -206,6 +206,14 @@ float SdlAudioEngine::getEffectsVolume() const { return impl_->effectsVolume; }
 
 void SdlAudioEngine::preloadEffect(const std::string& file) { impl_->chunkFor(file); }
 
+AudioEngine::MemoryUse SdlAudioEngine::memoryUse() const {
+    MemoryUse use;
+    use.effects = impl_->chunks.size();
+    for (const auto& [name, chunk] : impl_->chunks) use.effectBytes += chunk->alen;
+    use.music = impl_->music.size();
+    return use;
+}
+
 SdlAudioEngine::Panning SdlAudioEngine::panningFor(float pan) {
     const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
     auto gain = [](float side) { return static_cast<uint8_t>(std::lround(255 * std::min(1.0f, side))); };

@@ -40,6 +40,7 @@ public:
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override;
     void preloadEffect(const std::string& file) override;
+    MemoryUse memoryUse() const override;
 
     // Left/right channel gains (0..255) for a pan from -1 (left) through 0 to 1 (right).
     struct Panning {

@@ -46,7 +46,8 @@ void capSoftwareRasteriserThreads() {
 #endif
 }
 
-bool retainVideo(const char* forcedDriver) {
+// withGl: also keep the GL library loaded (not for a software renderer's window, which needs none).
+bool retainVideo(const char* forcedDriver, bool withGl = true) {
     static bool retained = false;
     if (retained) return true;
     capSoftwareRasteriserThreads();
@@ -56,7 +57,7 @@ bool retainVideo(const char* forcedDriver) {
         logWarn("cannot start video: %s", SDL_GetError());
         return false;
     }
-    if (SDL_GL_LoadLibrary(nullptr) != 0) logInfo("no GL library: %s", SDL_GetError());
+    if (withGl && SDL_GL_LoadLibrary(nullptr) != 0) logInfo("no GL library: %s", SDL_GetError());
     retained = true;
     return true;
 }
@@ -76,7 +77,7 @@ Size SdlView::defaultWindowSize(Size design) {
 std::unique_ptr<SdlView> SdlView::createWindow(const std::string& title, Size points,
                                                const std::string& driver,
                                                std::optional<std::pair<int, int>> topLeft) {
-    if (!retainVideo(nullptr)) return nullptr;
+    if (!retainVideo(nullptr, driver != "software")) return nullptr;
     std::unique_ptr<SdlView> view(new SdlView());
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (driver == "software" ? 0 : SDL_WINDOW_OPENGL);
@@ -122,6 +123,9 @@ bool SdlView::initRenderer(const std::string& driver) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     for (const std::string& name : driverOrder(driver)) {
         if (offscreen_ && driver.empty() && name == "software") break;  // the memory surface does that better
+        // SDL would put a software renderer's window surface on a GL texture, loading the whole GL
+        // stack (about 90 MB resident with Mesa's) for what the window system copies by itself.
+        if (name == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         const int index = driverIndex(name);
         if (index < 0) continue;
         sdlRenderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_TARGETTEXTURE);

@@ -306,22 +306,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("GlVsRaw/battle", glVsRaw)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(600)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Window/battle", windowFrame)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(600)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("WindowAsGame/battle", windowAsGame<Busy>)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(600)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("WindowAsGame/home", windowAsGame<HomeScreen>)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(600)
-        ->UseRealTime();
+    // 600 frames each, in milliseconds of wall time.
+    auto frames = [](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+    };
+    frames("GlVsRaw/battle", glVsRaw);
+    frames("Window/battle", windowFrame);
+    frames("WindowAsGame/battle", windowAsGame<Busy>);
+    frames("WindowAsGame/home", windowAsGame<HomeScreen>);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

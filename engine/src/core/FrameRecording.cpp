@@ -134,6 +134,7 @@ void FrameRecording::begin(const Renderer& target, Size designSize) {
     commands_.clear();
     vertices_.clear();
     units_.clear();
+    hiddenKnown_ = false;
     clipDepth_ = 0;
     visibleRect_ = target.getVisibleRect();
     clipping_ = target.supportsClipping();
@@ -346,10 +347,14 @@ void FrameRecording::replayUnit(Renderer& target, const Unit& unit) const {
 }
 
 void FrameRecording::replay(Renderer& target, const Rect* area) const {
-    const std::vector<bool> hidden = hiddenUnits(target);
+    // A frame drawn in parts plays once per part; what is hidden is found once.
+    if (!hiddenKnown_) {
+        hidden_ = hiddenUnits(target);
+        hiddenKnown_ = true;
+    }
     for (size_t u = 0; u < units_.size(); ++u) {
         const Unit& unit = units_[u];
-        if (hidden[u]) continue;
+        if (hidden_[u]) continue;
         // A clip changes the screen only within the bounds of what it draws, mask and content.
         if (area && (isEmpty(unit.bounds) || !unit.bounds.intersectsRect(*area))) continue;
         replayUnit(target, unit);

@@ -79,6 +79,8 @@ private:
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
     std::vector<Unit> units_;
+    mutable std::vector<bool> hidden_;  // by unit, found at the first replay of the frame
+    mutable bool hiddenKnown_ = false;
     int clipDepth_ = 0;
     Rect visibleRect_;
     Size designSize_;

@@ -1,6 +1,6 @@
-// A window on the software GL rasteriser keeps its last frame and redraws only what changed, and
-// leaves out what an opaque picture covers: every such frame must show exactly the pixels of
-// drawing the whole frame.
+// A window on the software renderer or on the software GL rasteriser keeps its last frame and
+// redraws only what changed, and leaves out what an opaque picture covers: every such frame must
+// show exactly the pixels of drawing the whole frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -53,14 +53,16 @@ int differingPixels(const Image& a, const Image& b) {
 
 }  // namespace
 
-TEST(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
+class WindowPartialFrame : public testing::TestWithParam<const char*> {};
+
+TEST_P(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
     if (const std::string why = test::XServer::whyNoSdlWindows(); !why.empty()) GTEST_SKIP() << why;
     test::XServer x(test::XServer::Manager::None);
     ASSERT_TRUE(x.isRunning());
     x.useForSdl();
     {
         // Half the design size: the letterbox mapping scales every draw.
-        auto view = SdlView::createWindow("partial", Size(330, 568), "opengl");
+        auto view = SdlView::createWindow("partial", Size(330, 568), GetParam());
         ASSERT_TRUE(view);
         SdlRenderer& renderer = view->getRenderer();
         Director* director = Director::getInstance();
@@ -122,7 +124,8 @@ TEST(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
             }
         };
         compareFrames(1, 40);
-        // A new window size reaches the driver only through a swap; partial frames go on after it.
+        // A new window size reaches a GL driver only through a swap, and gives a software window a
+        // new surface; partial frames go on after it.
         SDL_SetWindowSize(view->getWindow(), 400, 700);
         for (int i = 0; i < 5; ++i) {
             SDL_PumpEvents();
@@ -132,7 +135,7 @@ TEST(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
         SDL_GetRendererOutputSize(renderer.getSdlRenderer(), &w, &h);
         EXPECT_EQ(std::make_pair(w, h), std::make_pair(400, 700));
         compareFrames(41, 60);
-        if (partial == 0) GTEST_SKIP() << "this GL driver presents by swapping: no partial frames";
+        if (partial == 0) GTEST_SKIP() << "this driver presents by swapping: no partial frames";
         EXPECT_GT(partial, 45);
         director->setSkipUnchangedFrames(false);
         director->setRenderer(nullptr);
@@ -140,3 +143,8 @@ TEST(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
         director->step(0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowPartialFrame, testing::Values("opengl", "software"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });

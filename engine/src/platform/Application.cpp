@@ -55,6 +55,16 @@ std::vector<ScreenRect> usableScreens() {
 
 constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
 
+// Mesa's GL on a display without direct rendering rasterises in software too, but brings its shader
+// compiler (about 70 MB resident, the longest part of the start) and fills more slowly than SDL's
+// own software renderer. A renderer named on the command line wins.
+std::string chooseWindowRenderer(const std::string& asked) {
+    if (!asked.empty()) return asked;
+    if (!displayHasOnlySoftwareGL()) return {};
+    logInfo("the display has no direct rendering: drawing with the software renderer");
+    return "software";
+}
+
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
 // Native alerts go over the game window (modal: the frame loop waits while one is up).
@@ -125,7 +135,8 @@ int Application::run(const LaunchOptions& options) {
             return 1;
         }
         eventsStarted_ = true;
-        if (options_.renderer != "software") glPreload_ = std::make_unique<GLDriverPreload>();
+        windowRenderer_ = chooseWindowRenderer(options_.renderer);
+        if (windowRenderer_ != "software") glPreload_ = std::make_unique<GLDriverPreload>();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logError("cannot start video: %s", SDL_GetError());
             shutdown();
@@ -178,7 +189,7 @@ bool Application::createView(const std::string& title) {
                                                       : SdlView::defaultWindowSize(design);
         std::optional<std::pair<int, int>> topLeft;
         if (saved && !saved->centred) topLeft = std::pair{saved->x, saved->y};
-        view_ = SdlView::createWindow(title, points, options_.renderer, topLeft);
+        view_ = SdlView::createWindow(title, points, windowRenderer_, topLeft);
         // A size asked for on the command line means a plain window of that size this time.
         const bool keepSavedState = saved && options_.window.width <= 0;
         if (view_) {

@@ -20,10 +20,14 @@ namespace {
 
 // The GPU copy of a texture, tagged with the renderer that made it.
 struct SdlTextureHandle : Texture::BackendHandle {
-    SdlTextureHandle(SDL_Renderer* r, SDL_Texture* t) : owner(r), texture(t) {}
+    SdlTextureHandle(SDL_Renderer* r, SDL_Texture* t) : owner(r), texture(t) {
+        static uint64_t uploads = 0;
+        upload = ++uploads;
+    }
     ~SdlTextureHandle() override { SDL_DestroyTexture(texture); }
     SDL_Renderer* owner;
     SDL_Texture* texture;
+    uint64_t upload;  // names these pixels for as long as the process runs (an address is reused)
     // Last state set on the SDL texture, to skip redundant calls.
     Color4B mod{255, 255, 255, 255};
     int blend = -1;
@@ -239,6 +243,16 @@ struct ClipLayer {
 
 }  // namespace
 
+// A scaled copy drawn whole into a picture of its own (software windows, see copyScaled).
+struct Stretched {
+    uint64_t upload = 0;
+    SDL_Rect src{};
+    int w = 0, h = 0, flip = 0;
+    bool nearest = false;
+    SDL_Texture* picture = nullptr;
+    uint64_t lastUsed = 0;
+};
+
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
     std::string name;
@@ -256,8 +270,10 @@ struct SdlRenderer::Impl {
     // What this frame draws: the viewport, or the part of it a partial frame redraws.
     SDL_Rect frameArea{0, 0, 0, 0};
 
-    // Presenting by copy keeps the last frame in the back buffer (see GlxCopyPresent).
+    // Outputs that keep the last frame: a GL back buffer presented by copy (see GlxCopyPresent), or
+    // a software renderer's window surface, which the window system copies from.
     std::unique_ptr<GlxCopyPresent> copyPresent;
+    SDL_Window* surfaceWindow = nullptr;
     bool lastFrameKept = false;  // the back buffer holds the last frame presented
     bool redrawAfterSwap = false;
     int presentedW = 0, presentedH = 0;
@@ -284,6 +300,8 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Texture*> freeTargets;
     int targetW = 0, targetH = 0;
     SDL_Texture* composeTexture = nullptr;  // CPU-composed clip results (software)
+    std::vector<Stretched> stretched;
+    uint64_t framesDrawn = 0;
     std::vector<uint8_t> composeBuffer, maskBuffer;
 
     std::vector<std::function<void(const Image&, const Rect&)>> captures;
@@ -297,6 +315,7 @@ struct SdlRenderer::Impl {
         software = name == "software";
         customBlend = !software;
         if (name == "opengl") copyPresent = GlxCopyPresent::forWindow(SDL_RenderGetWindow(r));
+        if (software) surfaceWindow = SDL_RenderGetWindow(r);  // null on a memory surface
         updateMapping(design);
     }
 
@@ -309,6 +328,7 @@ struct SdlRenderer::Impl {
             SDL_DestroyTexture(c.content);
         }
         if (composeTexture) SDL_DestroyTexture(composeTexture);
+        for (Stretched& p : stretched) SDL_DestroyTexture(p.picture);
     }
 
     bool ownsHandle(Texture* t) const {
@@ -489,6 +509,14 @@ struct SdlRenderer::Impl {
         return w <= 0 || h <= 0 ? 0 : std::min(1.0, w * h / boxArea);
     }
 
+    double pixelsInFrame(const SDL_FRect& d) const {
+        const double w =
+            std::min<double>(d.x + d.w, frameArea.x + frameArea.w) - std::max<double>(d.x, frameArea.x);
+        const double h =
+            std::min<double>(d.y + d.h, frameArea.y + frameArea.h) - std::max<double>(d.y, frameArea.y);
+        return w <= 0 || h <= 0 ? 0 : w * h;
+    }
+
     void appendQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
         stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position) * shareInFrame(v, 4);
         startBatch(t, h, blend, h && texelForPixel(*t, v));
@@ -540,7 +568,7 @@ struct SdlRenderer::Impl {
             setDrawBlend(blend);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
-            stats.pixels += double(dst.w) * double(dst.h);
+            stats.pixels += pixelsInFrame(dst);
             ++stats.drawCalls;
             return;
         }
@@ -555,14 +583,67 @@ struct SdlRenderer::Impl {
         float su0 = u0 * tw, su1 = u1 * tw, sv0 = t0 * th, sv1 = t1 * th;
         clipCopy(dst, su0, su1, sv0, sv1, flipH, flipV);
         if (dst.w <= 0 || dst.h <= 0) return;
-        stats.pixels += double(dst.w) * double(dst.h);
+        stats.pixels += pixelsInFrame(dst);
         const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)),
                            std::max(1, int(std::lround(su1 - su0))),
                            std::max(1, int(std::lround(sv1 - sv0)))};
-        setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(r, h->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         ++stats.drawCalls;
+        if (surfaceWindow && (src.w != int(dst.w) || src.h != int(dst.h)) &&
+            copyScaled(h, src, dst, flip, toSdl(blend), {c.r, c.g, c.b, c.a}))
+            return;
+        setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});
+        SDL_RenderCopyExF(r, h->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    }
+
+    // SDL scales a copy cut by the clip rectangle from a source rectangle cut to match and
+    // rounded, so the cut copy samples other texels than the whole one: a part of a frame redrawn
+    // under a clip would show a seam. Where frames are drawn in parts, a scaled copy is scaled
+    // whole into a picture of its own, kept while it is drawn again (most are, frame after
+    // frame), and that picture is copied pixel for pixel.
+    bool copyScaled(SdlTextureHandle* h, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                    SDL_BlendMode blend, Color4B mod) {
+        const int w = int(dst.w), h0 = int(dst.h);
+        if (w <= 0 || h0 <= 0) return true;
+        Stretched* found = nullptr;
+        for (Stretched& p : stretched)
+            if (p.upload == h->upload && SDL_RectEquals(&p.src, &src) && p.w == w && p.h == h0 &&
+                p.flip == flip && p.nearest == h->nearest) {
+                found = &p;
+                break;
+            }
+        if (!found) {
+            SDL_Texture* picture =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h0);
+            if (!picture) return false;
+            SDL_Texture* target = SDL_GetRenderTarget(r);
+            SDL_SetRenderTarget(r, picture);
+            SDL_RenderSetClipRect(r, nullptr);
+            setTextureState(h, SDL_BLENDMODE_NONE, {255, 255, 255, 255});
+            SDL_RenderCopyEx(r, h->texture, &src, nullptr, 0, nullptr, SDL_RendererFlip(flip));
+            SDL_SetRenderTarget(r, target);
+            applyClip();
+            stretched.push_back({h->upload, src, w, h0, flip, h->nearest, picture, 0});
+            found = &stretched.back();
+        }
+        found->lastUsed = framesDrawn;
+        SDL_SetTextureBlendMode(found->picture, blend);
+        SDL_SetTextureColorMod(found->picture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(found->picture, mod.a);
+        const SDL_Rect at{int(dst.x), int(dst.y), w, h0};
+        SDL_RenderCopy(r, found->picture, nullptr, &at);
+        return true;
+    }
+
+    // A kept picture not drawn in the last two frames goes: what animates its size or its
+    // source makes a new one each frame.
+    void dropStaleStretched() {
+        ++framesDrawn;
+        std::erase_if(stretched, [this](const Stretched& p) {
+            if (p.lastUsed + 2 >= framesDrawn) return false;
+            SDL_DestroyTexture(p.picture);
+            return true;
+        });
     }
 
     // Trims a copy to the output, moving the source edges in step (mirrored when flipped).
@@ -702,28 +783,39 @@ struct SdlRenderer::Impl {
     // --- frame end ------------------------------------------------------------------------
 
     void present() {
-        if (!copyPresent) {
+        if (!copyPresent && !surfaceWindow) {
             SDL_RenderPresent(r);
             return;
         }
-        // The driver learns a new window size only from a swap: one swap, then a whole frame
+        const bool resized = outW != presentedW || outH != presentedH;
+        presentedW = outW;
+        presentedH = outH;
+        redrawAfterSwap = false;
+        lastFrameKept = true;
+        if (surfaceWindow) {
+            // A new size gets a new surface, drawn whole (the last frame was not kept in it).
+            if (presentWhole || resized) {
+                SDL_RenderPresent(r);
+            } else {
+                SDL_RenderFlush(r);
+                SDL_UpdateWindowSurfaceRects(surfaceWindow, parts.data(), int(parts.size()));
+            }
+            return;
+        }
+        // The GL driver learns a new window size only from a swap: one swap, then a whole frame
         // drawn at the new size.
-        if (outW != presentedW || outH != presentedH) {
+        if (resized) {
             SDL_RenderPresent(r);
-            presentedW = outW;
-            presentedH = outH;
             lastFrameKept = false;
             redrawAfterSwap = true;
             return;
         }
         SDL_RenderFlush(r);
-        redrawAfterSwap = false;
         if (presentWhole) {
             copyPresent->present(SDL_Rect{0, 0, outW, outH}, outH);
         } else {
             for (const SDL_Rect& part : parts) copyPresent->present(part, outH);
         }
-        lastFrameKept = true;
     }
 
     void runCaptures() {
@@ -831,6 +923,7 @@ void SdlRenderer::endFrame() {
         SDL_RenderReadPixels(m.r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
     m.present();
+    m.dropStaleStretched();
     m.lastStats = m.stats;
 }
 

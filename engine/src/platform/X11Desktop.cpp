@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #ifdef BB_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -31,6 +35,37 @@ bool windowManagerRuns(SDL_Window* window) {
 #else
     (void)window;
     return true;
+#endif
+}
+
+bool onlySoftwareGL(const std::vector<std::string>& serverExtensions, const char* alwaysSoftware) {
+    // Mesa reads the variable as a boolean: these words turn it on, anything else leaves it off.
+    if (alwaysSoftware)
+        for (const char* on : {"1", "true", "y", "yes"})
+            if (std::strcmp(alwaysSoftware, on) == 0) return true;
+    if (serverExtensions.empty()) return false;  // nothing known of the server
+    // A GPU driver renders directly (DRI2, DRI3), or through its vendor's own extension.
+    for (const char* direct : {"DRI2", "DRI3", "NV-GLX"})
+        if (std::find(serverExtensions.begin(), serverExtensions.end(), direct) != serverExtensions.end())
+            return false;
+    return true;
+}
+
+bool displayHasOnlySoftwareGL() {
+#ifdef BB_HAVE_X11
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && std::strcmp(driver, "x11") != 0) return false;
+    if (!SDL_getenv("DISPLAY")) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    int count = 0;
+    char** names = XListExtensions(display, &count);
+    std::vector<std::string> extensions(names, names + (names ? count : 0));
+    if (names) XFreeExtensionList(names);
+    XCloseDisplay(display);
+    return onlySoftwareGL(extensions, std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+#else
+    return false;
 #endif
 }
 

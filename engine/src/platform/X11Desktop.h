@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct SDL_Window;
 
 namespace bb {
@@ -8,5 +11,13 @@ namespace bb {
 // requests to one; with none (a bare X server, a kiosk) the program has to do it by hand. True
 // where the question does not arise (other video drivers, a build without X11).
 bool windowManagerRuns(SDL_Window* window);
+
+// Whether GL on the display SDL will open can only be Mesa's software rasteriser: an X server that
+// offers no direct rendering (a virtual frame buffer, a remote desktop), or LIBGL_ALWAYS_SOFTWARE
+// set. False where it cannot tell (no X display, another video driver, a build without X11).
+bool displayHasOnlySoftwareGL();
+
+// The rule itself, given the X server's extensions and LIBGL_ALWAYS_SOFTWARE (null when unset).
+bool onlySoftwareGL(const std::vector<std::string>& serverExtensions, const char* alwaysSoftware);
 
 }  // namespace bb

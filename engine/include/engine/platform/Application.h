@@ -98,6 +98,7 @@ private:
 
     std::string title_;
     LaunchOptions options_;
+    std::string windowRenderer_;  // the renderer a window asks for; empty: the first that works
     std::unique_ptr<SdlView> view_;
     // The director of a run; after view_, so it goes first and its textures meet their renderer.
     std::unique_ptr<Director> director_;

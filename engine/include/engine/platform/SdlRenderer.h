@@ -32,8 +32,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void beginFrame(Size designSize) override;
-    // Possible only in a window on a software GL rasteriser, which presents by copying the back
-    // buffer (so it keeps the last frame) instead of swapping.
+    // Possible only where the output keeps the last frame: a window on the software renderer, or on
+    // a software GL rasteriser, which presents by copying the back buffer instead of swapping.
     bool beginFrameIn(Size designSize, std::vector<Rect>& areas) override;
     void beginArea(size_t index, bool covered) override;
     void endFrame() override;

@@ -5,8 +5,9 @@
 //                      one run; ratio = raw frame time / engine frame time (goal >= 0.9)
 //   Window/battle      the same in a real window, unthrottled, for the frame rate under a display
 //                      (run it under xvfb-run; skipped without one)
-//   WindowAsGame/<scene>  in a window as the game draws there (unchanged frames skipped, changed
-//                      parts redrawn), unthrottled: fps, frames drawn and screens filled per frame
+//   WindowAsGame/<scene>/<renderer>  in a window as the game draws there (unchanged frames
+//                      skipped, changed parts redrawn), unthrottled: fps, frames drawn and screens
+//                      filled per frame; the game takes the software renderer where GL has no GPU
 // Every frame reads back one pixel so an unthrottled GL driver stays in step with the clock.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -247,17 +248,18 @@ void glVsRaw(benchmark::State& state) {
     engineAgainstRaw(state, d.view->getRenderer());
 }
 
-// Runs measure(renderer) with Scene in a GL window (run under xvfb-run; skipped without a display).
+// Runs measure(renderer) with Scene in a window drawn by driver (run under xvfb-run; skipped without
+// a display).
 template <class Scene, class Measure>
-void inGlWindow(benchmark::State& state, Measure measure) {
+void inWindow(benchmark::State& state, const char* driver, Measure measure) {
     if (!SDL_getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
     {
-        Drawn<Scene> d(SdlView::createWindow("bench", kDesign, "opengl"));
-        if (!d.view || d.view->getRenderer().isSoftware()) {
-            state.SkipWithError("no GL window");
+        Drawn<Scene> d(SdlView::createWindow("bench", kDesign, driver));
+        if (!d.view || d.view->getRenderer().getDriverName() != driver) {
+            state.SkipWithError("no such renderer in a window");
         } else {
             measure(d.view->getRenderer());
         }
@@ -266,14 +268,14 @@ void inGlWindow(benchmark::State& state, Measure measure) {
 }
 
 void windowFrame(benchmark::State& state) {
-    inGlWindow<Busy>(state, [&state](SdlRenderer& gl) { engineAgainstRaw(state, gl); });
+    inWindow<Busy>(state, "opengl", [&state](SdlRenderer& gl) { engineAgainstRaw(state, gl); });
 }
 
 // The scene as the game's window draws it, unthrottled: a frame that shows no change is not drawn
 // and, where the driver keeps the last frame, only the parts that changed are drawn again.
 template <class Scene>
-void windowAsGame(benchmark::State& state) {
-    inGlWindow<Scene>(state, [&state](SdlRenderer& gl) {
+void windowAsGame(benchmark::State& state, const char* driver) {
+    inWindow<Scene>(state, driver, [&state](SdlRenderer& gl) {
         Director* director = Director::getInstance();
         director->setSkipUnchangedFrames(true);
         director->step(kFrame);
@@ -307,13 +309,18 @@ int main(int argc, char** argv) {
         ->MinTime(2)
         ->UseRealTime();
     // 600 frames each, in milliseconds of wall time.
-    auto frames = [](const char* name, void (*fn)(benchmark::State&)) {
+    auto frames = [](const char* name, auto fn) {
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
     };
     frames("GlVsRaw/battle", glVsRaw);
     frames("Window/battle", windowFrame);
-    frames("WindowAsGame/battle", windowAsGame<Busy>);
-    frames("WindowAsGame/home", windowAsGame<HomeScreen>);
+    for (const char* driver : {"opengl", "software"}) {
+        const std::string suffix = std::string("/") + driver;
+        frames(("WindowAsGame/battle" + suffix).c_str(),
+               [driver](benchmark::State& s) { windowAsGame<Busy>(s, driver); });
+        frames(("WindowAsGame/home" + suffix).c_str(),
+               [driver](benchmark::State& s) { windowAsGame<HomeScreen>(s, driver); });
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

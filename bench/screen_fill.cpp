@@ -2,6 +2,8 @@
 //   Screen/<screen>/<cuts>   cuts: whole  every quad drawn as given, blended
 //                                  bounds pictures cut to their visible bounds, opaque ones unblended
 //                                  tiles  and mostly transparent pictures cut to their visible tiles
+//                                  software  on the software renderer, as the game's window draws
+//                                         where GL has no GPU
 // Counters per frame: pixels filled (the renderer's count), CPU of all the program's threads (the
 // GL driver's included), wall time, draw calls. Under "tiles", same_pixels_diff is the largest
 // colour difference between that frame and the whole-quad frame of the same moment.
@@ -24,7 +26,7 @@ using bench::kFrame;
 
 constexpr Size kDesign{640, 1136};
 
-enum Cuts { kWhole, kBounds, kTiles };
+enum Cuts { kWhole, kBounds, kTiles, kSoftware };
 
 double cpuSeconds() {
     rusage u{};
@@ -64,17 +66,18 @@ void screenFrames(benchmark::State& state) {
         return;
     }
     {
-        std::unique_ptr<SdlView> view = SdlView::createWindow("bench", kDesign, "opengl");
-        if (!view || view->getRenderer().isSoftware()) {
-            state.SkipWithError("no GL window");
+        const int cuts = int(state.range(0));
+        const std::string driver = cuts == kSoftware ? "software" : "opengl";
+        std::unique_ptr<SdlView> view = SdlView::createWindow("bench", kDesign, driver);
+        if (!view || view->getRenderer().getDriverName() != driver) {
+            state.SkipWithError("no such renderer in a window");
         } else {
             SdlRenderer& r = view->getRenderer();
             r.setSyncEachFrame(true);
             Director* director = Director::getInstance();
             director->setDesignResolutionSize(kDesign);
             director->setRenderer(&r);
-            const int cuts = int(state.range(0));
-            setCuts(r, cuts);
+            if (cuts != kSoftware) setCuts(r, cuts);
             auto screen = std::make_unique<Screen>();
             double pixels = 0, calls = 0, wall = 0;
             const double cpu0 = cpuSeconds();
@@ -113,6 +116,7 @@ void add(const char* name) {
         ->Arg(kWhole)
         ->Arg(kBounds)
         ->Arg(kTiles)
+        ->Arg(kSoftware)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(180)
         ->UseRealTime();

@@ -97,6 +97,7 @@ def thread_names(pid):
 
 
 MEMORY_LINE = re.compile(r"memory: (.*)$")
+RENDERER_LINE = re.compile(r"renderer: (\w+)")
 
 
 def peak_memory(command, log_path, env=None):
@@ -138,6 +139,10 @@ def peak_memory(command, log_path, env=None):
     if proc.returncode != 0:
         raise RuntimeError(f"{' '.join(command)} exited with {proc.returncode}; see {log_path}")
     result = {"peak_mb": usage.ru_maxrss / 1024}
+    with open(log_path) as f:
+        drawn_by = [m.group(1) for m in map(RENDERER_LINE.search, f) if m]
+    if drawn_by:
+        result["renderer"] = drawn_by[-1]
     if best:
         split, threads = best
         result["split_mb"] = {k: v / 1024 for k, v in split.items()}

@@ -95,6 +95,9 @@ def game_counts_text(game):
 def memory_rows(row, what, memory, before):
     """The split of the peak reading by kind, the threads then, and the game's own counters."""
     was = f" (before: {memory_split_text(before)})" if before else ""
+    if "renderer" in memory:
+        drew = f" (before: {before['renderer']})" if before and "renderer" in before else ""
+        row(f"renderer of the window, {what}", memory["renderer"] + drew)
     row(f"memory at the peak reading, {what}: by kind (smaps)", memory_split_text(memory) + was)
     threads = memory.get("threads", {})
     if threads:
@@ -110,6 +113,7 @@ def memory_rows(row, what, memory, before):
 SCREENS = (("home", "home"), ("menu", "menu"), ("bear", "bear screen"), ("gacha", "gacha"),
            ("battle", "busy battle"))
 CUTS = ("whole", "bounds", "tiles")
+SOFTWARE_CUTS = 3  # the same screens on the software renderer, as the game's window draws them here
 
 
 def screen_fill(results):
@@ -122,11 +126,13 @@ def screen_fill(results):
              "(*whole*), cut to the pictures' visible bounds with opaque ones unblended (*bounds*), and also "
              "cut to the visible tiles of mostly transparent pictures (*tiles*). Pixels: output pixels filled "
              "(screens of 640 × 1136 in brackets). CPU: all the program's threads, the GL driver's included. "
-             "Same pixels: the largest colour difference between the *tiles* and *whole* frames of one moment.",
+             "Same pixels: the largest colour difference between the *tiles* and *whole* frames of one moment. "
+             "*Software*: the same frames on the software renderer in a window (what the game draws with where GL "
+             "has no GPU), every frame drawn whole.",
              "",
              "| screen | pixels whole | pixels bounds | pixels tiles | CPU whole | CPU bounds | CPU tiles "
-             "| draw calls (tiles) | same pixels |",
-             "|---|---|---|---|---|---|---|---|---|"]
+             "| draw calls (tiles) | same pixels | software: pixels | software: CPU |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
     for key, label in SCREENS:
         got = {}
         for cuts, n in zip(CUTS, range(3)):
@@ -136,15 +142,21 @@ def screen_fill(results):
                 continue
             if not b.get("error_occurred"):
                 got[cuts] = b
+        try:
+            soft = find(entries, rf"^Screen/{key}/cuts:{SOFTWARE_CUTS}")
+        except KeyError:
+            soft = {"error_occurred": True}
         if not got:
-            lines.append(f"| {label} | skipped | | | | | | | |")
+            lines.append(f"| {label} | skipped | | | | | | | | | |")
             continue
         cell = lambda c, f: f(got[c]) if c in got else "–"
         pixels = [cell(c, lambda b: f"{b['pixels'] / 1e6:.2f} M ({b['screens']:.2f})") for c in CUTS]
         cpu = [cell(c, lambda b: f"{b['cpu_ms']:.2f} ms") for c in CUTS]
         calls = cell("tiles", lambda b: f"{b['draw_calls']:.0f}")
         same = cell("tiles", lambda b: f"{b['same_pixels_diff']:.0f}")
-        lines.append(f"| {label} | " + " | ".join(pixels + cpu) + f" | {calls} | {same} |")
+        software = ["–", "–"] if soft.get("error_occurred") else [
+            f"{soft['pixels'] / 1e6:.2f} M ({soft['screens']:.2f})", f"{soft['cpu_ms']:.2f} ms"]
+        lines.append(f"| {label} | " + " | ".join(pixels + cpu) + f" | {calls} | {same} | " + " | ".join(software) + " |")
     return lines + [""]
 
 
@@ -152,20 +164,27 @@ def verdict(ok):
     return "met" if ok else "**missed**"
 
 
+# The game's window draws with the software renderer where GL has no GPU (as under Xvfb).
+WINDOW_RENDERERS = (("software", "software renderer, the game's choice here"),
+                    ("opengl", "Mesa's GL, with --renderer opengl"))
+
+
 def as_game_rows(row, entries, held):
     """The busy battle and home in a window as the game draws them (changed parts only)."""
     for scene, goal in (("battle", True), ("home", False)):
-        try:
-            b = find(entries, rf"^WindowAsGame/{scene}/")
-        except KeyError:
-            continue
-        what = f"{'busy battle' if scene == 'battle' else 'home'} in a window under Xvfb (GL) as the game draws it{held}"
-        if b.get("error_occurred"):
-            row(what, "skipped: " + b.get("error_message", ""), "≥ 60 fps" if goal else "", False if goal else None)
-            continue
-        row(what + ", unthrottled",
-            f"{b['fps']:.0f} fps ({ms(b):.2f} ms), {b['screens']:.2f} screens filled per frame",
-            "≥ 60 fps" if goal else "", b["fps"] >= 60 if goal else None)
+        for renderer, how in WINDOW_RENDERERS:
+            try:
+                b = find(entries, rf"^WindowAsGame/{scene}/{renderer}/")
+            except KeyError:
+                continue
+            what = (f"{'busy battle' if scene == 'battle' else 'home'} in a window under Xvfb ({how}) "
+                    f"as the game draws it{held}")
+            if b.get("error_occurred"):
+                row(what, "skipped: " + b.get("error_message", ""), "≥ 60 fps" if goal else "", False if goal else None)
+                continue
+            row(what + ", unthrottled",
+                f"{b['fps']:.0f} fps ({ms(b):.2f} ms), {b['screens']:.2f} screens filled per frame",
+                "≥ 60 fps" if goal else "", b["fps"] >= 60 if goal else None)
 
 
 def main():

@@ -223,6 +223,23 @@ TEST_P(RenderPixels, NineSliceKeepsItsBorderWhenStretched) {
     EXPECT_TRUE(looksLike(at(frame, {515, 470}), kBlue));
 }
 
+// Scaled to fractions of a pixel, the nine pieces still meet: nothing behind shows between them.
+TEST_P(RenderPixels, NineSlicePiecesMeetWithoutAGap) {
+    auto back = colouredRect({640, 1136}, {255, 255, 255}, {320, 568});
+    auto panel = Scale9Sprite::createWithTexture(textureOf(Image(30, 30, kRed)), Rect(10, 10, 10, 10));
+    panel->setContentSize({377.3f, 151.7f});
+    panel->setScale(0.371f);
+    panel->setPosition(301.37f, 566.81f);
+    back->addChild(panel);  // the back's corner is the design's origin
+    const Image frame = frameOf(back);
+    const Rect box = panel->getBoundingBox();
+    int gaps = 0;
+    for (float y = box.getMinY() + 2; y < box.getMaxY() - 2; y += 0.5f)
+        for (float x = box.getMinX() + 2; x < box.getMaxX() - 2; x += 0.5f)
+            if (!looksLike(at(frame, {x, y}), kRed, 8)) ++gaps;
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_P(RenderPixels, DrawNodeFillsRectanglesAndCircles) {
     auto shapes = DrawNode::create();
     shapes->drawSolidRect({20, 20}, {120, 120}, Color4F(1, 0, 0, 1));

@@ -565,6 +565,7 @@ struct SdlRenderer::Impl {
         dst.h = std::fabs(v[2].position.y - v[0].position.y);
         const SDL_Color c = v[0].color;
         if (!h) {
+            toWholePixels(dst);
             setDrawBlend(blend);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
@@ -582,6 +583,7 @@ struct SdlRenderer::Impl {
         const bool flipV = (v[2].position.y - v[0].position.y) * (v[2].tex_coord.y - v[0].tex_coord.y) < 0;
         float su0 = u0 * tw, su1 = u1 * tw, sv0 = t0 * th, sv1 = t1 * th;
         clipCopy(dst, su0, su1, sv0, sv1, flipH, flipV);
+        toWholePixels(dst);
         if (dst.w <= 0 || dst.h <= 0) return;
         stats.pixels += pixelsInFrame(dst);
         const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)),
@@ -594,6 +596,17 @@ struct SdlRenderer::Impl {
             return;
         setTextureState(h, toSdl(blend), {c.r, c.g, c.b, c.a});
         SDL_RenderCopyExF(r, h->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    }
+
+    // Rounds each edge to the nearest pixel boundary. SDL would cut the corner and the size to
+    // whole pixels apart, leaving a pixel's gap between copies that meet (a nine-slice plate's
+    // pieces) and letting what is behind show through.
+    static void toWholePixels(SDL_FRect& d) {
+        const float x0 = std::floor(d.x + 0.5f), y0 = std::floor(d.y + 0.5f);
+        d.w = std::floor(d.x + d.w + 0.5f) - x0;
+        d.h = std::floor(d.y + d.h + 0.5f) - y0;
+        d.x = x0;
+        d.y = y0;
     }
 
     // SDL scales a copy cut by the clip rectangle from a source rectangle cut to match and

@@ -190,6 +190,8 @@ bool Application::createView(const std::string& title) {
         std::optional<std::pair<int, int>> topLeft;
         if (saved && !saved->centred) topLeft = std::pair{saved->x, saved->y};
         view_ = SdlView::createWindow(title, points, windowRenderer_, topLeft);
+        if (!view_ && windowRenderer_ != options_.renderer)  // only preferred: the usual order then
+            view_ = SdlView::createWindow(title, points, options_.renderer, topLeft);
         // A size asked for on the command line means a plain window of that size this time.
         const bool keepSavedState = saved && options_.window.width <= 0;
         if (view_) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "RunningScene.h"
 #include "engine/action/MoveBy.h"
+#include "engine/core/FrameRecording.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -201,4 +204,52 @@ TEST_F(FrameDrawing, NothingOfOpacityZeroReachesTheRenderer) {
     out_.log.clear();
     step(0);
     EXPECT_EQ(out_.draws(), 3 + 3) << out_.log;  // child, stencil, content and the three clip calls
+}
+
+// Inside a clip whose mask stays, only the content that changed counts, cut to the mask; a
+// changed mask makes the whole clip count.
+TEST(FrameChanges, InsideAClipOnlyTheChangedContentCountsWhereTheMaskShows) {
+    const RefPtr<Texture> tex = picture();
+    CallLog target;
+    auto quad = [&](Renderer& r, Rect box) {
+        const Vertex q[4] = {{{box.getMinX(), box.getMinY()}, {255, 255, 255, 255}, {0, 1}},
+                             {{box.getMaxX(), box.getMinY()}, {255, 255, 255, 255}, {1, 1}},
+                             {{box.getMinX(), box.getMaxY()}, {255, 255, 255, 255}, {0, 0}},
+                             {{box.getMaxX(), box.getMaxY()}, {255, 255, 255, 255}, {1, 0}}};
+        r.drawQuad(tex.get(), q, BlendMode::Alpha);
+    };
+    // A list: mask 0..200 square; a still row, a moving item, a small clip of its own.
+    auto frame = [&](FrameRecording& r, Rect mask, Rect moving) {
+        r.begin(target, {640, 1136});
+        quad(r, Rect(300, 300, 50, 50));  // outside the clip, still
+        r.beginClipping(1, false);
+        quad(r, mask);
+        r.beginClippedContent();
+        quad(r, Rect(0, 0, 200, 40));
+        quad(r, moving);
+        r.beginClipping(1, false);
+        quad(r, Rect(100, 100, 20, 20));
+        r.beginClippedContent();
+        quad(r, Rect(100, 100, 20, 20));
+        r.endClipping();
+        r.endClipping();
+    };
+    auto areas = [&](Rect maskBefore, Rect movingBefore, Rect maskNow, Rect movingNow) {
+        FrameRecording before, now;
+        frame(before, maskBefore, movingBefore);
+        frame(now, maskNow, movingNow);
+        std::vector<Rect> got = now.changedAreas(before, 4).value_or(std::vector<Rect>{});
+        std::sort(got.begin(), got.end(),
+                  [](const Rect& a, const Rect& b) { return a.origin.x < b.origin.x; });
+        return got;
+    };
+    const Rect mask(0, 0, 200, 200);
+    EXPECT_EQ(areas(mask, Rect(10, 50, 20, 20), mask, Rect(60, 50, 20, 20)),
+              (std::vector<Rect>{Rect(10, 50, 20, 20), Rect(60, 50, 20, 20)}));
+    // Moving partly out of the mask: only the part inside can show.
+    EXPECT_EQ(areas(mask, Rect(190, 50, 20, 20), mask, Rect(180, 50, 20, 20)),
+              (std::vector<Rect>{Rect(180, 50, 20, 20)}));
+    // The mask grew: everything the two clips draw.
+    EXPECT_EQ(areas(mask, Rect(10, 50, 20, 20), Rect(0, 0, 210, 200), Rect(10, 50, 20, 20)),
+              (std::vector<Rect>{Rect(0, 0, 210, 200)}));
 }

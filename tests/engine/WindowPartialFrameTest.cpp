@@ -91,8 +91,19 @@ TEST_P(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
         auto clip = ClippingNode::create(stencil);
         clip->setPosition({60, 200});
         scene->addChild(clip);
+        // Inside the clip: a still picture under the moving one, and a clip of its own turning.
+        auto still = Sprite::createWithTexture(pattern(150, 60, 255, 13));
+        still->setPosition({75, 30});
+        clip->addChild(still);
         auto clipped = Sprite::createWithTexture(pattern(90, 90, 230, 11));
         clip->addChild(clipped);
+        auto innerStencil = DrawNode::create();
+        innerStencil->drawSolidRect({0, 0}, {50, 50}, {1, 1, 1, 1});
+        auto inner = ClippingNode::create(innerStencil);
+        inner->setPosition({95, 95});
+        clip->addChild(inner);
+        auto innerSpinner = Sprite::createWithTexture(pattern(40, 40, 255, 15));
+        inner->addChild(innerSpinner);
         auto label = Label::createWithTTF("0", "fonts/JKG-M_3.ttf", 40);
         label->setPosition({320, 600});
         scene->addChild(label);
@@ -113,6 +124,7 @@ TEST_P(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
                 mover->setPosition({100 + 9.37f * float(frame), 900 - 2.3f * float(frame)});
                 spinner->setRotation(13.0f * float(frame));
                 clipped->setPosition({float(frame % 12) * 10.5f, float(frame % 9) * 7.25f});
+                if (frame % 3 == 0) innerSpinner->setRotation(11.0f * float(frame));
                 director->step(1.0f / 60);
                 const double filled = renderer.getLastFrameStats().pixels;
                 const Image kept = readBack(renderer);

@@ -44,6 +44,13 @@ void grow(Rect& into, const Rect& r) {
 
 float areaOf(const Rect& r) { return r.size.width * r.size.height; }
 
+// The overlap of two rects that intersect.
+Rect overlapOf(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 Rect unionOf(Rect a, const Rect& b) {
     grow(a, b);
     return a;
@@ -115,6 +122,38 @@ Rect boundsOf(const Vertex* v, int count) {
 // A point or a line still counts as drawn somewhere.
 Rect boundsOf(const Rect& r) {
     return Rect(r.origin.x, r.origin.y, std::max(r.size.width, 1e-3f), std::max(r.size.height, 1e-3f));
+}
+
+// Matches two sequences in order; an item that appears or goes away is found again within a few
+// items. Every item only one side has goes to onlyWas or onlyNow, and a pair that replaced one
+// another where nothing matched near goes to replaced. Matching less than the best possible only
+// reports more.
+template <class Match, class OnlyWas, class OnlyNow, class Replaced>
+void matchInOrder(size_t wasCount, size_t nowCount, Match matches, OnlyWas onlyWas, OnlyNow onlyNow,
+                  Replaced replaced) {
+    constexpr size_t kLookAhead = 16;
+    size_t i = 0, j = 0;
+    while (i < wasCount && j < nowCount) {
+        if (matches(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t added = 0, removed = 0;
+        for (size_t k = 1; k <= kLookAhead && j + k < nowCount && !added; ++k)
+            if (matches(i, j + k)) added = k;
+        for (size_t k = 1; k <= kLookAhead && i + k < wasCount && !removed; ++k)
+            if (matches(i + k, j)) removed = k;
+        if (added && (!removed || added <= removed)) {
+            for (; added > 0; --added) onlyNow(j++);
+        } else if (removed) {
+            for (; removed > 0; --removed) onlyWas(i++);
+        } else {
+            replaced(i++, j++);
+        }
+    }
+    for (; i < wasCount; ++i) onlyWas(i);
+    for (; j < nowCount; ++j) onlyNow(j);
 }
 
 bool onPixelEdge(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
@@ -237,38 +276,98 @@ std::optional<std::vector<Rect>> FrameRecording::changedAreas(const FrameRecordi
                                                               size_t most) const {
     if (designSize_.width != before.designSize_.width || designSize_.height != before.designSize_.height)
         return std::nullopt;
-    // Units are matched in order; a draw that appears or goes away is found again within a few
-    // units. Every unmatched unit, of either frame, adds its bounds. Matching less than the best
-    // possible only widens the areas.
-    constexpr size_t kLookAhead = 16;
     const std::vector<Unit>& was = before.units_;
     const std::vector<Unit>& now = units_;
     Areas areas(most);
-    size_t i = 0, j = 0;
-    auto matches = [&](size_t wi, size_t nj) { return sameUnit(now[nj], before, was[wi]); };
-    while (i < was.size() && j < now.size()) {
-        if (matches(i, j)) {
-            ++i;
-            ++j;
-            continue;
-        }
-        size_t added = 0, removed = 0;
-        for (size_t k = 1; k <= kLookAhead && j + k < now.size() && !added; ++k)
-            if (matches(i, j + k)) added = k;
-        for (size_t k = 1; k <= kLookAhead && i + k < was.size() && !removed; ++k)
-            if (matches(i + k, j)) removed = k;
-        if (added && (!removed || added <= removed)) {
-            for (; added > 0; --added) areas.add(now[j++].bounds);
-        } else if (removed) {
-            for (; removed > 0; --removed) areas.add(was[i++].bounds);
-        } else {
-            areas.add(was[i++].bounds);
-            areas.add(now[j++].bounds);
-        }
-    }
-    for (; i < was.size(); ++i) areas.add(was[i].bounds);
-    for (; j < now.size(); ++j) areas.add(now[j].bounds);
+    std::vector<Rect> inClip;
+    matchInOrder(
+        was.size(), now.size(), [&](size_t i, size_t j) { return sameUnit(now[j], before, was[i]); },
+        [&](size_t i) { areas.add(was[i].bounds); }, [&](size_t j) { areas.add(now[j].bounds); },
+        [&](size_t i, size_t j) {
+            inClip.clear();
+            if (clipChanges(now[j], before, was[i], inClip)) {
+                for (const Rect& r : inClip) areas.add(r);
+                return;
+            }
+            areas.add(was[i].bounds);
+            areas.add(now[j].bounds);
+        });
     return areas.take();
+}
+
+// A list scrolls or a picture inside a clip moves while the clip's mask stays: then only the
+// content one of the two clips draws can show differently, and only where the mask lets it
+// through. The content is compared item by item: a draw, or a whole clip inside it.
+bool FrameRecording::clipChanges(const Unit& now, const FrameRecording& before, const Unit& was,
+                                 std::vector<Rect>& changed) const {
+    struct Item {
+        uint32_t first = 0, count = 0;  // range in commands_
+    };
+    struct Parts {
+        uint32_t content = 0;  // the first content command
+        std::vector<Item> items;
+    };
+    // BeginClip, mask draws, ClippedContent, content (draws and whole clips), EndClip.
+    auto split = [](const FrameRecording& r, const Unit& u, Parts& p) {
+        if (!u.clip || u.count < 3 || r.commands_[u.first].kind != Kind::BeginClip) return false;
+        const uint32_t end = u.first + u.count - 1;
+        if (r.commands_[end].kind != Kind::EndClip) return false;
+        uint32_t c = u.first + 1;
+        while (c < end && r.commands_[c].kind != Kind::ClippedContent) {
+            if (r.commands_[c].kind != Kind::Quad && r.commands_[c].kind != Kind::Triangles) return false;
+            ++c;
+        }
+        if (c == end) return false;
+        p.content = c + 1;
+        for (c = p.content; c < end;) {
+            const uint32_t first = c;
+            int depth = 0;
+            do {
+                if (r.commands_[c].kind == Kind::BeginClip) ++depth;
+                if (r.commands_[c].kind == Kind::EndClip) --depth;
+                ++c;
+            } while (depth > 0 && c < end);
+            if (depth != 0) return false;  // a marker out of place
+            p.items.push_back({first, c - first});
+        }
+        return true;
+    };
+    Parts a, b;
+    if (!split(*this, now, a) || !split(before, was, b)) return false;
+    // The same mask: the opening marker and every mask draw alike.
+    if (a.content - now.first != b.content - was.first) return false;
+    for (uint32_t k = 0; now.first + k < a.content; ++k)
+        if (!sameCommand(commands_[now.first + k], before, before.commands_[was.first + k])) return false;
+    Rect mask;
+    for (uint32_t c = now.first + 1; c + 1 < a.content; ++c)
+        grow(mask, boundsOf(&vertices_[commands_[c].first], int(commands_[c].count)));
+    const bool inverted = commands_[now.first].inverted;
+    auto add = [&](const FrameRecording& r, const Item& item) {
+        Rect box;
+        for (uint32_t c = item.first; c < item.first + item.count; ++c)
+            if (const Command& d = r.commands_[c]; d.kind == Kind::Quad || d.kind == Kind::Triangles)
+                grow(box, boundsOf(&r.vertices_[d.first], int(d.count)));
+        if (isEmpty(box)) return;
+        if (!inverted) {  // outside the mask's shape the content never shows
+            if (!box.intersectsRect(mask)) return;
+            box = overlapOf(box, mask);
+        }
+        changed.push_back(box);
+    };
+    auto same = [&](const Item& x, const Item& y) {
+        if (x.count != y.count) return false;
+        for (uint32_t k = 0; k < x.count; ++k)
+            if (!sameCommand(commands_[x.first + k], before, before.commands_[y.first + k])) return false;
+        return true;
+    };
+    matchInOrder(
+        b.items.size(), a.items.size(), [&](size_t i, size_t j) { return same(a.items[j], b.items[i]); },
+        [&](size_t i) { add(before, b.items[i]); }, [&](size_t j) { add(*this, a.items[j]); },
+        [&](size_t i, size_t j) {
+            add(before, b.items[i]);
+            add(*this, a.items[j]);
+        });
+    return true;
 }
 
 // Only rectangles on whole output pixels count, so every rasteriser covers exactly those pixels;

@@ -72,6 +72,8 @@ private:
     void addMarker(Command c);
     bool sameCommand(const Command& a, const FrameRecording& other, const Command& b) const;
     bool sameUnit(const Unit& a, const FrameRecording& other, const Unit& b) const;
+    bool clipChanges(const Unit& now, const FrameRecording& before, const Unit& was,
+                     std::vector<Rect>& changed) const;
     std::vector<bool> hiddenUnits(const Renderer& target) const;
     void replayUnit(Renderer& target, const Unit& unit) const;
 

@@ -223,6 +223,28 @@ TEST_P(RenderPixels, NineSliceKeepsItsBorderWhenStretched) {
     EXPECT_TRUE(looksLike(at(frame, {515, 470}), kBlue));
 }
 
+// A large picture turned at full size: each corner of the picture shows where it was turned to
+// (the software renderer's triangle filler overflows on such areas unless they are split).
+TEST_P(RenderPixels, ALargeTurnedPictureShowsEveryQuarterWhereItTurnedTo) {
+    open({640, 1136});
+    constexpr Color4B kGreen{0, 255, 0, 255};
+    const Color4B quarter[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};  // [lower][right], image rows down
+    Image img(900, 900);
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 900; ++x) img.setPixel(x, y, quarter[y >= 450][x >= 450]);
+    auto turned = Sprite::createWithTexture(textureOf(std::move(img)));
+    turned->setPosition(320, 568);
+    turned->setRotation(15);
+    const Image frame = frameOf(turned);
+    const float c = std::cos(15 * float(M_PI) / 180), s = std::sin(15 * float(M_PI) / 180);
+    for (float x : {-250.0f, -100.0f, 100.0f, 250.0f})
+        for (float y : {-250.0f, -100.0f, 100.0f, 250.0f}) {
+            // Clockwise on screen, y up.
+            const Vec2 at{320 + x * c + y * s, 568 - x * s + y * c};
+            EXPECT_TRUE(looksLike(this->at(frame, at), quarter[y < 0][x > 0], 8)) << x << "," << y;
+        }
+}
+
 // Scaled to fractions of a pixel, the nine pieces still meet: nothing behind shows between them.
 TEST_P(RenderPixels, NineSlicePiecesMeetWithoutAGap) {
     auto back = colouredRect({640, 1136}, {255, 255, 255}, {320, 568});

@@ -447,11 +447,71 @@ struct SdlRenderer::Impl {
             setSampling(batchHandle, batchNearest);
         } else
             setDrawBlend(batchBlend);
+        if (software && batchHandle) splitWideTriangles(batchHandle->texture);
         SDL_RenderGeometry(r, batchHandle ? batchHandle->texture : nullptr, vertices.data(),
                            int(vertices.size()), indices.data(), int(indices.size()));
         ++stats.drawCalls;
         vertices.clear();
         indices.clear();
+    }
+
+    // SDL 2.26's software triangle filler multiplies a texel coordinate by four times a
+    // triangle's cross product in an int: past that range (a 900-texel picture turned at full
+    // size) it samples the wrong texels, and outside the picture. Such a batch is drawn as
+    // smaller triangles, every one split in four at its edges' midpoints as often as the largest
+    // needs, so edges the triangles share still meet.
+    void splitWideTriangles(SDL_Texture* texture) {
+        constexpr double kLimit = double(1 << 30);  // half the range: SDL rounds its coordinates
+        constexpr int kMostSplits = 6;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        int splits = 0;
+        for (size_t t = 0; t + 2 < indices.size() && splits < kMostSplits; t += 3) {
+            const SDL_Vertex &a = vertices[size_t(indices[t])], &b = vertices[size_t(indices[t + 1])],
+                             &c = vertices[size_t(indices[t + 2])];
+            double reach = 0;  // the largest texel coordinate: one a split piece may end on
+            for (const SDL_Vertex* v : {&a, &b, &c})
+                reach = std::max(
+                    {reach, std::fabs(double(v->tex_coord.x) * tw), std::fabs(double(v->tex_coord.y) * th)});
+            const double cross =
+                std::fabs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                          double(b.position.y - a.position.y) * (c.position.x - a.position.x));
+            for (double product = (reach + 1) * 4 * cross / std::pow(4.0, splits);
+                 product >= kLimit && splits < kMostSplits; product /= 4)
+                ++splits;
+        }
+        if (splits == 0) return;
+        std::vector<SDL_Vertex> pieces;
+        for (size_t t = 0; t + 2 < indices.size(); t += 3)
+            splitInFour(vertices[size_t(indices[t])], vertices[size_t(indices[t + 1])],
+                        vertices[size_t(indices[t + 2])], splits, pieces);
+        vertices = std::move(pieces);
+        indices.resize(vertices.size());
+        for (size_t i = 0; i < indices.size(); ++i) indices[i] = int(i);
+    }
+
+    // The four triangles between a triangle's corners and its edges' midpoints, all turning the
+    // same way as it does, `times` deep.
+    static void splitInFour(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int times,
+                            std::vector<SDL_Vertex>& out) {
+        if (times == 0) {
+            out.insert(out.end(), {a, b, c});
+            return;
+        }
+        // Symmetric in its arguments, so both triangles of a shared edge get the same point.
+        auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            auto half = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+            return SDL_Vertex{
+                {(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+                {half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
+                 half(p.color.a, q.color.a)},
+                {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+        };
+        const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        splitInFour(a, ab, ca, times - 1, out);
+        splitInFour(ab, b, bc, times - 1, out);
+        splitInFour(ca, bc, c, times - 1, out);
+        splitInFour(ab, bc, ca, times - 1, out);
     }
 
     void startBatch(Texture* t, SdlTextureHandle* h, BlendMode blend, bool nearest = false) {

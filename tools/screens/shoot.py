@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Takes the half-size screenshots of docs/screens/ with the real program, headless and scripted.
 
-    python3 tools/screens/shoot.py [--binary build/asan/bearbrawl] [--out docs/screens] [NAME...]
+    python3 tools/screens/shoot.py [--binary build/asan/bearbrawl] [--out docs/screens] [--renderer NAME] [NAME...]
 
 Each shot starts from a save made for it (see SAVES) and plays its input script from the launch
 (logo, then a tap on the title), with the clock at 1700000000 and seed 7, so a shot comes out the
@@ -143,7 +143,7 @@ def start_backend(work):
     return server, config
 
 
-def shoot(binary, out, name, save, script, window="320x568", language="ja"):
+def shoot(binary, out, name, save, script, window="320x568", language="ja", renderer=""):
     with tempfile.TemporaryDirectory() as work:
         make_save(binary, work, SAVES[save])
         lines = [f"shot {os.path.join(out, line[5:])}.png" if line.startswith("shot ") else line
@@ -152,10 +152,12 @@ def shoot(binary, out, name, save, script, window="320x568", language="ja"):
         with open(path, "w") as f:
             f.write("\n".join(lines) + "\n")
         server, config = start_backend(work) if name in NEWS else (None, os.path.join(work, "none.json"))
+        command = [binary, "--headless", "--window", window, "--input-script", path, "--clock", str(CLOCK),
+                   "--seed", "7", "--data-dir", work, "--config", config]
+        if renderer:
+            command += ["--renderer", renderer]
         try:
-            done = subprocess.run([binary, "--headless", "--window", window, "--input-script", path,
-                                   "--clock", str(CLOCK), "--seed", "7", "--data-dir", work, "--config", config],
-                                  capture_output=True, text=True, errors="replace",
+            done = subprocess.run(command, capture_output=True, text=True, errors="replace",
                                   env={**os.environ, "BEARBRAWL_LANGUAGE": language})
         finally:
             if server:
@@ -171,6 +173,7 @@ def main():
     parser.add_argument("--out", default="docs/screens")
     parser.add_argument("--window", default="320x568", help="picture size (the design size is 640x1136)")
     parser.add_argument("--language", default="ja", help="the game's language (ja, en)")
+    parser.add_argument("--renderer", default="", help="render driver (software: SDL's own, no GL)")
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
     unknown = [n for n in args.names if n not in SHOTS]
@@ -179,7 +182,8 @@ def main():
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     for name in args.names or SHOTS:
-        shoot(os.path.abspath(args.binary), out, name, *SHOTS[name], window=args.window, language=args.language)
+        shoot(os.path.abspath(args.binary), out, name, *SHOTS[name], window=args.window, language=args.language,
+              renderer=args.renderer)
         print(name)
 
 

@@ -206,12 +206,13 @@ def screen_cores(binary, tmp):
     figures["story_cores"] = cpu_cores(
         [binary, *WINDOW, "--input-script", script("story.txt", "wait 4\ntap 320 568\nwait 60\n"),
          "--data-dir", story_dir, "--config", os.path.join(story_dir, "none.json")], 9, 6)
+    # Home animates in bursts (the bear holds up a stamp every few seconds): 20 s take in several.
     home_dir = os.path.join(tmp, "home-cpu")
     prepare_home_save(binary, home_dir)
     threads = []
     figures["home_cores"] = cpu_cores(
         [binary, *WINDOW, "--input-script", script("home-idle.txt", "wait 4\ntap 320 568\nwait 60\n"),
-         "--data-dir", home_dir, "--config", os.path.join(home_dir, "none.json")], 10, 6, threads)
+         "--data-dir", home_dir, "--config", os.path.join(home_dir, "none.json")], 10, 20, threads)
     figures["home_threads"] = threads[0] if threads else None
     battle_dir = os.path.join(tmp, "battle-cpu")
     figures["battle_cores"] = cpu_cores([binary, "--battle", BUSIEST_STAGE, *WINDOW, "--data-dir", battle_dir],

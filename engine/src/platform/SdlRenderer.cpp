@@ -676,18 +676,18 @@ struct SdlRenderer::Impl {
     // frame), and that picture is copied pixel for pixel.
     bool copyScaled(SdlTextureHandle* h, const SDL_Rect& src, const SDL_FRect& dst, int flip,
                     SDL_BlendMode blend, Color4B mod) {
-        const int w = int(dst.w), h0 = int(dst.h);
-        if (w <= 0 || h0 <= 0) return true;
+        const int width = int(dst.w), height = int(dst.h);
+        if (width <= 0 || height <= 0) return true;
         Stretched* found = nullptr;
         for (Stretched& p : stretched)
-            if (p.upload == h->upload && SDL_RectEquals(&p.src, &src) && p.w == w && p.h == h0 &&
+            if (p.upload == h->upload && SDL_RectEquals(&p.src, &src) && p.w == width && p.h == height &&
                 p.flip == flip && p.nearest == h->nearest) {
                 found = &p;
                 break;
             }
         if (!found) {
             SDL_Texture* picture =
-                SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h0);
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
             if (!picture) return false;
             SDL_Texture* target = SDL_GetRenderTarget(r);
             SDL_SetRenderTarget(r, picture);
@@ -696,14 +696,15 @@ struct SdlRenderer::Impl {
             SDL_RenderCopyEx(r, h->texture, &src, nullptr, 0, nullptr, SDL_RendererFlip(flip));
             SDL_SetRenderTarget(r, target);
             applyClip();
-            stretched.push_back({h->upload, src, w, h0, flip, h->nearest, picture, 0});
+            stretched.push_back({h->upload, src, width, height, flip, h->nearest, picture, 0});
             found = &stretched.back();
         }
         found->lastUsed = framesDrawn;
-        SDL_SetTextureBlendMode(found->picture, blend);
+        if (SDL_SetTextureBlendMode(found->picture, blend) != 0)
+            SDL_SetTextureBlendMode(found->picture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(found->picture, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(found->picture, mod.a);
-        const SDL_Rect at{int(dst.x), int(dst.y), w, h0};
+        const SDL_Rect at{int(dst.x), int(dst.y), width, height};
         SDL_RenderCopy(r, found->picture, nullptr, &at);
         return true;
     }

@@ -51,7 +51,6 @@ TEST(WindowRenderer, AWindowOnAVirtualFrameBufferDrawsWithTheSoftwareRenderer) {
     test::XServer x(test::XServer::Manager::None);
     ASSERT_TRUE(x.isRunning());
     x.useForSdl();
-    EXPECT_TRUE(displayHasOnlySoftwareGL());
 
     class App : public Application {
     public:

@@ -58,9 +58,9 @@ constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_
 // Mesa's GL on a display without direct rendering rasterises in software too, but brings its shader
 // compiler (about 70 MB resident, the longest part of the start) and fills more slowly than SDL's
 // own software renderer. A renderer named on the command line wins.
-std::string chooseWindowRenderer(const std::string& asked) {
+std::string chooseWindowRenderer(const std::string& asked, const DisplayProbe& display) {
     if (!asked.empty()) return asked;
-    if (!displayHasOnlySoftwareGL()) return {};
+    if (!display.onlySoftwareGL()) return {};
     logInfo("the display has no direct rendering: drawing with the software renderer");
     return "software";
 }
@@ -135,7 +135,8 @@ int Application::run(const LaunchOptions& options) {
             return 1;
         }
         eventsStarted_ = true;
-        windowRenderer_ = chooseWindowRenderer(options_.renderer);
+        const DisplayProbe display;  // until video has its own connection (see DisplayProbe)
+        windowRenderer_ = chooseWindowRenderer(options_.renderer, display);
         if (windowRenderer_ != "software") glPreload_ = std::make_unique<GLDriverPreload>();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logError("cannot start video: %s", SDL_GetError());

@@ -51,21 +51,25 @@ bool onlySoftwareGL(const std::vector<std::string>& serverExtensions, const char
     return true;
 }
 
-bool displayHasOnlySoftwareGL() {
+DisplayProbe::DisplayProbe() {
 #ifdef BB_HAVE_X11
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && *driver && std::strcmp(driver, "x11") != 0) return false;
-    if (!SDL_getenv("DISPLAY")) return false;
+    if (driver && *driver && std::strcmp(driver, "x11") != 0) return;
+    if (!SDL_getenv("DISPLAY")) return;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
+    if (!display) return;
+    display_ = display;
     int count = 0;
     char** names = XListExtensions(display, &count);
-    std::vector<std::string> extensions(names, names + (names ? count : 0));
+    const std::vector<std::string> extensions(names, names + (names ? count : 0));
     if (names) XFreeExtensionList(names);
-    XCloseDisplay(display);
-    return onlySoftwareGL(extensions, std::getenv("LIBGL_ALWAYS_SOFTWARE"));
-#else
-    return false;
+    onlySoftwareGL_ = bb::onlySoftwareGL(extensions, std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+#endif
+}
+
+DisplayProbe::~DisplayProbe() {
+#ifdef BB_HAVE_X11
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
 #endif
 }
 

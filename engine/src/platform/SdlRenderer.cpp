@@ -300,6 +300,7 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Texture*> freeTargets;
     int targetW = 0, targetH = 0;
     SDL_Texture* composeTexture = nullptr;  // CPU-composed clip results (software)
+    SDL_Texture* turnLayer = nullptr;       // large turned pictures (software, see turnQuad)
     std::vector<Stretched> stretched;
     uint64_t framesDrawn = 0;
     std::vector<uint8_t> composeBuffer, maskBuffer;
@@ -329,6 +330,7 @@ struct SdlRenderer::Impl {
         }
         if (composeTexture) SDL_DestroyTexture(composeTexture);
         for (Stretched& p : stretched) SDL_DestroyTexture(p.picture);
+        if (turnLayer) SDL_DestroyTexture(turnLayer);
     }
 
     bool ownsHandle(Texture* t) const {
@@ -453,6 +455,61 @@ struct SdlRenderer::Impl {
         ++stats.drawCalls;
         vertices.clear();
         indices.clear();
+    }
+
+    // SDL's software triangle filler blends, tints and fades pixel by pixel through a generic
+    // path, three times slower than its plain texel copy: a large turned picture (the title's and
+    // the gacha's rays, most of the screen) took 10-20 ms a frame. Such a picture is copied turned,
+    // untinted and unblended, onto a transparent layer, and the layer is blended with the tint
+    // and fade by the fast blitter. The layer is drawn without the frame's clip, so a frame drawn
+    // in parts shows the same pixels.
+    bool turnQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+        constexpr double kLeastPixels = 128 * 128;  // below, the layer costs more than it saves
+        if (blend != BlendMode::Alpha && blend != BlendMode::Additive) return false;
+        if (!clips.empty()) return false;  // a mask or a clip's content: drawn as it is
+        Bounds b;
+        for (const SDL_Vertex& p : v) b.add(p.position);
+        const SDL_Rect box = intersect(b.toRect(), SDL_Rect{0, 0, outW, outH});
+        if (double(box.w) * double(box.h) < kLeastPixels) return false;
+        if (!ensureTurnLayer()) return false;
+        flush();
+        SDL_SetRenderTarget(r, turnLayer);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderFillRect(r, &box);
+        SDL_Vertex plain[4] = {v[0], v[1], v[2], v[3]};
+        for (SDL_Vertex& p : plain) p.color = {255, 255, 255, 255};
+        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position) * shareInFrame(v, 4);
+        startBatch(t, h, BlendMode::None);
+        if (needsGeometryClip(plain, 4)) {
+            const SDL_Vertex a[3] = {plain[0], plain[1], plain[2]}, c[3] = {plain[2], plain[1], plain[3]};
+            appendClipped(t, h, a, BlendMode::None);
+            appendClipped(t, h, c, BlendMode::None);
+        } else {
+            const int base = int(vertices.size());
+            vertices.insert(vertices.end(), plain, plain + 4);
+            for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+        }
+        flush();
+        SDL_SetRenderTarget(r, nullptr);
+        applyClip();
+        const SDL_Color c = v[0].color;
+        SDL_SetTextureBlendMode(turnLayer, toSdl(blend));
+        SDL_SetTextureColorMod(turnLayer, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(turnLayer, c.a);
+        SDL_RenderCopy(r, turnLayer, &box, &box);
+        ++stats.drawCalls;
+        return true;
+    }
+
+    bool ensureTurnLayer() {
+        int w = 0, h = 0;
+        if (turnLayer) SDL_QueryTexture(turnLayer, nullptr, nullptr, &w, &h);
+        if (turnLayer && w == outW && h == outH) return true;
+        if (turnLayer) SDL_DestroyTexture(turnLayer);
+        turnLayer = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        return turnLayer != nullptr;
     }
 
     // SDL 2.26's software triangle filler multiplies a texel coordinate by four times a
@@ -1032,6 +1089,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
         m.copyQuad(h, v, blend);
         return;
     }
+    if (m.software && h && sameColor(v, 4) && m.turnQuad(texture, h, v, blend)) return;
     if (m.needsGeometryClip(v, 4)) {
         const SDL_Vertex a[3] = {v[0], v[1], v[2]}, b[3] = {v[2], v[1], v[3]};
         m.appendClipped(texture, h, a, blend);

@@ -275,7 +275,7 @@ void windowFrame(benchmark::State& state) {
 // and, where the driver keeps the last frame, only the parts that changed are drawn again.
 template <class Scene>
 void windowAsGame(benchmark::State& state, const char* driver) {
-    inWindow<Scene>(state, driver, [&state](SdlRenderer& gl) {
+    inWindow<Scene>(state, driver, [&state](SdlRenderer& renderer) {
         Director* director = Director::getInstance();
         director->setSkipUnchangedFrames(true);
         director->step(kFrame);
@@ -287,7 +287,7 @@ void windowAsGame(benchmark::State& state, const char* driver) {
             }
             const uint64_t drawn = director->getDrawnFrames();
             director->step(kFrame);
-            if (director->getDrawnFrames() != drawn) pixels += gl.getLastFrameStats().pixels;
+            if (director->getDrawnFrames() != drawn) pixels += renderer.getLastFrameStats().pixels;
         }
         director->setSkipUnchangedFrames(false);
         const double frames = double(state.iterations());

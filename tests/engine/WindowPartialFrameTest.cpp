@@ -83,6 +83,10 @@ TEST_P(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
         auto spinner = Sprite::createWithTexture(pattern(50, 50, 255, 5));
         spinner->setPosition({500, 300});
         scene->addChild(spinner);
+        // Large enough that the software renderer turns it on a layer of its own.
+        auto turner = Sprite::createWithTexture(pattern(320, 320, 220, 17));
+        turner->setPosition({430, 760});
+        scene->addChild(turner);
         auto blinker = Sprite::createWithTexture(pattern(80, 80, 255, 7));
         blinker->setPosition({450, 1000});
         scene->addChild(blinker);
@@ -123,6 +127,7 @@ TEST_P(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
                 if (frame % 5 == 0) label->setString(std::to_string(frame));
                 mover->setPosition({100 + 9.37f * float(frame), 900 - 2.3f * float(frame)});
                 spinner->setRotation(13.0f * float(frame));
+                if (frame % 4 == 0) turner->setRotation(9.0f * float(frame));
                 clipped->setPosition({float(frame % 12) * 10.5f, float(frame % 9) * 7.25f});
                 if (frame % 3 == 0) innerSpinner->setRotation(11.0f * float(frame));
                 director->step(1.0f / 60);

@@ -256,20 +256,29 @@ bool FrameRecording::sameCommand(const Command& a, const FrameRecording& other, 
     return std::equal(va, va + a.count, vb, sameVertex);
 }
 
-bool FrameRecording::sameUnit(const Unit& a, const FrameRecording& other, const Unit& b) const {
-    if (a.hash != b.hash || a.count != b.count) return false;
-    for (uint32_t i = 0; i < a.count; ++i)
-        if (!sameCommand(commands_[a.first + i], other, other.commands_[b.first + i])) return false;
+bool FrameRecording::sameCommands(uint32_t a, const FrameRecording& other, uint32_t b, uint32_t count) const {
+    for (uint32_t i = 0; i < count; ++i)
+        if (!sameCommand(commands_[a + i], other, other.commands_[b + i])) return false;
     return true;
+}
+
+bool FrameRecording::sameUnit(const Unit& a, const FrameRecording& other, const Unit& b) const {
+    return a.hash == b.hash && a.count == b.count && sameCommands(a.first, other, b.first, a.count);
+}
+
+Rect FrameRecording::drawnBounds(uint32_t first, uint32_t count) const {
+    Rect box;
+    for (uint32_t c = first; c < first + count; ++c)
+        if (const Command& d = commands_[c]; d.kind == Kind::Quad || d.kind == Kind::Triangles)
+            grow(box, boundsOf(&vertices_[d.first], int(d.count)));
+    return box;
 }
 
 bool FrameRecording::sameAs(const FrameRecording& other) const {
     if (designSize_.width != other.designSize_.width || designSize_.height != other.designSize_.height ||
         commands_.size() != other.commands_.size())
         return false;
-    for (size_t i = 0; i < commands_.size(); ++i)
-        if (!sameCommand(commands_[i], other, other.commands_[i])) return false;
-    return true;
+    return sameCommands(0, other, 0, uint32_t(commands_.size()));
 }
 
 std::optional<std::vector<Rect>> FrameRecording::changedAreas(const FrameRecording& before,
@@ -335,18 +344,13 @@ bool FrameRecording::clipChanges(const Unit& now, const FrameRecording& before, 
     Parts a, b;
     if (!split(*this, now, a) || !split(before, was, b)) return false;
     // The same mask: the opening marker and every mask draw alike.
-    if (a.content - now.first != b.content - was.first) return false;
-    for (uint32_t k = 0; now.first + k < a.content; ++k)
-        if (!sameCommand(commands_[now.first + k], before, before.commands_[was.first + k])) return false;
-    Rect mask;
-    for (uint32_t c = now.first + 1; c + 1 < a.content; ++c)
-        grow(mask, boundsOf(&vertices_[commands_[c].first], int(commands_[c].count)));
+    const uint32_t maskEnd = a.content - now.first;
+    if (maskEnd != b.content - was.first || !sameCommands(now.first, before, was.first, maskEnd))
+        return false;
+    const Rect mask = drawnBounds(now.first, maskEnd);
     const bool inverted = commands_[now.first].inverted;
     auto add = [&](const FrameRecording& r, const Item& item) {
-        Rect box;
-        for (uint32_t c = item.first; c < item.first + item.count; ++c)
-            if (const Command& d = r.commands_[c]; d.kind == Kind::Quad || d.kind == Kind::Triangles)
-                grow(box, boundsOf(&r.vertices_[d.first], int(d.count)));
+        Rect box = r.drawnBounds(item.first, item.count);
         if (isEmpty(box)) return;
         if (!inverted) {  // outside the mask's shape the content never shows
             if (!box.intersectsRect(mask)) return;
@@ -355,10 +359,7 @@ bool FrameRecording::clipChanges(const Unit& now, const FrameRecording& before, 
         changed.push_back(box);
     };
     auto same = [&](const Item& x, const Item& y) {
-        if (x.count != y.count) return false;
-        for (uint32_t k = 0; k < x.count; ++k)
-            if (!sameCommand(commands_[x.first + k], before, before.commands_[y.first + k])) return false;
-        return true;
+        return x.count == y.count && sameCommands(x.first, before, y.first, x.count);
     };
     matchInOrder(
         b.items.size(), a.items.size(), [&](size_t i, size_t j) { return same(a.items[j], b.items[i]); },

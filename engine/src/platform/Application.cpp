@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -57,9 +58,8 @@ constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_
 
 // Mesa's GL on a display without direct rendering rasterises in software too, but brings its shader
 // compiler (about 70 MB resident, the longest part of the start) and fills more slowly than SDL's
-// own software renderer. A renderer named on the command line wins.
-std::string chooseWindowRenderer(const std::string& asked, const DisplayProbe& display) {
-    if (!asked.empty()) return asked;
+// own software renderer.
+std::string rendererFor(const DisplayProbe& display) {
     if (!display.onlySoftwareGL()) return {};
     logInfo("the display has no direct rendering: drawing with the software renderer");
     return "software";
@@ -67,12 +67,12 @@ std::string chooseWindowRenderer(const std::string& asked, const DisplayProbe& d
 
 EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
-// Native alerts go over the game window (modal: the frame loop waits while one is up).
 // A line for whoever watches the program's memory, when it asked (see MemoryReport.h).
 void reportMemoryIfAsked() {
     if (memoryreport::takeRequest()) logInfo("%s", memoryreport::line().c_str());
 }
 
+// Native alerts go over the game window (modal: the frame loop waits while one is up).
 void installMessageBox(SDL_Window* window) {
     MessageBox::setPresenter([window](const std::string& title, const std::string& text) {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
@@ -135,8 +135,11 @@ int Application::run(const LaunchOptions& options) {
             return 1;
         }
         eventsStarted_ = true;
-        const DisplayProbe display;  // until video has its own connection (see DisplayProbe)
-        windowRenderer_ = chooseWindowRenderer(options_.renderer, display);
+        // A renderer named on the command line wins; else the display is asked, and the probe kept
+        // until video has its own connection (see DisplayProbe).
+        std::optional<DisplayProbe> display;
+        if (options_.renderer.empty()) display.emplace();
+        windowRenderer_ = display ? rendererFor(*display) : options_.renderer;
         if (windowRenderer_ != "software") glPreload_ = std::make_unique<GLDriverPreload>();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logError("cannot start video: %s", SDL_GetError());

@@ -480,17 +480,7 @@ struct SdlRenderer::Impl {
         SDL_RenderFillRect(r, &box);
         SDL_Vertex plain[4] = {v[0], v[1], v[2], v[3]};
         for (SDL_Vertex& p : plain) p.color = {255, 255, 255, 255};
-        stats.pixels += 2 * area(v[0].position, v[1].position, v[2].position) * shareInFrame(v, 4);
-        startBatch(t, h, BlendMode::None);
-        if (needsGeometryClip(plain, 4)) {
-            const SDL_Vertex a[3] = {plain[0], plain[1], plain[2]}, c[3] = {plain[2], plain[1], plain[3]};
-            appendClipped(t, h, a, BlendMode::None);
-            appendClipped(t, h, c, BlendMode::None);
-        } else {
-            const int base = int(vertices.size());
-            vertices.insert(vertices.end(), plain, plain + 4);
-            for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
-        }
+        appendQuadClippedIfHuge(t, h, plain, BlendMode::None);
         flush();
         SDL_SetRenderTarget(r, nullptr);
         applyClip();
@@ -662,6 +652,16 @@ struct SdlRenderer::Impl {
             if (p.x < -margin || p.y < -margin || p.x > outW + margin || p.y > outH + margin) return true;
         }
         return false;
+    }
+
+    void appendQuadClippedIfHuge(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+        if (!needsGeometryClip(v, 4)) {
+            appendQuad(t, h, v, blend);
+            return;
+        }
+        const SDL_Vertex a[3] = {v[0], v[1], v[2]}, b[3] = {v[2], v[1], v[3]};
+        appendClipped(t, h, a, blend);
+        appendClipped(t, h, b, blend);
     }
 
     void appendClipped(Texture* t, SdlTextureHandle* h, const SDL_Vertex* tri, BlendMode blend) {
@@ -1090,13 +1090,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
         return;
     }
     if (m.software && h && sameColor(v, 4) && m.turnQuad(texture, h, v, blend)) return;
-    if (m.needsGeometryClip(v, 4)) {
-        const SDL_Vertex a[3] = {v[0], v[1], v[2]}, b[3] = {v[2], v[1], v[3]};
-        m.appendClipped(texture, h, a, blend);
-        m.appendClipped(texture, h, b, blend);
-        return;
-    }
-    m.appendQuad(texture, h, v, blend);
+    m.appendQuadClippedIfHuge(texture, h, v, blend);
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) {

@@ -71,7 +71,9 @@ private:
     void add(Kind kind, Texture* texture, const Vertex* vertices, int count, BlendMode blend);
     void addMarker(Command c);
     bool sameCommand(const Command& a, const FrameRecording& other, const Command& b) const;
+    bool sameCommands(uint32_t a, const FrameRecording& other, uint32_t b, uint32_t count) const;
     bool sameUnit(const Unit& a, const FrameRecording& other, const Unit& b) const;
+    Rect drawnBounds(uint32_t first, uint32_t count) const;  // of the draws among those commands
     bool clipChanges(const Unit& now, const FrameRecording& before, const Unit& was,
                      std::vector<Rect>& changed) const;
     std::vector<bool> hiddenUnits(const Renderer& target) const;

@@ -48,6 +48,8 @@ constexpr Flag kFlags[] = {
     {"--screenshot", Value::Text, "FILE", kWindowed, "write the last frame to FILE (.png or .jpg)"},
     {"--window", Value::WindowSize, "WxH", kWindowed, "window size in points (headless: picture size)"},
     {"--renderer", Value::Renderer, "NAME", kWindowed, "render driver: opengl, opengles2 or software"},
+    {"--frame-times", Value::Text, "FILE", kWindowed,
+     "at the end, write each frame's start (game seconds) and length (ms) to FILE"},
     {"--input-script", Value::Text, "FILE", kGame,
      "play the script's waits, taps, keys and shots, then exit"},
     {"--clock", Value::Epoch, "EPOCH", kGame,
@@ -217,6 +219,7 @@ LaunchOptions CommandLine::Parsed::launchOptions() const {
     o.renderer = text("--renderer");
     o.dataDir = text("--data-dir");
     o.configFile = text("--config");
+    o.frameTimes = text("--frame-times");
     return o;
 }
 

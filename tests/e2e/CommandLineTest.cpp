@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -61,10 +62,16 @@ CommandLine::Parsed checked(std::vector<std::string> args) {
 
 // Every reader takes its values from the checked table, typed as the switch's row says.
 TEST(CommandLineValues, EachSwitchReadsAsItsTypeAndTheLaunchOptionsComeFromTheTable) {
-    const CommandLine::Parsed game =
-        checked({"--headless", "--frames=12", "--screenshot", "a.png", "--window", "800x600", "--renderer",
-                 "software", "--data-dir", "/tmp/d", "--config", "/tmp/c.json", "--seed",
-                 "18446744073709551615", "--clock", "1700000000", "--input-script", "s.txt"});
+    const CommandLine::Parsed game = checked({"--headless",     "--frames=12",
+                                              "--screenshot",   "a.png",
+                                              "--window",       "800x600",
+                                              "--renderer",     "software",
+                                              "--data-dir",     "/tmp/d",
+                                              "--config",       "/tmp/c.json",
+                                              "--seed",         "18446744073709551615",
+                                              "--clock",        "1700000000",
+                                              "--input-script", "s.txt",
+                                              "--frame-times",  "t.txt"});
     ASSERT_EQ(game.error, "");
     EXPECT_EQ(game.mode, CommandLine::Mode::Game);
     EXPECT_EQ(game.get<uint64_t>("--seed"), 18446744073709551615u);
@@ -80,6 +87,7 @@ TEST(CommandLineValues, EachSwitchReadsAsItsTypeAndTheLaunchOptionsComeFromTheTa
     EXPECT_EQ(o.renderer, "software");
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.configFile, "/tmp/c.json");
+    EXPECT_EQ(o.frameTimes, "t.txt");
 
     const struct {
         std::vector<std::string> args;
@@ -105,11 +113,11 @@ TEST_F(CommandLineRun, HelpListsEverySwitchOnALineOfItsOwn) {
     const Outcome help = run("--help");
     ASSERT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(run("-h").out, help.out);
-    const char* kSwitches[] = {"--help",         "--version",        "--showcase",  "--battle",
-                               "--simulate",     "--dump-catalogue", "--dump-save", "--headless",
-                               "--frames",       "--screenshot",     "--window",    "--renderer",
-                               "--input-script", "--clock",          "--seed",      "--reset-save",
-                               "--bot",          "--max-seconds",    "--data-dir",  "--config"};
+    const char* kSwitches[] = {
+        "--help",        "--version",      "--showcase", "--battle",     "--simulate",   "--dump-catalogue",
+        "--dump-save",   "--headless",     "--frames",   "--screenshot", "--window",     "--renderer",
+        "--frame-times", "--input-script", "--clock",    "--seed",       "--reset-save", "--bot",
+        "--max-seconds", "--data-dir",     "--config"};
     std::vector<std::string> listed;  // the switch each line starts with
     for (const std::string& line : lines(help.out)) {
         std::istringstream words(line);
@@ -201,6 +209,24 @@ TEST_F(CommandLineRun, OnlyARunThatPlaysSoundOpensTheDeviceAndTheSoundLibrariesK
     EXPECT_EQ(windowed.status, 0) << windowed.err;
     EXPECT_NE(windowed.err.find("audio: "), std::string::npos) << windowed.err;  // the game's own warning
     EXPECT_EQ(windowed.err.find("ALSA lib"), std::string::npos) << windowed.err;
+}
+
+// The bench finds a scripted moment's frames by the script's own clock: the steps so far.
+TEST_F(CommandLineRun, FrameTimesListEveryFrameByTheGameTimeItBegan) {
+    const Outcome r = run("--battle mission02/stage01 --headless --frames 5 --frame-times times.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(test::readFile(dir.file("times.txt")));
+    ASSERT_EQ(rows.size(), 6u) << "a header and a row a frame";
+    EXPECT_EQ(rows[0].front(), '#');
+    for (size_t i = 1; i < rows.size(); ++i) {
+        double at = -1, ms = -1;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf %lf", &at, &ms), 2) << rows[i];
+        EXPECT_NEAR(at, double(i - 1) / 60.0, 1e-4) << rows[i];
+        EXPECT_GT(ms, 0.0) << rows[i];
+    }
+    EXPECT_NE(run("--battle mission02/stage01 --headless --frames 2 --frame-times no/such/dir/t.txt")
+                  .err.find("cannot write the frame times"),
+              std::string::npos);
 }
 
 TEST_F(CommandLineRun, AValueMayFollowAnEqualsSign) {

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -294,11 +295,13 @@ void Application::runHeadless() {
     Director* director = Director::getInstance();
     const float dt = director->getAnimationInterval();
     for (int frame = 0; (options_.frames == 0 || frame < options_.frames) && !director->isEnding(); ++frame) {
+        const Uint64 start = SDL_GetPerformanceCounter();
         if (frame + 1 == options_.frames) requestFinalScreenshot();
         if (frameHook_) frameHook_(dt);
         director->step(dt);
         noteFrameDrawn();
         reportMemoryIfAsked();
+        noteFrameTime(start, dt);
     }
 }
 
@@ -345,6 +348,7 @@ void Application::runWindowed() {
 bool Application::windowedFrame() {
     Director* director = Director::getInstance();
     if (quit_ || director->isEnding()) return false;
+    const Uint64 start = SDL_GetPerformanceCounter();
     syncTextInput();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -362,7 +366,33 @@ bool Application::windowedFrame() {
     director->step(dt);
     noteFrameDrawn();
     reportMemoryIfAsked();
+    noteFrameTime(start, dt);
     return !(options_.frames > 0 && ++loopFrames_ >= options_.frames);
+}
+
+// Kept in memory and written once at the end, so the measuring costs the frames nothing.
+void Application::noteFrameTime(uint64_t start, float dt) {
+    if (options_.frameTimes.empty()) return;
+    const double ms =
+        double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    frameTimes_.emplace_back(gameSeconds_, ms);
+    gameSeconds_ += dt;
+}
+
+void Application::writeFrameTimes() const {
+    if (options_.frameTimes.empty()) return;
+    std::ofstream out(options_.frameTimes, std::ios::trunc);
+    out << "# game_seconds frame_ms\n";
+    char line[64];
+    for (const auto& [at, ms] : frameTimes_) {
+        std::snprintf(line, sizeof line, "%.4f %.3f\n", at, ms);
+        out << line;
+    }
+    out.flush();
+    if (!out)
+        logWarn("cannot write the frame times to %s", options_.frameTimes.c_str());
+    else
+        logInfo("frame times of %zu frames written to %s", frameTimes_.size(), options_.frameTimes.c_str());
 }
 
 void Application::handleEvent(const SDL_Event& e) {
@@ -479,6 +509,7 @@ void Application::enterForeground() {
 }
 
 void Application::shutdown() {
+    writeFrameTimes();
     // Scenes and textures go first, while the renderer they were drawn with still exists.
     Director::destroyInstance();
     MessageBox::setPresenter(nullptr);  // it points at the window

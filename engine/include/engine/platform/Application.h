@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/LaunchOptions.h"
@@ -94,6 +96,9 @@ private:
     // Records the window's place and size while it is neither full screen, maximised nor minimised.
     void notePlainGeometry();
     void saveWindowGeometry();
+    // With --frame-times: the frame that began at performance counter `start` and stepped `dt`.
+    void noteFrameTime(uint64_t start, float dt);
+    void writeFrameTimes() const;
     void shutdown();
 
     std::string title_;
@@ -121,6 +126,8 @@ private:
     std::chrono::steady_clock::time_point runStart_;
     uint64_t loopLast_ = 0;  // performance counter at the last frame's start
     int loopFrames_ = 0;
+    double gameSeconds_ = 0;  // the frames' steps so far: the clock an input script waits by
+    std::vector<std::pair<double, double>> frameTimes_;  // game seconds at the start, milliseconds
 };
 
 }  // namespace bb

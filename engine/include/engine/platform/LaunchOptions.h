@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::string renderer;    // SDL render driver; empty: the best there is
     std::string dataDir;     // where saves and screenshots go
     std::string configFile;  // the settings file
+    std::string frameTimes;  // each frame's game time and length go to this file at the end
 
     // A run without a window that stops after that many frames (0: when the program ends it).
     static LaunchOptions headlessRun(int frames) {

@@ -14,6 +14,7 @@
 #include "engine/base/WeakPtr.h"
 #include "platform/GlxCopyPresent.h"
 #include "platform/SdlPolygonClip.h"
+#include "platform/TurnedCopy.h"
 
 namespace bb {
 namespace {
@@ -65,6 +66,19 @@ bool isAxisAligned(const SDL_Vertex (&v)[4]) {
            near(v[0].position.x, v[2].position.x) && near(v[1].position.x, v[3].position.x) &&
            near(v[0].tex_coord.x, v[2].tex_coord.x) && near(v[1].tex_coord.x, v[3].tex_coord.x) &&
            near(v[0].tex_coord.y, v[1].tex_coord.y) && near(v[2].tex_coord.y, v[3].tex_coord.y);
+}
+
+// Corners in drawQuad order, the fourth where the other three put it, on the output and in the
+// picture: a rectangle turned, scaled and moved.
+bool isParallelogram(const SDL_Vertex (&v)[4]) {
+    auto fourth = [&](auto get) { return get(v[1]) + get(v[2]) - get(v[0]); };
+    constexpr float kTexelTolerance = 1e-4f;
+    return std::fabs(fourth([](const SDL_Vertex& p) { return p.position.x; }) - v[3].position.x) < 0.05f &&
+           std::fabs(fourth([](const SDL_Vertex& p) { return p.position.y; }) - v[3].position.y) < 0.05f &&
+           std::fabs(fourth([](const SDL_Vertex& p) { return p.tex_coord.x; }) - v[3].tex_coord.x) <
+               kTexelTolerance &&
+           std::fabs(fourth([](const SDL_Vertex& p) { return p.tex_coord.y; }) - v[3].tex_coord.y) <
+               kTexelTolerance;
 }
 
 bool sameColor(const SDL_Vertex* v, int n) {
@@ -301,6 +315,7 @@ struct SdlRenderer::Impl {
     int targetW = 0, targetH = 0;
     SDL_Texture* composeTexture = nullptr;  // CPU-composed clip results (software)
     SDL_Texture* turnLayer = nullptr;       // large turned pictures (software, see turnQuad)
+    TexelLookup turnLookup{};
     std::vector<Stretched> stretched;
     uint64_t framesDrawn = 0;
     std::vector<uint8_t> composeBuffer, maskBuffer;
@@ -400,7 +415,10 @@ struct SdlRenderer::Impl {
     SdlTextureHandle* upload(Texture* t) {
         const Image* pixels = t->getPixels();
         if (!pixels) return nullptr;
-        SDL_Texture* st = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        // Streaming on the software renderer: the same pixels, and a large turned picture reads them
+        // (turnQuad).
+        SDL_Texture* st = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32,
+                                            software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                             pixels->width(), pixels->height());
         if (!st) {
             logWarn("cannot create a %dx%d texture: %s", pixels->width(), pixels->height(), SDL_GetError());
@@ -458,48 +476,96 @@ struct SdlRenderer::Impl {
     }
 
     // SDL's software triangle filler blends, tints and fades pixel by pixel through a generic
-    // path, three times slower than its plain texel copy: a large turned picture (the title's and
-    // the gacha's rays, most of the screen) took 10-20 ms a frame. Such a picture is copied turned,
-    // untinted and unblended, onto a transparent layer, and the layer is blended with the tint
-    // and fade by the fast blitter. The layer is drawn without the frame's clip, so a frame drawn
-    // in parts shows the same pixels.
-    bool turnQuad(Texture* t, SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
+    // path, and even its plain texel copy divides twice a pixel: a large turned picture (the
+    // title's and the gacha's rays, most of the screen) took 10-20 ms a frame. Such a picture is
+    // copied turned by our own stepping copy onto a transparent layer, and the layer is blended
+    // with the tint and fade by the fast blitter. The layer is drawn without the frame's clip, so
+    // a frame drawn in parts shows the same pixels.
+    bool turnQuad(SdlTextureHandle* h, const SDL_Vertex (&v)[4], BlendMode blend) {
         constexpr double kLeastPixels = 128 * 128;  // below, the layer costs more than it saves
         if (blend != BlendMode::Alpha && blend != BlendMode::Additive) return false;
         if (!clips.empty()) return false;  // a mask or a clip's content: drawn as it is
+        if (!isParallelogram(v)) return false;
         Bounds b;
         for (const SDL_Vertex& p : v) b.add(p.position);
         const SDL_Rect box = intersect(b.toRect(), SDL_Rect{0, 0, outW, outH});
         if (double(box.w) * double(box.h) < kLeastPixels) return false;
         if (!ensureTurnLayer()) return false;
         flush();
-        SDL_SetRenderTarget(r, turnLayer);
-        SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderFillRect(r, &box);
-        SDL_Vertex plain[4] = {v[0], v[1], v[2], v[3]};
-        for (SDL_Vertex& p : plain) p.color = {255, 255, 255, 255};
-        appendQuadClippedIfHuge(t, h, plain, BlendMode::None);
-        flush();
-        SDL_SetRenderTarget(r, nullptr);
-        applyClip();
+        // A streaming texture's lock on the software renderer hands out the texture's own pixels
+        // (uploads are streaming there for this), so they can be read as well as written.
+        PixelPlane from, to;
+        Uint32 texelFormat = 0, layerFormat = 0;
+        SDL_QueryTexture(h->texture, &texelFormat, nullptr, nullptr, nullptr);
+        SDL_QueryTexture(turnLayer, &layerFormat, nullptr, nullptr, nullptr);
+        if (!lockPlane(h->texture, from)) return false;
+        if (!lockPlane(turnLayer, to)) {
+            SDL_UnlockTexture(h->texture);
+            return false;
+        }
+        TurnedPlacement placement{};
+        for (int i = 0; i < 3; ++i) {
+            placement.atX[i] = v[i].position.x;
+            placement.atY[i] = v[i].position.y;
+            placement.texelX[i] = double(v[i].tex_coord.x) * from.width;
+            placement.texelY[i] = double(v[i].tex_coord.y) * from.height;
+        }
+        // The tint and fade go into the layer's pixels: the blitter then blends them unmodulated,
+        // through its fast path when the layer has the output's channel order.
         const SDL_Color c = v[0].color;
+        const uint8_t scale[4] = {c.r, c.g, c.b, c.a};
+        int texelShift[4], layerShift[4];
+        channelShifts(texelFormat, texelShift);
+        channelShifts(layerFormat, layerShift);
+        const bool asItIs = std::equal(texelShift, texelShift + 4, layerShift) &&
+                            std::all_of(scale, scale + 4, [](uint8_t f) { return f == 255; });
+        if (!asItIs) turnLookup = TexelLookup::channels(texelShift, layerShift, scale);
+        copyTurned(from, placement, to, box.x, box.y, box.w, box.h, asItIs ? nullptr : &turnLookup);
+        SDL_UnlockTexture(turnLayer);
+        SDL_UnlockTexture(h->texture);
         SDL_SetTextureBlendMode(turnLayer, toSdl(blend));
-        SDL_SetTextureColorMod(turnLayer, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(turnLayer, c.a);
+        SDL_SetTextureColorMod(turnLayer, 255, 255, 255);
+        SDL_SetTextureAlphaMod(turnLayer, 255);
         SDL_RenderCopy(r, turnLayer, &box, &box);
         ++stats.drawCalls;
         return true;
     }
 
+    static bool lockPlane(SDL_Texture* texture, PixelPlane& plane) {
+        void* pixels = nullptr;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &plane.width, &plane.height) != 0 ||
+            SDL_LockTexture(texture, nullptr, &pixels, &plane.pitch) != 0)
+            return false;
+        plane.pixels = static_cast<uint32_t*>(pixels);
+        return true;
+    }
+
+    // The layer in the output's channel order (a window's surface is usually ARGB), so blending
+    // it needs no reordering.
     bool ensureTurnLayer() {
+        const Uint32 output =
+            surfaceWindow ? SDL_GetWindowPixelFormat(surfaceWindow) : Uint32(SDL_PIXELFORMAT_RGBA32);
+        const Uint32 format = output == SDL_PIXELFORMAT_ARGB8888 || output == SDL_PIXELFORMAT_RGB888
+                                  ? SDL_PIXELFORMAT_ARGB8888
+                                  : SDL_PIXELFORMAT_RGBA32;
         int w = 0, h = 0;
-        if (turnLayer) SDL_QueryTexture(turnLayer, nullptr, nullptr, &w, &h);
-        if (turnLayer && w == outW && h == outH) return true;
+        Uint32 had = 0;
+        if (turnLayer) SDL_QueryTexture(turnLayer, &had, nullptr, &w, &h);
+        if (turnLayer && w == outW && h == outH && had == format) return true;
         if (turnLayer) SDL_DestroyTexture(turnLayer);
-        turnLayer = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        turnLayer = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, outW, outH);
         return turnLayer != nullptr;
+    }
+
+    // Where red, green, blue and alpha sit in a 32-bit pixel of the format, as bit shifts.
+    static void channelShifts(Uint32 format, int (&shifts)[4]) {
+        int bpp = 0;
+        Uint32 masks[4] = {};
+        SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]);
+        for (int i = 0; i < 4; ++i) {
+            shifts[i] = 0;
+            while (masks[i] && !(masks[i] >> shifts[i] & 1)) ++shifts[i];
+        }
     }
 
     // SDL 2.26's software triangle filler multiplies a texel coordinate by four times a
@@ -1089,7 +1155,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex (&given)[4], BlendMode
         m.copyQuad(h, v, blend);
         return;
     }
-    if (m.software && h && sameColor(v, 4) && m.turnQuad(texture, h, v, blend)) return;
+    if (m.software && h && sameColor(v, 4) && m.turnQuad(h, v, blend)) return;
     m.appendQuadClippedIfHuge(texture, h, v, blend);
 }
 

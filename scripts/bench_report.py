@@ -195,7 +195,7 @@ def moment_rows(row, program, before):
     """The longest frame of each player moment (the median run's), the earlier build's beside it."""
     moments = program.get("moments", {})
     earlier = before.get("moments", {})
-    turns = ", taking turns with the build before" if before else ""
+    turns = ", taking turns with the build before" if earlier else ""
     for key, what in MOMENTS:
         if key not in moments:
             continue

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Measures the real program in a window (run under xvfb-run): time from start to the first frame
 on screen, peak memory (max RSS) in the busiest battle and on the home scene with its split by kind
-(from /proc/PID/smaps) and the game's own counts (textures, sounds, fonts), and the share of a core
-the program uses on screens that stand still or animate.
+(from /proc/PID/smaps) and the game's own counts (textures, sounds, fonts), the share of a core
+the program uses on screens that stand still or animate, and the longest frame of a few player
+moments (a gacha draw, a full tree's harvest, a status raise).
 
 usage: bench_program.py BEARBRAWL OUT_DIR [BEFORE]   (writes OUT_DIR/program.json)
 With BEFORE (an earlier build's program) every figure is measured for both, one after the other in
-the same run (the start-up times taking turns, start by start), and the earlier ones are kept under
-"before".
+the same run (the start-up times and the moments taking turns, run by run), and the earlier ones are
+kept under "before".
 """
 import json
 import os
@@ -19,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "screens"))
+import shoot  # noqa: E402  (the screenshots' saves and home's buttons)
 
 WINDOW = ["--window", "640x1136"]
 BUSIEST_STAGE = "mission05/stage07"  # the last mission's boss
@@ -241,6 +245,119 @@ def start_times(binaries, tmp):
     return figures
 
 
+# From the launch to home, with room to spare: a window's first seconds vary, and a tap that comes
+# before home is ready lands on something else.
+MOMENT_HOME = "wait 6\ntap 320 568\nwait 3\n"
+HARVEST_COINS = 90  # what the full tree pays
+
+
+def money(save):
+    return save.get("game_status_money", 0)
+
+
+def drew_a_stamp(before, after):
+    more = [k for k, v in after.items() if re.fullmatch(r"stamp_.*_num", k) and v > before.get(k, 0)]
+    if not more or money(after) >= money(before):
+        return (f"no stamp drawn (stamps up: {more or 'none'}, money {money(before)} -> {money(after)})")
+    return None
+
+
+def harvested(before, after):
+    if money(after) - money(before) != HARVEST_COINS:
+        return f"money {money(before)} -> {money(after)}, not the {HARVEST_COINS} coins of a full tree"
+    return None
+
+
+def raised_status(before, after):
+    key = "chara_kuma_max_hp"
+    if after.get(key, 0) <= before.get(key, 0):
+        return f"{key} {before.get(key)} -> {after.get(key)}, not raised"
+    return None
+
+
+# name: (save in shoot.SAVES, input script, the script's second the moment starts at, check of the
+# saves before and after the run: what went wrong, or None).
+MOMENTS = {
+    # The shop, its first draw, OK on the question, then the reveal to its end.
+    "gacha_draw": ("gacha", MOMENT_HOME + shoot.GACHA + "wait 2\ntap 150 200\nwait 1\ntap 440 300\nwait 12\n",
+                   12, drew_a_stamp),
+    # A tap on the full tree; its coins fly to the counter one by one.
+    "harvest": ("full_tree", MOMENT_HOME + "wait 1\ntap 400 700\nwait 8\n", 10, harvested),
+    # The bear screen, then its raise button six times.
+    "status_raise": ("bear", MOMENT_HOME + shoot.BEAR + "wait 2\n" + "tap 570 900\nwait 0.4\n" * 6 + "wait 1\n",
+                     11, raised_status),
+}
+MOMENT_RUNS = 3
+
+
+def has_flag(binary, flag):
+    done = subprocess.run([binary, "--help"], capture_output=True, text=True, errors="replace")
+    return flag in done.stdout + done.stderr
+
+
+def dump_save(binary, data_dir):
+    done = subprocess.run([binary, "--dump-save", "--data-dir", data_dir], capture_output=True, text=True,
+                          check=True)
+    return json.loads(done.stdout)
+
+
+def moment_run(binary, name, directory, log_path):
+    """Lengths (ms) of the frames of one run of the moment, and the renderer the window drew with.
+    Raises when the run did not do what the moment is about."""
+    save, script, start, check = MOMENTS[name]
+    shoot.make_save(binary, directory, shoot.SAVES[save])
+    script_path = os.path.join(directory, "script.txt")
+    times_path = os.path.join(directory, "frames.txt")
+    with open(script_path, "w") as f:
+        f.write(script)
+    saved = dump_save(binary, directory)
+    command = [binary, *WINDOW, "--clock", str(shoot.CLOCK), "--seed", "7", "--input-script", script_path,
+               "--data-dir", directory, "--config", os.path.join(directory, "none.json"), "--frame-times", times_path]
+    with open(log_path, "w") as log:
+        code = subprocess.run(command, stdout=log, stderr=subprocess.STDOUT).returncode
+    if code != 0:
+        raise RuntimeError(f"{' '.join(command)} exited with {code}; see {log_path}")
+    wrong = check(saved, dump_save(binary, directory))
+    if wrong:
+        raise RuntimeError(f"{name}: the moment did not happen ({wrong}); see {log_path}")
+    with open(times_path) as f:
+        frames = [tuple(map(float, line.split())) for line in f if not line.startswith("#")]
+    lengths = [ms for at, ms in frames if at >= start]
+    if len(lengths) < 2:
+        raise RuntimeError(f"{name}: {len(lengths)} frames from second {start} in {times_path}")
+    with open(log_path) as f:
+        drawn_by = [m.group(1) for m in map(RENDERER_LINE.search, f) if m]
+    return lengths, drawn_by[-1] if drawn_by else None
+
+
+def moment_frames(binaries, out, tmp):
+    """Per program, per moment: the longest frame of MOMENT_RUNS runs (the median run's, and all of
+    them), with that run's 99th percentile, median and frame count. The programs take turns run by
+    run, so that a change in the machine's load meets them alike. A program without --frame-times
+    gets a note instead."""
+    able = [has_flag(b, "--frame-times") for b in binaries]
+    figures = [{} if ok else {"moments_unavailable": "no --frame-times in this build"} for ok in able]
+    for name in MOMENTS:
+        runs = [[] for _ in binaries]
+        for i in range(MOMENT_RUNS):
+            for n, binary in enumerate(binaries):
+                if able[n]:
+                    tag = f"{name}-{n}-{i}"
+                    runs[n].append(moment_run(binary, name, os.path.join(tmp, "moment-" + tag),
+                                              os.path.join(out, f"program-moment-{tag}.log")))
+        load = os.getloadavg()[0]
+        for f, r in zip(figures, runs):
+            if not r:
+                continue
+            r.sort(key=lambda run: max(run[0]))
+            lengths, renderer = r[len(r) // 2]
+            f.setdefault("moments", {})[name] = {
+                "longest_ms": max(lengths), "longest_ms_runs": [max(run[0]) for run in r],
+                "p99_ms": statistics.quantiles(lengths, n=100)[98], "median_ms": statistics.median(lengths),
+                "frames": len(lengths), "renderer": renderer, "load": load}
+    return figures
+
+
 def measure(binary, out, tmp):
     os.makedirs(tmp, exist_ok=True)
     result = screen_cores(binary, tmp)
@@ -283,10 +400,11 @@ def main():
         result = measure(binary, out, os.path.join(tmp, "after"))
         if before:
             result["before"] = measure(before, out, os.path.join(tmp, "before"))
-        starts = start_times([binary] + ([before] if before else []), tmp)
-        result.update(starts[0])
-        if before:
-            result["before"].update(starts[1])
+        binaries = [binary] + ([before] if before else [])
+        for figures in (start_times(binaries, tmp), moment_frames(binaries, out, tmp)):
+            result.update(figures[0])
+            if before:
+                result["before"].update(figures[1])
     with open(os.path.join(out, "program.json"), "w") as f:
         json.dump(result, f, indent=2)
     print(json.dumps(result, indent=2))

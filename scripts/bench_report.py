@@ -187,6 +187,31 @@ def as_game_rows(row, entries, held):
                 "≥ 60 fps" if goal else "", b["fps"] >= 60 if goal else None)
 
 
+MOMENTS = (("gacha_draw", "a gacha draw, from OK to the reveal's end"), ("harvest", "a 90-coin harvest"),
+           ("status_raise", "six status raises"))
+
+
+def moment_rows(row, program, before):
+    """The longest frame of each player moment (the median run's), the earlier build's beside it."""
+    moments = program.get("moments", {})
+    earlier = before.get("moments", {})
+    turns = ", taking turns with the build before" if earlier else ""
+    for key, what in MOMENTS:
+        if key not in moments:
+            continue
+        m = moments[key]
+        runs = ", ".join(f"{v:.1f}" for v in m["longest_ms_runs"])
+        figure = (f"{m['longest_ms']:.1f} ms (runs {runs}; 99 % {m['p99_ms']:.1f} ms, median {m['median_ms']:.1f} ms "
+                  f"of {m['frames']} frames; {m['renderer'] or 'unknown'} renderer, load {m['load']:.1f})")
+        if key in earlier:
+            figure += f" (before: {earlier[key]['longest_ms']:.1f} ms, runs " + ", ".join(
+                f"{v:.1f}" for v in earlier[key]["longest_ms_runs"]) + ")"
+        elif "moments_unavailable" in before:
+            figure += f" (before: not available, {before['moments_unavailable']})"
+        row(f"longest frame during {what} (real program, window, median of {len(m['longest_ms_runs'])} runs{turns})",
+            figure, "< 20 ms", m["longest_ms"] < 20)
+
+
 def main():
     results, report = sys.argv[1], sys.argv[2]
     rows = []  # (what, figure, goal, verdict)
@@ -319,6 +344,7 @@ def main():
         f"{program['first_frame_ms']:.0f} ms (first launch {program['first_frame_first_launch_ms']:.0f} ms{spread})"
         + was("first_frame_ms", "{:.0f} ms"),
         "< 150 ms", program["first_frame_ms"] < 150 and program["first_frame_first_launch_ms"] < 150)
+    moment_rows(row, program, before)
     frames = program.get("battle_frames", 600)
     spread = program.get("battle_peak_mb_runs")
     spread = f" (runs {min(spread):.1f}–{max(spread):.1f})" if spread else ""

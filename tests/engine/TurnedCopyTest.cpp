@@ -1,8 +1,10 @@
 // The software renderer's own copy of a turned picture, against a pixel-by-pixel reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/TurnedCopy.h"
@@ -64,18 +66,23 @@ bool reference(const Picture& from, const TurnedPlacement& p, int x, int y, uint
     return true;
 }
 
+struct Case {
+    const char* name;
+    TurnedPlacement placement;
+};
+const Case kCases[] = {
+    {"unturned, texel for texel", placed(10, 7, 0, 1, 1, 0, 0, 64, 48)},
+    {"turned 15 degrees, enlarged", placed(40, 2, 15, 1.7, 1.7, 0, 0, 64, 48)},
+    {"a quarter turn", placed(90, 10, 90, 1, 1, 0, 0, 64, 48)},
+    {"mirrored, shrunk, turned past a half", placed(70, 80, 200, -0.6, 0.45, 0, 0, 64, 48)},
+    {"stretched one way only", placed(5, 60, -33, 2.3, 0.8, 0, 0, 64, 48)},
+    {"a frame of an atlas, partly off the box", placed(-20, 30, 41, 3.1, 3.1, 16, 8, 20, 24)},
+};
+
+// As it is, and through a lookup that swaps red and blue, darkens green and halves alpha.
+const TexelLookup kSwapped = TexelLookup::channels({0, 8, 16, 24}, {16, 8, 0, 24}, {255, 100, 255, 128});
+
 TEST(TurnedCopy, EveryPixelOfTheBoxShowsTheTexelUnderItsCentreOrNothing) {
-    const struct {
-        const char* name;
-        TurnedPlacement placement;
-    } kCases[] = {
-        {"unturned, texel for texel", placed(10, 7, 0, 1, 1, 0, 0, 64, 48)},
-        {"turned 15 degrees, enlarged", placed(40, 2, 15, 1.7, 1.7, 0, 0, 64, 48)},
-        {"a quarter turn", placed(90, 10, 90, 1, 1, 0, 0, 64, 48)},
-        {"mirrored, shrunk, turned past a half", placed(70, 80, 200, -0.6, 0.45, 0, 0, 64, 48)},
-        {"stretched one way only", placed(5, 60, -33, 2.3, 0.8, 0, 0, 64, 48)},
-        {"a frame of an atlas, partly off the box", placed(-20, 30, 41, 3.1, 3.1, 16, 8, 20, 24)},
-    };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Picture picture(64, 48);
@@ -125,6 +132,29 @@ TEST(TurnedCopy, EveryPixelOfTheBoxShowsTheTexelUnderItsCentreOrNothing) {
             EXPECT_GT(shown, 100) << "the picture is in the box";
         }
     }
+}
+
+// Flat art is copied from one byte a texel: the same pixels, for pictures of up to 256 colours.
+TEST(TurnedCopy, AnIndexedPictureGivesThePixelsOfThePictureItWasMadeOf) {
+    Picture unique(64, 48);  // a colour a texel
+    EXPECT_FALSE(IndexedPicture::of(unique.plane()));
+    Picture few(64, 48);
+    for (int y = 0; y < few.h; ++y)
+        for (int x = 0; x < few.w; ++x)
+            few.texels[size_t(y * few.w + x)] = 0x80000000u | uint32_t((x * 7 + y * 13) % 256) * 0x010101u;
+    const std::optional<IndexedPicture> indexed = IndexedPicture::of(few.plane());
+    ASSERT_TRUE(indexed) << "256 colours fit";
+    EXPECT_EQ(indexed->colours.size(), 256u);
+    for (const Case& c : kCases)
+        for (const TexelLookup* lookup : {static_cast<const TexelLookup*>(nullptr), &kSwapped}) {
+            SCOPED_TRACE(c.name);
+            std::vector<uint32_t> direct(160 * 140), viaIndex(160 * 140);
+            PixelPlane a{direct.data(), 160 * 4, 160, 140}, b{viaIndex.data(), 160 * 4, 160, 140};
+            copyTurned(few.plane(), c.placement, a, 0, 0, 160, 140, lookup);
+            copyTurned(*indexed, c.placement, b, 0, 0, 160, 140, lookup);
+            EXPECT_EQ(direct, viaIndex);
+            EXPECT_GT(std::count_if(direct.begin(), direct.end(), [](uint32_t p) { return p != 0; }), 100);
+        }
 }
 
 TEST(TurnedCopy, AFlatPlacementOrAnEmptyFrameLeavesTheBoxTransparent) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct SdlTextureHandle : Texture::BackendHandle {
     Color4B mod{255, 255, 255, 255};
     int blend = -1;
     bool nearest = false;
+    // The texels as one byte each, made the first time the picture is drawn turned (software).
+    std::optional<IndexedPicture> indexed;
+    bool indexTried = false;
 };
 
 SDL_BlendMode premultipliedBlend() {
@@ -498,7 +502,7 @@ struct SdlRenderer::Impl {
         Uint32 texelFormat = 0, layerFormat = 0;
         SDL_QueryTexture(h->texture, &texelFormat, nullptr, nullptr, nullptr);
         SDL_QueryTexture(turnLayer, &layerFormat, nullptr, nullptr, nullptr);
-        if (!lockPlane(h->texture, from)) return false;
+        if (SDL_BYTESPERPIXEL(texelFormat) != 4 || !lockPlane(h->texture, from)) return false;
         if (!lockPlane(turnLayer, to)) {
             SDL_UnlockTexture(h->texture);
             return false;
@@ -520,7 +524,15 @@ struct SdlRenderer::Impl {
         const bool asItIs = std::equal(texelShift, texelShift + 4, layerShift) &&
                             std::all_of(scale, scale + 4, [](uint8_t f) { return f == 255; });
         if (!asItIs) turnLookup = TexelLookup::channels(texelShift, layerShift, scale);
-        copyTurned(from, placement, to, box.x, box.y, box.w, box.h, asItIs ? nullptr : &turnLookup);
+        if (!h->indexTried) {
+            h->indexed = IndexedPicture::of(from);
+            h->indexTried = true;
+        }
+        const TexelLookup* lookup = asItIs ? nullptr : &turnLookup;
+        if (h->indexed)
+            copyTurned(*h->indexed, placement, to, box.x, box.y, box.w, box.h, lookup);
+        else
+            copyTurned(from, placement, to, box.x, box.y, box.w, box.h, lookup);
         SDL_UnlockTexture(turnLayer);
         SDL_UnlockTexture(h->texture);
         SDL_SetTextureBlendMode(turnLayer, toSdl(blend));

@@ -32,6 +32,24 @@ RefPtr<Texture> pattern(int w, int h, uint8_t alpha, int seed) {
     return Texture::createWithImage(std::move(img));
 }
 
+// A pattern picture added to `parent` at `position`.
+RefPtr<Sprite> addPattern(Node& parent, int w, int h, uint8_t alpha, int seed, Vec2 position = {0, 0}) {
+    auto sprite = Sprite::createWithTexture(pattern(w, h, alpha, seed));
+    sprite->setPosition(position);
+    parent.addChild(sprite);
+    return sprite;
+}
+
+// A clip of `side` x `side` points added to `parent` at `position`.
+RefPtr<ClippingNode> addSquareClip(Node& parent, float side, Vec2 position) {
+    auto stencil = DrawNode::create();
+    stencil->drawSolidRect({0, 0}, {side, side}, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(stencil);
+    clip->setPosition(position);
+    parent.addChild(clip);
+    return clip;
+}
+
 Image readBack(SdlRenderer& renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer.getSdlRenderer(), &w, &h);
@@ -70,44 +88,21 @@ TEST_P(WindowPartialFrame, EveryRedrawnPartShowsWhatDrawingTheWholeFrameShows) {
         director->setRenderer(&renderer);
 
         auto scene = Scene::create();
-        auto hiddenBack = Sprite::createWithTexture(pattern(640, 1136, 255, 1));  // covered by the next
-        hiddenBack->setPosition({320, 568});
-        scene->addChild(hiddenBack);
-        auto back = Sprite::createWithTexture(pattern(640, 1136, 255, 9));
-        back->setPosition({320, 568});
-        scene->addChild(back);
+        addPattern(*scene, 640, 1136, 255, 1, {320, 568});  // covered by the next
+        addPattern(*scene, 640, 1136, 255, 9, {320, 568});
         // Every change is set by hand each frame, so drawing the same frame again (a step of 0)
         // shows the same state.
-        auto mover = Sprite::createWithTexture(pattern(60, 40, 200, 3));
-        scene->addChild(mover);
-        auto spinner = Sprite::createWithTexture(pattern(50, 50, 255, 5));
-        spinner->setPosition({500, 300});
-        scene->addChild(spinner);
+        auto mover = addPattern(*scene, 60, 40, 200, 3);
+        auto spinner = addPattern(*scene, 50, 50, 255, 5, {500, 300});
         // Large enough that the software renderer turns it on a layer of its own.
-        auto turner = Sprite::createWithTexture(pattern(320, 320, 220, 17));
-        turner->setPosition({430, 760});
-        scene->addChild(turner);
-        auto blinker = Sprite::createWithTexture(pattern(80, 80, 255, 7));
-        blinker->setPosition({450, 1000});
-        scene->addChild(blinker);
-        auto stencil = DrawNode::create();
-        stencil->drawSolidRect({0, 0}, {150, 150}, {1, 1, 1, 1});
-        auto clip = ClippingNode::create(stencil);
-        clip->setPosition({60, 200});
-        scene->addChild(clip);
+        auto turner = addPattern(*scene, 320, 320, 220, 17, {430, 760});
+        auto blinker = addPattern(*scene, 80, 80, 255, 7, {450, 1000});
+        auto clip = addSquareClip(*scene, 150, {60, 200});
         // Inside the clip: a still picture under the moving one, and a clip of its own turning.
-        auto still = Sprite::createWithTexture(pattern(150, 60, 255, 13));
-        still->setPosition({75, 30});
-        clip->addChild(still);
-        auto clipped = Sprite::createWithTexture(pattern(90, 90, 230, 11));
-        clip->addChild(clipped);
-        auto innerStencil = DrawNode::create();
-        innerStencil->drawSolidRect({0, 0}, {50, 50}, {1, 1, 1, 1});
-        auto inner = ClippingNode::create(innerStencil);
-        inner->setPosition({95, 95});
-        clip->addChild(inner);
-        auto innerSpinner = Sprite::createWithTexture(pattern(40, 40, 255, 15));
-        inner->addChild(innerSpinner);
+        addPattern(*clip, 150, 60, 255, 13, {75, 30});
+        auto clipped = addPattern(*clip, 90, 90, 230, 11);
+        auto inner = addSquareClip(*clip, 50, {95, 95});
+        auto innerSpinner = addPattern(*inner, 40, 40, 255, 15);
         auto label = Label::createWithTTF("0", "fonts/JKG-M_3.ttf", 40);
         label->setPosition({320, 600});
         scene->addChild(label);

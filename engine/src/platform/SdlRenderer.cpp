@@ -319,6 +319,9 @@ struct SdlRenderer::Impl {
     int targetW = 0, targetH = 0;
     SDL_Texture* composeTexture = nullptr;  // CPU-composed clip results (software)
     SDL_Texture* turnLayer = nullptr;       // large turned pictures (software, see turnQuad)
+    // The layer in the output's channel order (a window's surface is usually ARGB), so blending it
+    // needs no reordering.
+    Uint32 turnLayerFormat = SDL_PIXELFORMAT_RGBA32;
     TexelLookup turnLookup{};
     std::vector<Stretched> stretched;
     uint64_t framesDrawn = 0;
@@ -336,6 +339,11 @@ struct SdlRenderer::Impl {
         customBlend = !software;
         if (name == "opengl") copyPresent = GlxCopyPresent::forWindow(SDL_RenderGetWindow(r));
         if (software) surfaceWindow = SDL_RenderGetWindow(r);  // null on a memory surface
+        if (surfaceWindow) {
+            const Uint32 output = SDL_GetWindowPixelFormat(surfaceWindow);
+            if (output == SDL_PIXELFORMAT_ARGB8888 || output == SDL_PIXELFORMAT_RGB888)
+                turnLayerFormat = SDL_PIXELFORMAT_ARGB8888;
+        }
         updateMapping(design);
     }
 
@@ -499,9 +507,8 @@ struct SdlRenderer::Impl {
         // A streaming texture's lock on the software renderer hands out the texture's own pixels
         // (uploads are streaming there for this), so they can be read as well as written.
         PixelPlane from, to;
-        Uint32 texelFormat = 0, layerFormat = 0;
+        Uint32 texelFormat = 0;
         SDL_QueryTexture(h->texture, &texelFormat, nullptr, nullptr, nullptr);
-        SDL_QueryTexture(turnLayer, &layerFormat, nullptr, nullptr, nullptr);
         if (SDL_BYTESPERPIXEL(texelFormat) != 4 || !lockPlane(h->texture, from)) return false;
         if (!lockPlane(turnLayer, to)) {
             SDL_UnlockTexture(h->texture);
@@ -520,7 +527,7 @@ struct SdlRenderer::Impl {
         const uint8_t scale[4] = {c.r, c.g, c.b, c.a};
         int texelShift[4], layerShift[4];
         channelShifts(texelFormat, texelShift);
-        channelShifts(layerFormat, layerShift);
+        channelShifts(turnLayerFormat, layerShift);
         const bool asItIs = std::equal(texelShift, texelShift + 4, layerShift) &&
                             std::all_of(scale, scale + 4, [](uint8_t f) { return f == 255; });
         if (!asItIs) turnLookup = TexelLookup::channels(texelShift, layerShift, scale);
@@ -552,20 +559,12 @@ struct SdlRenderer::Impl {
         return true;
     }
 
-    // The layer in the output's channel order (a window's surface is usually ARGB), so blending
-    // it needs no reordering.
     bool ensureTurnLayer() {
-        const Uint32 output =
-            surfaceWindow ? SDL_GetWindowPixelFormat(surfaceWindow) : Uint32(SDL_PIXELFORMAT_RGBA32);
-        const Uint32 format = output == SDL_PIXELFORMAT_ARGB8888 || output == SDL_PIXELFORMAT_RGB888
-                                  ? SDL_PIXELFORMAT_ARGB8888
-                                  : SDL_PIXELFORMAT_RGBA32;
         int w = 0, h = 0;
-        Uint32 had = 0;
-        if (turnLayer) SDL_QueryTexture(turnLayer, &had, nullptr, &w, &h);
-        if (turnLayer && w == outW && h == outH && had == format) return true;
+        if (turnLayer) SDL_QueryTexture(turnLayer, nullptr, nullptr, &w, &h);
+        if (turnLayer && w == outW && h == outH) return true;
         if (turnLayer) SDL_DestroyTexture(turnLayer);
-        turnLayer = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        turnLayer = SDL_CreateTexture(r, turnLayerFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
         return turnLayer != nullptr;
     }
 

@@ -102,6 +102,7 @@ TexelLookup TexelLookup::channels(const int (&texelShift)[4], const int (&output
 }
 
 std::optional<IndexedPicture> IndexedPicture::of(const PixelPlane& picture) {
+    if (!picture.pixels) return std::nullopt;
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
